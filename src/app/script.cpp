@@ -1,0 +1,222 @@
+#include "app/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <sstream>
+
+#include "app/ui_access.h"
+#include "platform/core/game.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/prefs/pref_store.h"
+
+namespace hy {
+
+const ScriptActionSpec* ScriptActions::Find(const std::string& name) const {
+  auto it = specs_.find(name);
+  return it == specs_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ScriptActions::names() const {
+  std::vector<std::string> out;
+  for (auto& [n, s] : specs_)
+    out.push_back(n);
+  return out;
+}
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+std::string NeedArgs(const ScriptLine& l, size_t n, const char* usage) {
+  return l.args.size() < n ? std::string("usage: ") + usage : std::string();
+}
+
+// The text after the first `skip` words of `rest`, as written.
+std::string AfterWords(const std::string& rest, size_t skip) {
+  size_t pos = 0;
+  for (size_t i = 0; i < skip; ++i) {
+    pos = rest.find_first_not_of(" \t", pos);
+    if (pos == std::string::npos) return "";
+    pos = rest.find_first_of(" \t", pos);
+    if (pos == std::string::npos) return "";
+  }
+  size_t start = rest.find_first_not_of(" \t", pos);
+  return start == std::string::npos ? "" : rest.substr(start);
+}
+
+GameObject* Visible(Game& game, const std::string& name) {
+  Scene* s = game.activeScene();
+  return s ? s->Find(name) : nullptr;
+}
+
+bool ParseInt(const std::string& s, int32_t& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+std::optional<PrefStore::Value> Stored(const PrefStore& prefs, const std::string& key) {
+  for (auto& [k, v] : prefs.Entries())
+    if (k == key) return v;
+  return std::nullopt;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+// An absent key reads as its type's default, so it matches 0 or an empty value.
+bool PrefMatches(const PrefStore& prefs, const std::string& key, const std::string& want) {
+  std::optional<PrefStore::Value> v = Stored(prefs, key);
+  float f = 0;
+  int32_t i = 0;
+  if (!v) return want.empty() || (ParseFloat(want, f) && f == 0.0f);
+  if (auto* si = std::get_if<int32_t>(&*v)) return ParseInt(want, i) && i == *si;
+  if (auto* sf = std::get_if<float>(&*v))
+    return ParseFloat(want, f) && std::fabs(f - *sf) <= 1e-5f * std::max(1.0f, std::fabs(f));
+  return std::get<std::string>(*v) == want;
+}
+
+std::string DescribeStored(const PrefStore& prefs, const std::string& key) {
+  std::optional<PrefStore::Value> v = Stored(prefs, key);
+  if (!v) return "absent";
+  if (auto* i = std::get_if<int32_t>(&*v)) return std::to_string(*i);
+  if (auto* f = std::get_if<float>(&*v)) {
+    std::ostringstream o;
+    o << *f;
+    return o.str();
+  }
+  return "\"" + std::get<std::string>(*v) + "\"";
+}
+
+}  // namespace
+
+ScriptActions BaseScriptActions() {
+  ScriptActions a;
+  a.Add("click", {[](const ScriptLine& l) { return NeedArgs(l, 1, "click NAME"); },
+                  [](Game& g, const ScriptLine& l) -> std::string {
+                    GameObject* o = Visible(g, l.args[0]);
+                    if (!o) return "no visible object named '" + l.args[0] + "'";
+                    switch (ClickByName(*g.activeScene(), l.args[0])) {
+                      case ClickResult::Clicked:
+                        return "";
+                      case ClickResult::NotInteractable:
+                        return "button '" + l.args[0] + "' is not interactable";
+                      default:
+                        return "'" + l.args[0] + "' is not a button";
+                    }
+                  }});
+  a.Add("key", {[](const ScriptLine& l) -> std::string {
+                  if (l.args.size() != 2 || (l.args[0] != "down" && l.args[0] != "up"))
+                    return "usage: key down|up KEY";
+                  if (KeyFromName(l.args[1]) == Key::None) return "unknown key '" + l.args[1] + "'";
+                  return "";
+                },
+                [](Game& g, const ScriptLine& l) -> std::string {
+                  Key k = KeyFromName(l.args[1]);
+                  if (l.args[0] == "down")
+                    g.input().PressKey(k);
+                  else
+                    g.input().ReleaseKey(k);
+                  return "";
+                }});
+  a.Add("expect-visible",
+        {[](const ScriptLine& l) { return NeedArgs(l, 1, "expect-visible NAME"); },
+         [](Game& g, const ScriptLine& l) -> std::string {
+           return Visible(g, l.args[0]) ? "" : "'" + l.args[0] + "' is not visible";
+         }});
+  a.Add("expect-hidden", {[](const ScriptLine& l) { return NeedArgs(l, 1, "expect-hidden NAME"); },
+                          [](Game& g, const ScriptLine& l) -> std::string {
+                            return Visible(g, l.args[0]) ? "'" + l.args[0] + "' is visible" : "";
+                          }});
+  a.Add("expect-text", {[](const ScriptLine& l) { return NeedArgs(l, 1, "expect-text NAME TEXT"); },
+                        [](Game& g, const ScriptLine& l) -> std::string {
+                          GameObject* o = Visible(g, l.args[0]);
+                          if (!o) return "'" + l.args[0] + "' is not visible";
+                          std::string want = AfterWords(l.rest, 1);
+                          std::optional<std::string> have = WidgetText(*o);
+                          if (!have) return "'" + l.args[0] + "' shows no text";
+                          return *have == want ? ""
+                                               : "'" + l.args[0] + "' shows \"" + *have +
+                                                     "\", expected \"" + want + "\"";
+                        }});
+  a.Add("expect-pref", {[](const ScriptLine& l) { return NeedArgs(l, 2, "expect-pref KEY VALUE"); },
+                        [](Game& g, const ScriptLine& l) -> std::string {
+                          const std::string& key = l.args[0];
+                          std::string want = AfterWords(l.rest, 1);
+                          return PrefMatches(g.prefs(), key, want)
+                                     ? ""
+                                     : "store key '" + key + "' is " +
+                                           DescribeStored(g.prefs(), key) + ", expected " + want;
+                        }});
+  return a;
+}
+
+std::optional<Script> ParseScript(std::istream& in, const ScriptActions& actions,
+                                  std::string& error) {
+  Script script;
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string timeText;
+    ScriptLine l;
+    l.lineNo = lineNo;
+    l.source = line;
+    words >> timeText >> l.action;
+    char* end = nullptr;
+    l.at = std::strtod(timeText.c_str(), &end);
+    if (!end || *end != '\0' || !std::isfinite(l.at) || l.at < 0) {
+      error = "line " + std::to_string(lineNo) + ": expected a time in seconds, found '" +
+              timeText + "'";
+      return std::nullopt;
+    }
+    if (l.action.empty()) {
+      error = "line " + std::to_string(lineNo) + ": missing action after the time";
+      return std::nullopt;
+    }
+    const ScriptActionSpec* spec = actions.Find(l.action);
+    if (!spec) {
+      error = "line " + std::to_string(lineNo) + ": unknown action '" + l.action + "'";
+      return std::nullopt;
+    }
+    for (std::string w; words >> w;)
+      l.args.push_back(w);
+    l.rest = AfterWords(line, 2);
+    if (spec->validate) {
+      std::string problem = spec->validate(l);
+      if (!problem.empty()) {
+        error = "line " + std::to_string(lineNo) + ": " + problem;
+        return std::nullopt;
+      }
+    }
+    script.lines.push_back(std::move(l));
+  }
+  std::stable_sort(script.lines.begin(), script.lines.end(),
+                   [](const ScriptLine& a, const ScriptLine& b) { return a.at < b.at; });
+  return script;
+}
+
+std::string ScriptPlayer::RunDue(Game& game, double now) {
+  while (next_ < script_.lines.size() && script_.lines[next_].at <= now + 1e-9) {
+    const ScriptLine& l = script_.lines[next_++];
+    std::string problem = actions_->Find(l.action)->run(game, l);
+    if (!problem.empty())
+      return "line " + std::to_string(l.lineNo) + " (" + l.source + "): " + problem;
+  }
+  return "";
+}
+
+}  // namespace hy

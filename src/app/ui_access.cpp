@@ -1,0 +1,48 @@
+#include "app/ui_access.h"
+
+#include <ostream>
+
+#include "platform/core/game.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_mesh.h"
+#include "platform/ui/ui_query.h"
+
+namespace hy {
+
+ClickResult ClickByName(Scene& scene, const std::string& name) {
+  if (Button* b = FindWidget<Button>(scene, name))
+    return b->Click() ? ClickResult::Clicked : ClickResult::NotInteractable;
+  return scene.Find(name) ? ClickResult::NotAButton : ClickResult::NotFound;
+}
+
+std::optional<std::string> WidgetText(const GameObject& object) {
+  if (auto* t = object.GetComponent<Text>()) return t->text;
+  if (auto* t = object.GetComponent<TextMesh>()) return t->text;
+  if (auto* f = object.GetComponent<InputField>()) return f->text();
+  // A button's caption lives on its label child.
+  for (Transform* child : object.transform.children())
+    if (child->gameObject().activeInHierarchy())
+      if (auto* t = child->gameObject().GetComponent<Text>()) return t->text;
+  return std::nullopt;
+}
+
+void DumpUi(Game& game, std::ostream& out) {
+  Scene* scene = game.activeScene();
+  if (!scene) return;
+  out << "scene " << scene->name() << '\n';
+  for (GameObject* o : VisibleUi(*scene)) {
+    int depth = 0;
+    for (Transform* t = o->transform.parent(); t; t = t->parent())
+      ++depth;
+    std::string widgets = DescribeWidget(*o);
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << o->name;
+    if (!widgets.empty()) out << "  " << widgets;
+    out << '\n';
+  }
+}
+
+}  // namespace hy

@@ -1,0 +1,67 @@
+#include "platform/core/component.h"
+
+#include "platform/core/game.h"
+#include "platform/core/scene.h"
+
+namespace hy {
+
+Transform& Component::transform() const {
+  return owner_->transform;
+}
+const std::string& Component::name() const {
+  return owner_->name;
+}
+const std::string& Component::tag() const {
+  return owner_->tag;
+}
+Game& Component::game() const {
+  return owner_->game();
+}
+Scene& Component::scene() const {
+  return owner_->scene();
+}
+PrefStore& Component::prefs() const {
+  return game().prefs();
+}
+Input& Component::input() const {
+  return game().input();
+}
+const GameTime& Component::time() const {
+  return game().time();
+}
+void Component::Log(const std::string& line) const {
+  game().log().Info(line);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyQueued_ && owner_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (!awoken_ || destroyQueued_ || !owner_->scene().live() || !owner_->activeInHierarchy()) return;
+  if (value)
+    OnEnable();
+  else
+    OnDisable();
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+  // As in the engine the game was written for: an inactive object cannot start routines.
+  if (!owner_->activeInHierarchy() || destroyQueued_) {
+    game().log().Error("StartCoroutine on inactive object '" + owner_->name + "'");
+    return {};
+  }
+  return scene().routines().Start(this, std::move(routine));
+}
+
+void Component::StopCoroutine(const RoutineHandle& handle) {
+  if (handle.valid()) scene().routines().Stop(handle);
+}
+
+void Component::StopAllCoroutines() {
+  scene().routines().StopAllOf(this);
+}
+
+}  // namespace hy

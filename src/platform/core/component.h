@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/message.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+
+namespace hy {
+
+class Collider;
+struct Collision;
+class Game;
+class GameObject;
+class Input;
+class Log;
+class PrefStore;
+class Scene;
+class Transform;
+struct GameTime;
+
+// A piece of behaviour or state attached to one object. The engine calls the hooks in the
+// order the frame loop documents; every hook is optional.
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const;
+
+  // Hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnDestroy() {}
+  virtual void OnMessage(const std::string& /*name*/, const MessageArg& /*arg*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Wait routines owned by this component: they stop with it, and when its object is
+  // deactivated. Starting one runs it at once up to its first wait.
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(const RoutineHandle& handle);
+  void StopAllCoroutines();
+
+  // The world this component lives in.
+  Game& game() const;
+  Scene& scene() const;
+  PrefStore& prefs() const;
+  Input& input() const;
+  const GameTime& time() const;
+  void Log(const std::string& line) const;
+
+  template <class T>
+  T* GetComponent() const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool destroyQueued_ = false;
+};
+
+}  // namespace hy
+
+#include "platform/core/game_object.h"
+
+namespace hy {
+template <class T>
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
+}  // namespace hy

@@ -1,0 +1,62 @@
+#include "platform/core/game_object.h"
+
+#include "platform/core/component.h"
+#include "platform/core/game.h"
+#include "platform/core/scene.h"
+
+namespace hy {
+
+GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {}
+
+GameObject::~GameObject() = default;
+
+Game& GameObject::game() const {
+  return scene_->game();
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform; t; t = t->parent())
+    if (!t->gameObject().activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf_ == value) return;
+  bool was = activeInHierarchy();
+  activeSelf_ = value;
+  OnHierarchyActivityMaybeChanged(was);
+}
+
+void GameObject::OnHierarchyActivityMaybeChanged(bool wasActive) {
+  bool now = activeInHierarchy();
+  if (now == wasActive || !scene_->live()) return;
+  if (now)
+    scene_->Awaken(*this);
+  else
+    scene_->PutToSleep(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->owner_ = this;
+  components_.push_back(std::move(component));
+  scene_->Register(c);
+  if (scene_->live() && activeInHierarchy()) {
+    c->awoken_ = true;
+    c->Awake();
+    if (c->enabled_ && activeInHierarchy() && !c->destroyQueued_) c->OnEnable();
+  }
+}
+
+bool GameObject::IsQueuedForRemoval(const Component& c) {
+  return !c.alive();
+}
+
+void GameObject::SendMessage(const std::string& message, const MessageArg& arg) {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->alive()) c->OnMessage(message, arg);
+  }
+}
+
+}  // namespace hy

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/message.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+
+namespace hy {
+
+class Component;
+class Game;
+class Scene;
+
+// A scene object: a name, a tag, an active flag, a transform and its components.
+class GameObject : public Object {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  Transform transform{*this};
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool value);
+  bool CompareTag(const std::string& t) const { return tag == t; }
+
+  Scene& scene() const { return *scene_; }
+  Game& game() const;
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    Attach(std::move(owned));
+    return raw;
+  }
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsQueuedForRemoval(*c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsQueuedForRemoval(*c)) out.push_back(t);
+    return out;
+  }
+  // Searches this object and its descendants; inactive ones only when asked to.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform.children())
+      if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = &transform; t; t = t->parent())
+      if (T* c = t->gameObject().GetComponent<T>()) return c;
+    return nullptr;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Calls OnMessage on every component of this object; no receiver is required.
+  void SendMessage(const std::string& message, const MessageArg& arg = {});
+
+ private:
+  friend class Scene;
+  friend class Transform;
+  friend class Component;
+  void Attach(std::unique_ptr<Component> component);
+  static bool IsQueuedForRemoval(const Component& c);
+  void OnHierarchyActivityMaybeChanged(bool wasActive);
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (T* t : GetComponents<T>())
+      out.push_back(t);
+    for (Transform* child : transform.children())
+      child->gameObject().CollectInChildren<T>(out, includeInactive);
+  }
+
+  Scene* scene_;
+  bool activeSelf_ = true;
+  bool destroyQueued_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace hy

@@ -1,0 +1,237 @@
+#include "platform/core/routine.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace hy {
+
+namespace {
+RoutineTask& TaskOf(Routine::Handle h) {
+  return *h.promise().task;
+}
+
+void ReadWholeFile(LoadRequest::State& s) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(s.path, ec);
+  if (ec || !std::filesystem::is_regular_file(s.path, ec)) {
+    s.error = "cannot read " + s.path.string();
+    return;
+  }
+  if (s.maxBytes && size > s.maxBytes) {
+    s.error = s.path.string() + " is larger than " + std::to_string(s.maxBytes) + " bytes";
+    return;
+  }
+  std::ifstream in(s.path, std::ios::binary);
+  s.bytes.resize(static_cast<size_t>(size));
+  if (size &&
+      !in.read(reinterpret_cast<char*>(s.bytes.data()), static_cast<std::streamsize>(size))) {
+    s.bytes.clear();
+    s.error = "cannot read " + s.path.string();
+  }
+}
+}  // namespace
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+  auto& p = h.promise();
+  if (p.continuation) {
+    p.task->leaf = p.continuation;
+    return p.continuation;
+  }
+  return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle outer) noexcept {
+  RoutineTask* task = outer.promise().task;
+  handle_.promise().task = task;
+  handle_.promise().continuation = outer;
+  task->leaf = handle_;
+  return handle_;
+}
+
+void Routine::await_resume() {
+  if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+}
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const {
+  RoutineTask& t = TaskOf(h);
+  t.leaf = h;
+  if (t.state == RoutineState::Stopped) return;  // stopped from inside: never resumes
+  t.state = RoutineState::Waiting;
+  t.wait = WaitKind::Seconds;
+  t.resumeAt = t.runner->now() + static_cast<double>(seconds);
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+  RoutineTask& t = TaskOf(h);
+  t.leaf = h;
+  if (t.state == RoutineState::Stopped) return;  // stopped from inside: never resumes
+  t.state = RoutineState::Waiting;
+  t.wait = WaitKind::NextFrame;
+  t.waitFrame = t.runner->frame();
+}
+
+void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
+  RoutineTask& t = TaskOf(h);
+  t.leaf = h;
+  if (t.state == RoutineState::Stopped) return;  // stopped from inside: never resumes
+  t.state = RoutineState::Waiting;
+  t.wait = WaitKind::EndOfFrame;
+}
+
+void WaitUntil::await_suspend(Routine::Handle h) const {
+  RoutineTask& t = TaskOf(h);
+  t.leaf = h;
+  if (t.state == RoutineState::Stopped) return;  // stopped from inside: never resumes
+  t.state = RoutineState::Waiting;
+  t.wait = WaitKind::Until;
+  t.until = predicate;
+}
+
+void WaitForLoad::await_suspend(Routine::Handle h) const {
+  RoutineTask& t = TaskOf(h);
+  t.leaf = h;
+  if (t.state == RoutineState::Stopped) return;  // stopped from inside: never resumes
+  t.state = RoutineState::Waiting;
+  t.wait = WaitKind::Load;
+  t.load = request;
+}
+
+RoutineRunner::RoutineRunner(const double* gameTime, const uint64_t* frameCount)
+    : gameTime_(gameTime), frameCount_(frameCount), loader_(ReadWholeFile) {}
+
+RoutineRunner::~RoutineRunner() {
+  StopAll();
+}
+
+RoutineHandle RoutineRunner::Start(const void* owner, Routine routine) {
+  if (!routine.valid()) return {};
+  auto task = std::make_unique<RoutineTask>();
+  task->id = nextId_++;
+  task->owner = owner;
+  task->runner = this;
+  task->root = routine.release();
+  task->root.promise().task = task.get();
+  task->leaf = task->root;
+  RoutineTask& ref = *task;
+  tasks_.push_back(std::move(task));
+  RoutineHandle handle{ref.id};
+  Resume(ref);
+  Collect();
+  return handle;
+}
+
+void RoutineRunner::Resume(RoutineTask& task) {
+  task.state = RoutineState::Running;
+  task.wait = WaitKind::None;
+  task.until = nullptr;
+  ++resumeDepth_;
+  task.leaf.resume();
+  --resumeDepth_;
+  if (task.root.done()) {
+    // A stop requested from inside the routine keeps its Stopped state.
+    if (task.state != RoutineState::Stopped) task.state = RoutineState::Finished;
+    if (auto error = task.root.promise().error) {
+      task.root.promise().error = nullptr;
+      std::rethrow_exception(error);
+    }
+  }
+}
+
+void RoutineRunner::Stop(const RoutineHandle& handle) {
+  for (auto& t : tasks_)
+    if (t->id == handle.id) t->state = RoutineState::Stopped;
+  Collect();
+}
+
+void RoutineRunner::StopAllOf(const void* owner) {
+  for (auto& t : tasks_)
+    if (t->owner == owner) t->state = RoutineState::Stopped;
+  Collect();
+}
+
+void RoutineRunner::StopAll() {
+  for (auto& t : tasks_)
+    t->state = RoutineState::Stopped;
+  Collect();
+}
+
+// Frees finished and stopped routines, but never one that is running right now: a routine
+// that deactivates its own object stops itself, and its frame must outlive that call.
+void RoutineRunner::Collect() {
+  if (resumeDepth_ > 0) return;
+  auto gone = [](const std::unique_ptr<RoutineTask>& t) {
+    return t->state == RoutineState::Finished || t->state == RoutineState::Stopped;
+  };
+  for (auto& t : tasks_)
+    if (gone(t) && t->root) {
+      t->root.destroy();
+      t->root = {};
+    }
+  tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), gone), tasks_.end());
+}
+
+RoutineState RoutineRunner::StateOf(const RoutineHandle& handle) const {
+  for (auto& t : tasks_)
+    if (t->id == handle.id) return t->state;
+  return RoutineState::Finished;
+}
+
+size_t RoutineRunner::activeCount() const {
+  return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](auto& t) {
+    return t->state == RoutineState::Running || t->state == RoutineState::Waiting;
+  }));
+}
+
+LoadRequest RoutineRunner::RequestLoad(const std::filesystem::path& path, size_t maxBytes) {
+  LoadRequest r{std::make_shared<LoadRequest::State>()};
+  r.state->path = path;
+  r.state->maxBytes = maxBytes;
+  pendingLoads_.push_back(r.state);
+  return r;
+}
+
+void RoutineRunner::ResumeFrameWaits() {
+  for (auto& load : pendingLoads_) {
+    loader_(*load);
+    load->done = true;
+  }
+  pendingLoads_.clear();
+
+  size_t n = tasks_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineTask& t = *tasks_[i];
+    if (t.state != RoutineState::Waiting) continue;
+    bool ready = false;
+    switch (t.wait) {
+      case WaitKind::NextFrame:
+        ready = frame() > t.waitFrame;
+        break;
+      case WaitKind::Seconds:
+        ready = now() >= t.resumeAt;
+        break;
+      case WaitKind::Until:
+        ready = !t.until || t.until();
+        break;
+      case WaitKind::Load:
+        ready = t.load.done();
+        break;
+      default:
+        break;
+    }
+    // A wait predicate may have stopped this very routine.
+    if (ready && t.state == RoutineState::Waiting) Resume(t);
+  }
+  Collect();
+}
+
+void RoutineRunner::ResumeEndOfFrame() {
+  size_t n = tasks_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineTask& t = *tasks_[i];
+    if (t.state == RoutineState::Waiting && t.wait == WaitKind::EndOfFrame) Resume(t);
+  }
+  Collect();
+}
+
+}  // namespace hy

@@ -1,0 +1,291 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+
+#include "platform/core/component.h"
+#include "platform/core/game.h"
+
+namespace hy {
+
+namespace {
+// Preorder walk over an object and its descendants.
+template <class F>
+void ForSubtree(GameObject& root, F&& f) {
+  f(root);
+  // Children may be re-parented by a hook; walk a copy.
+  std::vector<Transform*> kids = root.transform.children();
+  for (Transform* t : kids)
+    ForSubtree(t->gameObject(), f);
+}
+}  // namespace
+
+Scene::Scene(Game& game, std::string name)
+    : game_(&game),
+      name_(std::move(name)),
+      routines_(&game.time().timeD, &game.time().frameCount) {}
+
+Scene::~Scene() {
+  Teardown();
+}
+
+GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, name));
+  GameObject* o = objects_.back().get();
+  if (parent) {
+    // Parent first, so a fresh child of an inactive parent does not wake up.
+    o->transform.parent_ = parent;
+    parent->children_.push_back(&o->transform);
+  }
+  return o;
+}
+
+GameObject* Scene::Instantiate(const Template& tpl, Vec3 position, Quat rotation,
+                               Transform* parent) {
+  // Built asleep under a hidden holder, then moved into place so everything wakes together.
+  bool wasLive = live_;
+  live_ = false;
+  GameObject* o = CreateObject(tpl.name, parent);
+  if (tpl.build) tpl.build(*o);
+  o->transform.SetPosition(position);
+  o->transform.SetRotation(rotation);
+  live_ = wasLive;
+  if (live_ && o->activeInHierarchy()) Awaken(*o);
+  return o;
+}
+
+void Scene::Destroy(GameObject* object, float delay) {
+  if (!object || !object->alive()) return;
+  if (delay > 0) {
+    timed_.push_back({Ref<GameObject>(object), game_->time().timeD + delay});
+    return;
+  }
+  if (!object->destroyQueued_) {
+    object->destroyQueued_ = true;
+    destroyQueue_.push_back(object);
+  }
+}
+
+void Scene::Destroy(Component* component) {
+  if (!component || !component->alive() || component->destroyQueued_) return;
+  componentQueue_.push_back(component);
+}
+
+bool Scene::Visible(const Component& c) const {
+  return c.alive() && c.owner_->alive() && c.owner_->activeInHierarchy();
+}
+
+GameObject* Scene::FindWithTag(const std::string& tag) const {
+  for (auto& o : objects_)
+    if (o->tag == tag && o->alive() && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (o->tag == tag && o->alive() && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+  for (auto& o : objects_)
+    if (o->name == name && o->alive() && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* Scene::FindIncludingInactive(const std::string& name) const {
+  for (auto& o : objects_)
+    if (o->name == name && o->alive()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::roots() const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->transform.parent()) out.push_back(o.get());
+  return out;
+}
+
+void Scene::GoLive() {
+  live_ = true;
+  for (GameObject* root : roots())
+    if (root->activeSelf()) Awaken(*root);
+}
+
+// Awake (first time only) and OnEnable for every component of an object that has just become
+// active in the hierarchy, object by object, parents before children.
+void Scene::Awaken(GameObject& root) {
+  ForSubtree(root, [&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+      Component* c = o.components_[i].get();
+      if (c->destroyQueued_) continue;
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+      }
+      if (c->enabled_ && o.activeInHierarchy() && !c->destroyQueued_) c->OnEnable();
+    }
+  });
+}
+
+// The reverse of Awaken: OnDisable, and the routines of every component stop. Below an
+// object that was already inactive nothing was awake to begin with.
+void Scene::PutToSleep(GameObject& root) {
+  for (size_t i = 0; i < root.components_.size(); ++i) {
+    Component* c = root.components_[i].get();
+    if (!c->awoken_) continue;
+    if (c->enabled_ && !c->destroyQueued_) c->OnDisable();
+    routines_.StopAllOf(c);
+  }
+  std::vector<Transform*> kids = root.transform.children();
+  for (Transform* t : kids)
+    if (t->gameObject().activeSelf()) PutToSleep(t->gameObject());
+}
+
+void Scene::RunStarts() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c->started_ && c->awoken_ && c->enabled_ && !c->destroyQueued_ &&
+        c->owner_->activeInHierarchy()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Scene::RunFixedUpdate() {
+  RunStarts();
+  size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->activeInHierarchy())
+      c->FixedUpdate();
+  }
+}
+
+void Scene::StepSystems(float dt) {
+  for (auto& s : systems_)
+    s->FixedStep(dt);
+}
+
+void Scene::RunUpdate() {
+  RunStarts();
+  size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->activeInHierarchy())
+      c->Update();
+  }
+}
+
+void Scene::RunLateUpdate() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->activeInHierarchy())
+      c->LateUpdate();
+  }
+}
+
+void Scene::BroadcastPause(bool paused) {
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (components_[i]->awoken_ && !components_[i]->destroyQueued_)
+      components_[i]->OnApplicationPause(paused);
+}
+
+void Scene::BroadcastQuit() {
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (components_[i]->awoken_ && !components_[i]->destroyQueued_)
+      components_[i]->OnApplicationQuit();
+}
+
+void Scene::EnableComponent(Component& c) {
+  c.SetEnabled(true);
+}
+void Scene::DisableComponent(Component& c) {
+  c.SetEnabled(false);
+}
+
+void Scene::DestroyNow(GameObject& object) {
+  bool wasActive = object.activeInHierarchy();
+  ForSubtree(object, [&](GameObject& o) {
+    bool active = wasActive && o.activeInHierarchy();
+    for (auto& up : o.components_) {
+      Component* c = up.get();
+      if (!c->alive()) continue;
+      if (c->awoken_) {
+        if (active && c->enabled_) c->OnDisable();
+        c->OnDestroy();
+      }
+      routines_.StopAllOf(c);
+      c->destroyQueued_ = true;
+      c->MarkDestroyed();
+    }
+    o.destroyQueued_ = true;
+    o.MarkDestroyed();
+  });
+  object.transform.DetachFromParent();
+}
+
+void Scene::FlushDestroyed() {
+  double now = game_->time().timeD;
+  for (auto it = timed_.begin(); it != timed_.end();) {
+    if (!it->object) {
+      it = timed_.erase(it);
+    } else if (now >= it->at) {
+      Destroy(it->object.get());
+      it = timed_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (destroyQueue_.empty() && componentQueue_.empty()) return;
+
+  // Hooks may queue more destruction; keep going until the queues are empty.
+  while (!destroyQueue_.empty() || !componentQueue_.empty()) {
+    auto components = std::move(componentQueue_);
+    componentQueue_.clear();
+    for (Component* c : components) {
+      if (!c->alive()) continue;
+      if (c->awoken_) {
+        if (c->enabled_ && c->owner_->activeInHierarchy()) c->OnDisable();
+        c->OnDestroy();
+      }
+      routines_.StopAllOf(c);
+      c->destroyQueued_ = true;
+      c->MarkDestroyed();
+    }
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (GameObject* o : objects)
+      if (o->alive()) DestroyNow(*o);
+  }
+
+  // Free what is dead.
+  components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                   [](Component* c) { return !c->alive(); }),
+                    components_.end());
+  for (auto& o : objects_) {
+    auto& comps = o->components_;
+    comps.erase(std::remove_if(comps.begin(), comps.end(), [](auto& c) { return !c->alive(); }),
+                comps.end());
+  }
+  objects_.erase(
+      std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->alive(); }),
+      objects_.end());
+}
+
+void Scene::Teardown() {
+  if (tearingDown_) return;
+  tearingDown_ = true;
+  for (GameObject* root : roots())
+    if (root->alive()) DestroyNow(*root);
+  routines_.StopAll();
+  // Components go before the systems they may have registered with.
+  components_.clear();
+  objects_.clear();
+  systems_.clear();
+}
+
+}  // namespace hy

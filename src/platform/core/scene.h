@@ -1,0 +1,130 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+
+namespace hy {
+
+class Component;
+class Game;
+class GameObject;
+class Transform;
+
+// An object template: a builder that fills in a fresh object (components, children).
+struct Template {
+  std::string name;
+  std::function<void(GameObject&)> build;
+};
+
+// A physics world (or any system) the scene steps once per fixed step, after FixedUpdate.
+class SceneSystem {
+ public:
+  virtual ~SceneSystem() = default;
+  virtual void FixedStep(float dt) = 0;
+};
+
+// One loaded scene: its objects in creation order, their components, their routines.
+class Scene {
+ public:
+  Scene(Game& game, std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  Game& game() const { return *game_; }
+
+  // Building. Objects made while the scene is being built wake up together when it goes live;
+  // objects made later wake up at once.
+  GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+  GameObject* Instantiate(const Template& tpl, Vec3 position, Quat rotation,
+                          Transform* parent = nullptr);
+  // Destruction takes effect at the end of the frame (or after `delay` game seconds).
+  void Destroy(GameObject* object, float delay = 0);
+  void Destroy(Component* component);
+
+  // Look-ups see only objects active in the hierarchy.
+  GameObject* FindWithTag(const std::string& tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  GameObject* Find(const std::string& name) const;
+  // Any object, active or not: for the scene set-up and tools, never for game rules.
+  GameObject* FindIncludingInactive(const std::string& name) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && Visible(*c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && Visible(*c)) out.push_back(t);
+    return out;
+  }
+  std::vector<GameObject*> roots() const;
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  RoutineRunner& routines() { return routines_; }
+  template <class T>
+  T* system() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T& AddSystem(std::unique_ptr<T> s) {
+    T& ref = *s;
+    systems_.push_back(std::move(s));
+    return ref;
+  }
+
+  bool live() const { return live_; }
+
+  // The frame loop's steps (called by Game).
+  void GoLive();
+  void RunStarts();
+  void RunFixedUpdate();
+  void StepSystems(float dt);
+  void RunUpdate();
+  void RunLateUpdate();
+  void FlushDestroyed();
+  void BroadcastPause(bool paused);
+  void BroadcastQuit();
+
+  // Object and component bookkeeping (called by GameObject and Component).
+  void Register(Component* c) { components_.push_back(c); }
+  void Awaken(GameObject& root);
+  void PutToSleep(GameObject& root);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+
+ private:
+  bool Visible(const Component& c) const;
+  void Teardown();
+  void DestroyNow(GameObject& object);
+
+  Game* game_;
+  std::string name_;
+  bool live_ = false;
+  bool tearingDown_ = false;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentQueue_;
+  struct TimedDestroy {
+    Ref<GameObject> object;
+    double at;
+  };
+  std::vector<TimedDestroy> timed_;
+  std::vector<std::unique_ptr<SceneSystem>> systems_;
+  RoutineRunner routines_;
+};
+
+}  // namespace hy

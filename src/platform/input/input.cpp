@@ -1,0 +1,173 @@
+#include "platform/input/input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hy {
+
+namespace {
+constexpr const char* kNames[] = {
+    "None",      "A",         "B",          "C",           "D",
+    "E",         "F",         "G",          "H",           "I",
+    "J",         "K",         "L",          "M",           "N",
+    "O",         "P",         "Q",          "R",           "S",
+    "T",         "U",         "V",          "W",           "X",
+    "Y",         "Z",         "0",          "1",           "2",
+    "3",         "4",         "5",          "6",           "7",
+    "8",         "9",         "Space",      "Return",      "Escape",
+    "Backspace", "Tab",       "Up",         "Down",        "Left",
+    "Right",     "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "LeftAlt",   "RightAlt",  "F1",         "F2",          "F3",
+    "F4",        "F5",        "F6",         "F7",          "F8",
+    "F9",        "F10",       "F11",        "F12"};
+static_assert(std::size(kNames) == static_cast<size_t>(Key::Count));
+
+// Unity-style digital axis: moves toward the target at `sensitivity` per second, falls back
+// at `gravity`, and snaps through zero when the direction flips.
+float EaseAxis(float current, float target, float dt) {
+  constexpr float sensitivity = 3.0f, gravity = 3.0f;
+  if (target != 0.0f) {
+    if (current != 0.0f && (current > 0.0f) != (target > 0.0f)) current = 0.0f;
+    return mathf::MoveTowards(current, target, sensitivity * dt);
+  }
+  return mathf::MoveTowards(current, 0.0f, gravity * dt);
+}
+}  // namespace
+
+Key KeyFromName(const std::string& name) {
+  std::string lower;
+  for (char c : name)
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto eq = [&](const char* n) {
+    std::string l;
+    for (const char* p = n; *p; ++p)
+      l += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    return l == lower;
+  };
+  for (size_t i = 1; i < std::size(kNames); ++i)
+    if (eq(kNames[i])) return static_cast<Key>(i);
+  if (lower == "enter") return Key::Return;
+  if (lower == "esc" || lower == "back") return Key::Escape;
+  if (lower == "uparrow") return Key::Up;
+  if (lower == "downarrow") return Key::Down;
+  if (lower == "leftarrow") return Key::Left;
+  if (lower == "rightarrow") return Key::Right;
+  if (lower == "shift") return Key::LeftShift;
+  return Key::None;
+}
+
+std::string KeyName(Key key) {
+  size_t i = static_cast<size_t>(key);
+  return i < std::size(kNames) ? kNames[i] : "None";
+}
+
+void Input::PressKey(Key key) {
+  if (key != Key::None && key != Key::Count) pending_.push_back({key, true});
+}
+void Input::ReleaseKey(Key key) {
+  if (key != Key::None && key != Key::Count) pending_.push_back({key, false});
+}
+void Input::ReleaseAllKeys() {
+  for (size_t i = 1; i < kKeys; ++i)
+    if (held_[i]) pending_.push_back({static_cast<Key>(i), false});
+}
+void Input::SetMousePosition(Vec2 p) {
+  mouse_ = p;
+}
+void Input::PressMouse(int b) {
+  if (Valid(b)) pendingMouse_.push_back({b, true});
+}
+void Input::ReleaseMouse(int b) {
+  if (Valid(b)) pendingMouse_.push_back({b, false});
+}
+void Input::AddMouseDelta(Vec2 d) {
+  pendingDelta_ = pendingDelta_ + d;
+}
+void Input::AddScroll(float n) {
+  pendingScroll_ += n;
+}
+
+void Input::Sample(float dt) {
+  down_.fill(false);
+  up_.fill(false);
+  for (const KeyEvent& e : pending_) {
+    size_t i = Index(e.key);
+    if (e.press && !held_[i]) down_[i] = true;
+    if (!e.press && held_[i]) up_[i] = true;
+    held_[i] = e.press;
+  }
+  pending_.clear();
+
+  mouseDown_.fill(false);
+  mouseUp_.fill(false);
+  for (auto [b, press] : pendingMouse_) {
+    if (press && !mouseHeld_[b]) mouseDown_[b] = true;
+    if (!press && mouseHeld_[b]) mouseUp_[b] = true;
+    mouseHeld_[b] = press;
+  }
+  pendingMouse_.clear();
+  mouseDelta_ = pendingDelta_;
+  pendingDelta_ = {};
+  scroll_ = pendingScroll_;
+  pendingScroll_ = 0;
+  touches_ = pendingTouches_;
+  // A touch reported as began or ended is only that for one frame.
+  for (Touch& t : pendingTouches_)
+    if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved)
+      t.phase = TouchPhase::Stationary;
+  pendingTouches_.erase(std::remove_if(pendingTouches_.begin(), pendingTouches_.end(),
+                                       [](const Touch& t) {
+                                         return t.phase == TouchPhase::Ended ||
+                                                t.phase == TouchPhase::Canceled;
+                                       }),
+                        pendingTouches_.end());
+  for (Touch& t : pendingTouches_)
+    t.deltaPosition = {};
+
+  horizontal_ = EaseAxis(horizontal_, RawDirection(Key::Left, Key::A, Key::Right, Key::D), dt);
+  vertical_ = EaseAxis(vertical_, RawDirection(Key::Down, Key::S, Key::Up, Key::W), dt);
+}
+
+float Input::RawDirection(Key negA, Key negB, Key posA, Key posB) const {
+  float v = 0;
+  if (GetKey(posA) || GetKey(posB)) v += 1;
+  if (GetKey(negA) || GetKey(negB)) v -= 1;
+  return v;
+}
+
+float Input::GetAxisRaw(const std::string& axis) const {
+  float keys = 0;
+  if (axis == "Horizontal")
+    keys = RawDirection(Key::Left, Key::A, Key::Right, Key::D);
+  else if (axis == "Vertical")
+    keys = RawDirection(Key::Down, Key::S, Key::Up, Key::W);
+  else if (axis == "Mouse X")
+    return mouseDelta_.x * 0.1f;
+  else if (axis == "Mouse Y")
+    return mouseDelta_.y * 0.1f;
+  else if (axis == "Mouse ScrollWheel")
+    return scroll_ * 0.1f;
+  auto it = external_.find(axis);
+  float ext = it == external_.end() ? 0.0f : it->second;
+  return std::clamp(keys + ext, -1.0f, 1.0f);
+}
+
+float Input::GetAxis(const std::string& axis) const {
+  float eased;
+  if (axis == "Horizontal")
+    eased = horizontal_;
+  else if (axis == "Vertical")
+    eased = vertical_;
+  else
+    return GetAxisRaw(axis);
+  auto it = external_.find(axis);
+  float ext = it == external_.end() ? 0.0f : it->second;
+  return std::clamp(eased + ext, -1.0f, 1.0f);
+}
+
+Touch Input::GetTouch(int i) const {
+  if (i < 0 || i >= touchCount()) return {};
+  return touches_[static_cast<size_t>(i)];
+}
+
+}  // namespace hy

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace hy {
+
+// The keys the game and its scripts know. Names (KeyName) are what scripts write.
+enum class Key : int {
+  None = 0,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  Space,
+  Return,
+  Escape,
+  Backspace,
+  Tab,
+  Up,
+  Down,
+  Left,
+  Right,
+  LeftShift,
+  RightShift,
+  LeftControl,
+  RightControl,
+  LeftAlt,
+  RightAlt,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Count
+};
+
+Key KeyFromName(const std::string& name);  // Key::None when unknown
+std::string KeyName(Key key);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;
+  Vec2 deltaPosition;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// Input state of one frame. The front end, a script, a test or the autopilot feed it; the
+// frame loop samples it once at the start of each frame, and components read it.
+class Input {
+ public:
+  // Feeding. Key events queue up and take effect at the next Sample, in order, so a press
+  // and release within one frame still reads as down and up in that frame.
+  void PressKey(Key key);
+  void ReleaseKey(Key key);
+  void ReleaseAllKeys();
+  void SetMousePosition(Vec2 pixels);
+  void PressMouse(int button);
+  void ReleaseMouse(int button);
+  void AddMouseDelta(Vec2 delta);
+  void AddScroll(float notches);
+  void SetTouches(std::vector<Touch> touches) { pendingTouches_ = std::move(touches); }
+  void SetAcceleration(Vec3 a) { acceleration_ = a; }
+  // An analogue source such as a gamepad stick; it adds to the keys, clamped to [-1, 1].
+  void SetExternalAxis(const std::string& axis, float value) { external_[axis] = value; }
+  // True when a hardware keyboard is attached (desktop); touch devices report false.
+  void SetHasKeyboard(bool v) { hasKeyboard_ = v; }
+
+  // Frame step 1.
+  void Sample(float unscaledDeltaTime);
+
+  // Reading.
+  bool GetKey(Key key) const { return held_[Index(key)]; }
+  bool GetKeyDown(Key key) const { return down_[Index(key)]; }
+  bool GetKeyUp(Key key) const { return up_[Index(key)]; }
+  // "Horizontal" and "Vertical" ease toward the keys' direction as a stick would;
+  // "Mouse X", "Mouse Y" and "Mouse ScrollWheel" report this frame's motion.
+  float GetAxis(const std::string& axis) const;
+  float GetAxisRaw(const std::string& axis) const;
+  bool GetMouseButton(int b) const { return Valid(b) && mouseHeld_[b]; }
+  bool GetMouseButtonDown(int b) const { return Valid(b) && mouseDown_[b]; }
+  bool GetMouseButtonUp(int b) const { return Valid(b) && mouseUp_[b]; }
+  Vec2 mousePosition() const { return mouse_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  Touch GetTouch(int i) const;
+  const std::vector<Touch>& touches() const { return touches_; }
+  Vec3 acceleration() const { return acceleration_; }
+  bool hasKeyboard() const { return hasKeyboard_; }
+  // The platform's back button, which is Escape on a keyboard.
+  bool backPressed() const { return GetKeyDown(Key::Escape); }
+
+ private:
+  static size_t Index(Key k) { return static_cast<size_t>(k); }
+  static bool Valid(int b) { return b >= 0 && b < 3; }
+  float RawDirection(Key negA, Key negB, Key posA, Key posB) const;
+  struct KeyEvent {
+    Key key;
+    bool press;
+  };
+  static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+  std::array<bool, kKeys> held_{}, down_{}, up_{};
+  std::vector<KeyEvent> pending_;
+  std::array<bool, 3> mouseHeld_{}, mouseDown_{}, mouseUp_{};
+  std::vector<std::pair<int, bool>> pendingMouse_;
+  Vec2 mouse_, mouseDelta_, pendingDelta_;
+  float scroll_ = 0, pendingScroll_ = 0;
+  std::vector<Touch> touches_, pendingTouches_;
+  Vec3 acceleration_{0, 0, -1};
+  float horizontal_ = 0, vertical_ = 0;
+  std::unordered_map<std::string, float> external_;
+  bool hasKeyboard_ = true;
+};
+
+}  // namespace hy

@@ -1,0 +1,116 @@
+#include "scenes/entry_menu_scene.h"
+
+#include "menus/entry_menu.h"
+#include "menus/main_utility.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/synth.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "scenes/ui_kit.h"
+#include "state/t_money.h"
+
+namespace hy {
+
+void BuildEntryMenu(Scene& scene) {
+  GameObject* canvas = MakeCanvas(scene, "Canvas");
+  Transform& root = canvas->transform;
+  MakeFullPanel(scene, root, "Backdrop", palette::kBackdrop);
+  MakeLabel(scene, root, "Title", "HAULYARD", {{0.5f, 1}, {0, -60}, {900, 120}}, 96,
+            TextAnchor::MiddleCenter, palette::kButton);
+  MakeLabel(scene, root, "Tagline", "Back it in. Hold it there.", {{0.5f, 1}, {0, -165}, {900, 50}},
+            30);
+
+  // The wallet, top right.
+  GameObject* walletPanel =
+      MakePanel(scene, root, "WalletPanel", {{1, 1}, {-24, -24}, {300, 70}}, palette::kPanel);
+  Text* coins =
+      MakeLabel(scene, walletPanel->transform, "CoinsText", "", {{0.5f, 0.5f}, {}, {280, 60}}, 36,
+                TextAnchor::MiddleRight, palette::kCoin);
+  GameObject* walletObject = scene.CreateObject("Wallet");
+  auto* sound = walletObject->AddComponent<AudioSource>();
+  sound->playOnAwake = false;
+  auto* wallet = walletObject->AddComponent<T_Money>();
+  wallet->totalMoneyKey = "Coins";
+  wallet->totalMoneyText = coins;
+  wallet->buyClip = synth::CoinsChime();
+  wallet->errorClip = synth::ErrorBuzz();
+
+  // Overlays are built first so the buttons can point at them; they sit above the menu.
+  GameObject* overlays = MakeCanvas(scene, "Overlays", 10);
+  GameObject* loading = MakeFullPanel(scene, overlays->transform, "Loading", {0, 0, 0, 0.85f});
+  MakeLabel(scene, loading->transform, "LoadingText", "LOADING...", {{0.5f, 0.5f}, {}, {600, 100}},
+            56);
+  loading->SetActive(false);
+
+  GameObject* exitMenu = MakeFullPanel(scene, overlays->transform, "exitMenu", {0, 0, 0, 0.6f});
+  GameObject* dialog = MakePanel(scene, exitMenu->transform, "ExitDialog",
+                                 {{0.5f, 0.5f}, {}, {620, 300}}, palette::kPanel);
+  MakeLabel(scene, dialog->transform, "ExitQuestion", "Leave the yard?",
+            {{0.5f, 1}, {0, -40}, {560, 70}}, 40);
+
+  GameObject* utilityObject = scene.CreateObject("MainUtility");
+  auto* utility = utilityObject->AddComponent<MainUtility>();
+  utility->Loading = loading;
+  utility->exitMenu = exitMenu;
+  auto* menu = utilityObject->AddComponent<MainMenu>();
+  menu->Loading = loading;
+  auto* entry = utilityObject->AddComponent<giris>();
+  auto* share = utilityObject->AddComponent<shareScript>();
+
+  Ref<MainMenu> menuRef(menu);
+  Ref<MainUtility> utilityRef(utility);
+  Ref<giris> entryRef(entry);
+  Ref<GameObject> exitRef(exitMenu);
+  MakeButton(scene, dialog->transform, "Exit", "YES", {{0.5f, 0}, {-140, 40}, {240, 84}},
+             [menuRef] {
+               if (auto* m = menuRef.get()) m->Exit();
+             });
+  MakeButton(
+      scene, dialog->transform, "SetFalseexitMenu", "NO", {{0.5f, 0}, {140, 40}, {240, 84}},
+      [utilityRef, exitRef] {
+        if (auto* u = utilityRef.get()) u->SetFalse(exitRef.get());
+      },
+      palette::kButtonQuiet);
+  exitMenu->SetActive(false);
+
+  // The menu column.
+  const float top = 60;
+  MakeButton(scene, root, "LoadLevelgaraj", "PLAY", {{0.5f, 0.5f}, {0, top}, {420, 100}},
+             [menuRef] {
+               if (auto* m = menuRef.get()) m->LoadLevel("garaj");
+             });
+  MakeButton(
+      scene, root, "rate", "RATE", {{0.5f, 0.5f}, {-110, top - 120}, {200, 80}},
+      [entryRef] {
+        if (auto* e = entryRef.get()) e->rate();
+      },
+      palette::kButtonQuiet);
+  MakeButton(
+      scene, root, "Share", "SHARE", {{0.5f, 0.5f}, {110, top - 120}, {200, 80}},
+      [s = Ref<shareScript>(share)] {
+        if (auto* x = s.get()) x->Share();
+      },
+      palette::kButtonQuiet);
+  MakeButton(
+      scene, root, "more", "MORE GAMES", {{0.5f, 0.5f}, {0, top - 220}, {420, 80}},
+      [entryRef] {
+        if (auto* e = entryRef.get()) e->more();
+      },
+      palette::kButtonQuiet);
+  MakeButton(
+      scene, root, "exitt", "QUIT", {{0, 0}, {24, 24}, {180, 70}},
+      [entryRef] {
+        if (auto* e = entryRef.get()) e->exitt();
+      },
+      palette::kButtonQuiet);
+  MakeButton(
+      scene, root, "AC", "HOME", {{0, 1}, {24, -24}, {180, 70}},
+      [entryRef] {
+        if (auto* e = entryRef.get()) e->AC();
+      },
+      palette::kButtonQuiet);
+}
+
+}  // namespace hy

@@ -1,0 +1,12 @@
+#include "scenes/scenes.h"
+
+#include "platform/core/game.h"
+#include "scenes/entry_menu_scene.h"
+
+namespace hy {
+
+void RegisterScenes(SceneRegistry& registry) {
+  registry.Register("giris", BuildEntryMenu);
+}
+
+}  // namespace hy

@@ -1,0 +1,77 @@
+#include "scenes/ui_kit.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace hy {
+
+namespace {
+RectTransform* Layout(GameObject& o, const Place& p) {
+  auto* rt = o.AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = p.anchor;
+  rt->pivot = p.anchor;
+  rt->anchoredPosition = p.offset;
+  rt->sizeDelta = p.size;
+  return rt;
+}
+}  // namespace
+
+GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder) {
+  GameObject* o = scene.CreateObject(name);
+  o->AddComponent<RectTransform>()->Stretch();
+  o->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+  return o;
+}
+
+GameObject* MakePanel(Scene& scene, Transform& parent, const std::string& name, const Place& place,
+                      Color color) {
+  GameObject* o = scene.CreateObject(name, &parent);
+  Layout(*o, place);
+  o->AddComponent<Image>()->color = color;
+  return o;
+}
+
+GameObject* MakeFullPanel(Scene& scene, Transform& parent, const std::string& name, Color color) {
+  GameObject* o = scene.CreateObject(name, &parent);
+  o->AddComponent<RectTransform>()->Stretch();
+  o->AddComponent<Image>()->color = color;
+  return o;
+}
+
+Text* MakeLabel(Scene& scene, Transform& parent, const std::string& name, const std::string& text,
+                const Place& place, int fontSize, TextAnchor align, Color color) {
+  GameObject* o = scene.CreateObject(name, &parent);
+  Layout(*o, place);
+  auto* t = o->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->alignment = align;
+  t->color = color;
+  return t;
+}
+
+Button* MakeButton(Scene& scene, Transform& parent, const std::string& name,
+                   const std::string& caption, const Place& place, std::function<void()> action,
+                   Color color) {
+  GameObject* o = scene.CreateObject(name, &parent);
+  Layout(*o, place);
+  o->AddComponent<Image>()->color = color;
+  auto* b = o->AddComponent<Button>();
+  if (action) b->onClick.AddListener(std::move(action));
+  GameObject* label = scene.CreateObject(name + "Label", &o->transform);
+  label->AddComponent<RectTransform>()->Stretch();
+  auto* t = label->AddComponent<Text>();
+  t->text = caption;
+  t->fontSize = 30;
+  t->bold = true;
+  t->alignment = TextAnchor::MiddleCenter;
+  t->color = color == palette::kButton ? palette::kDarkLabel : palette::kLabel;
+  return b;
+}
+
+}  // namespace hy

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/ui/text_anchor.h"
+
+namespace hy {
+
+class Button;
+class GameObject;
+class Scene;
+class Text;
+class Transform;
+
+// Where a widget sits: anchored at a point of its parent (fractions), offset and sized in
+// canvas units (a 1280×720 reference screen).
+struct Place {
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 offset;
+  Vec2 size{320, 80};
+};
+
+// The game's look for menus, in one place so every scene matches.
+namespace palette {
+inline constexpr Color kBackdrop{0.09f, 0.12f, 0.17f, 1};
+inline constexpr Color kPanel{0.13f, 0.17f, 0.24f, 0.94f};
+inline constexpr Color kButton{0.96f, 0.62f, 0.11f, 1};
+inline constexpr Color kButtonQuiet{0.27f, 0.33f, 0.43f, 1};
+inline constexpr Color kLabel{0.96f, 0.96f, 0.96f, 1};
+inline constexpr Color kDarkLabel{0.1f, 0.1f, 0.12f, 1};
+inline constexpr Color kCoin{1.0f, 0.84f, 0.25f, 1};
+}  // namespace palette
+
+GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder = 0);
+// A rectangle of colour; `stretch` makes it fill its parent.
+GameObject* MakePanel(Scene& scene, Transform& parent, const std::string& name, const Place& place,
+                      Color color);
+GameObject* MakeFullPanel(Scene& scene, Transform& parent, const std::string& name, Color color);
+Text* MakeLabel(Scene& scene, Transform& parent, const std::string& name, const std::string& text,
+                const Place& place, int fontSize = 28, TextAnchor align = TextAnchor::MiddleCenter,
+                Color color = palette::kLabel);
+// A button named after its action, with a caption child named "<name>Label".
+Button* MakeButton(Scene& scene, Transform& parent, const std::string& name,
+                   const std::string& caption, const Place& place, std::function<void()> action,
+                   Color color = palette::kButton);
+
+}  // namespace hy

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/program.h"
+
+namespace hy {
+namespace {
+
+// The program as the command line runs it, on a data folder of its own.
+struct ProgramTest : ::testing::Test {
+  std::filesystem::path dir;
+  std::ostringstream out, err;
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("haulyard_program_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  int Run(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    args.push_back("--data-dir");
+    args.push_back(dir.string());
+    return RunProgram(args, out, err);
+  }
+  std::string Script(const std::string& text) {
+    auto path = dir.string() + ".script";
+    std::ofstream(path) << text;
+    return path;
+  }
+};
+
+TEST_F(ProgramTest, FirstRunSeedsTheSaveThatThePrefsToolReads) {
+  ASSERT_EQ(Run({"--headless", "--scene", "giris", "--frames", "3"}), 0) << err.str();
+  ASSERT_EQ(Run({"prefs", "get", "Coins"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "1400\n");
+}
+
+TEST_F(ProgramTest, ScriptPressesMenuButtonsAndChecksTheResult) {
+  std::string script = Script(
+      "0.1 expect-text CoinsText 1,400 $\n"
+      "0.2 key down Escape\n"
+      "0.3 expect-visible exitMenu\n"
+      "0.4 click SetFalseexitMenu\n"
+      "0.5 expect-hidden exitMenu\n"
+      "0.6 click Share\n"
+      "0.7 expect-pref Coins 1400\n");
+  EXPECT_EQ(Run({"--headless", "--script", script, "--dump-ui"}), 0) << err.str();
+  EXPECT_NE(out.str().find("LoadLevelgaraj"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("1,400 $"), std::string::npos);
+  std::filesystem::remove(script);
+}
+
+TEST_F(ProgramTest, FailedExpectationExitsNonZeroAndNamesTheLine) {
+  std::string script = Script("0.1 expect-pref Coins 5\n");
+  EXPECT_EQ(Run({"--headless", "--script", script}), 1);
+  EXPECT_NE(err.str().find("line 1"), std::string::npos) << err.str();
+  std::filesystem::remove(script);
+}
+
+TEST_F(ProgramTest, LinesPastTheEndOfARunFail) {
+  std::string script = Script("5 expect-visible Title\n");
+  EXPECT_EQ(Run({"--headless", "--frames", "10", "--script", script}), 1);
+  EXPECT_NE(err.str().find("never ran"), std::string::npos) << err.str();
+  std::filesystem::remove(script);
+}
+
+TEST_F(ProgramTest, BadCommandLinesGetOneClearMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* fragment;
+  } cases[] = {
+      {{"--headless", "--frames", "abc"}, "--frames"},
+      {{"--headless", "--frames", "-3"}, "--frames"},
+      {{"--headless", "--frames", "3", "--seconds", "2"}, "excludes"},
+      {{"--headless", "--bogus"}, "bogus"},
+      {{"--headless", "--scene", "Nowhere", "--frames", "1"}, "no scene named 'Nowhere'"},
+      {{"--headless", "--script", "/nonexistent/script.txt"}, "cannot read script"},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(Run(c.args), 2) << c.fragment;
+    EXPECT_NE(err.str().find(c.fragment), std::string::npos) << err.str();
+  }
+}
+
+TEST_F(ProgramTest, QuitButtonEndsTheRun) {
+  std::string script = Script("0.1 click exitt\n100 expect-visible Title\n");
+  EXPECT_EQ(Run({"--headless", "--script", script}), 0) << err.str();
+  std::filesystem::remove(script);
+}
+
+}  // namespace
+}  // namespace hy

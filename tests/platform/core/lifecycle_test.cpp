@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "support/test_game.h"
+
+namespace hy {
+namespace {
+
+// Records every hook into a shared journal as "<name>.<hook>".
+struct Journal {
+  std::vector<std::string> events;
+  bool Has(const std::string& e) const {
+    return std::find(events.begin(), events.end(), e) != events.end();
+  }
+  int IndexOf(const std::string& e) const {
+    auto it = std::find(events.begin(), events.end(), e);
+    return it == events.end() ? -1 : static_cast<int>(it - events.begin());
+  }
+  int Count(const std::string& e) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), e));
+  }
+};
+
+class Recorder : public Component {
+ public:
+  Recorder(Journal& j, std::string id) : journal(j), id(std::move(id)) {}
+  Journal& journal;
+  std::string id;
+  void Awake() override { journal.events.push_back(id + ".Awake"); }
+  void OnEnable() override { journal.events.push_back(id + ".OnEnable"); }
+  void OnDisable() override { journal.events.push_back(id + ".OnDisable"); }
+  void Start() override { journal.events.push_back(id + ".Start"); }
+  void Update() override { journal.events.push_back(id + ".Update"); }
+  void LateUpdate() override { journal.events.push_back(id + ".LateUpdate"); }
+  void FixedUpdate() override { journal.events.push_back(id + ".FixedUpdate"); }
+  void OnDestroy() override { journal.events.push_back(id + ".OnDestroy"); }
+};
+
+TEST(Lifecycle, EveryAwakeAndOnEnableOfASceneRunsBeforeAnyStart) {
+  Journal j;
+  test::TestGame t;
+  t.Open("S", [&](Scene& s) {
+    s.CreateObject("a")->AddComponent<Recorder>(j, "a");
+    GameObject* b = s.CreateObject("b");
+    b->AddComponent<Recorder>(j, "b");
+    s.CreateObject("c", &b->transform)->AddComponent<Recorder>(j, "c");
+  });
+  EXPECT_EQ(j.events, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",
+                                                "c.Awake", "c.OnEnable"}));
+  t.Frames(1);
+  int lastWake = j.IndexOf("c.OnEnable");
+  for (const char* id : {"a", "b", "c"}) {
+    EXPECT_GT(j.IndexOf(std::string(id) + ".Start"), lastWake);
+    EXPECT_LT(j.IndexOf(std::string(id) + ".Start"), j.IndexOf(std::string(id) + ".Update"));
+  }
+}
+
+TEST(Lifecycle, FrameRunsFixedThenUpdateThenLate) {
+  Journal j;
+  test::TestGame t;
+  t.Open("S", [&](Scene& s) { s.CreateObject("a")->AddComponent<Recorder>(j, "a"); });
+  j.events.clear();
+  t.Frames(1, 0.02f);
+  EXPECT_EQ(j.events,
+            (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST(Lifecycle, FixedStepsFollowScaledTime) {
+  Journal j;
+  test::TestGame t;
+  t.Open("S", [&](Scene& s) { s.CreateObject("a")->AddComponent<Recorder>(j, "a"); });
+  t.Frames(60, 1.0f / 60.0f);  // one second of frames
+  EXPECT_EQ(j.Count("a.FixedUpdate"), 50);
+  t.game.time().timeScale = 0;
+  t.Frames(30);
+  EXPECT_EQ(j.Count("a.FixedUpdate"), 50);
+  EXPECT_EQ(j.Count("a.Update"), 90);  // Update still runs while paused
+}
+
+TEST(Lifecycle, InactiveObjectWakesAtFirstActivationEvenWhenDisabled) {
+  Journal j;
+  test::TestGame t;
+  GameObject* held = nullptr;
+  Recorder* disabled = nullptr;
+  t.Open("S", [&](Scene& s) {
+    held = s.CreateObject("held");
+    held->SetActive(false);
+    held->AddComponent<Recorder>(j, "h");
+    disabled = held->AddComponent<Recorder>(j, "d");
+    disabled->SetEnabled(false);
+  });
+  t.Frames(2);
+  EXPECT_FALSE(j.Has("h.Awake"));
+  held->SetActive(true);
+  EXPECT_TRUE(j.Has("h.Awake") && j.Has("h.OnEnable"));
+  EXPECT_TRUE(j.Has("d.Awake"));
+  EXPECT_FALSE(j.Has("d.OnEnable"));
+  t.Frames(1);
+  EXPECT_TRUE(j.Has("h.Start"));
+  EXPECT_FALSE(j.Has("d.Start"));  // Start waits until the component is enabled
+  disabled->SetEnabled(true);
+  t.Frames(1);
+  EXPECT_EQ(j.Count("d.Start"), 1);
+  held->SetActive(false);
+  held->SetActive(true);
+  EXPECT_EQ(j.Count("h.Awake"), 1);
+  EXPECT_EQ(j.Count("h.OnEnable"), 2);
+  EXPECT_EQ(j.Count("h.OnDisable"), 1);
+}
+
+TEST(Lifecycle, DestructionTakesEffectAtEndOfFrameAndNullsReferences) {
+  Journal j;
+  test::TestGame t;
+  GameObject* parent = nullptr;
+  GameObject* child = nullptr;
+  t.Open("S", [&](Scene& s) {
+    parent = s.CreateObject("p");
+    parent->AddComponent<Recorder>(j, "p");
+    child = s.CreateObject("c", &parent->transform);
+    child->AddComponent<Recorder>(j, "c");
+  });
+  Ref<GameObject> parentRef(parent);
+  Ref<Recorder> childComp(child->GetComponent<Recorder>());
+  t.Frames(1);
+
+  t.scene().Destroy(parent);
+  EXPECT_TRUE(parentRef);  // still there until the frame ends
+  EXPECT_FALSE(j.Has("p.OnDestroy"));
+  t.Frames(1);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childComp);
+  EXPECT_EQ(childComp.get(), nullptr);
+  EXPECT_TRUE(j.Has("p.OnDisable") && j.Has("p.OnDestroy") && j.Has("c.OnDestroy"));
+  EXPECT_LT(j.IndexOf("p.OnDisable"), j.IndexOf("p.OnDestroy"));
+  EXPECT_EQ(t.scene().Find("c"), nullptr);
+}
+
+TEST(Lifecycle, DelayedDestroyWaitsGameSeconds) {
+  test::TestGame t;
+  GameObject* o = nullptr;
+  t.Open("S", [&](Scene& s) { o = s.CreateObject("o"); });
+  Ref<GameObject> ref(o);
+  t.scene().Destroy(o, 1.0f);
+  t.Seconds(0.9f);
+  EXPECT_TRUE(ref);
+  t.Seconds(0.2f);
+  EXPECT_FALSE(ref);
+}
+
+TEST(Lifecycle, LookupsSeeActiveObjectsOnly) {
+  Journal j;  // outlives the game: teardown still reports to it
+  test::TestGame t;
+  t.Open("S", [&](Scene& s) {
+    GameObject* shown = s.CreateObject("shown");
+    shown->tag = "Manager";
+    GameObject* hiddenParent = s.CreateObject("hiddenParent");
+    hiddenParent->SetActive(false);
+    GameObject* hidden = s.CreateObject("hidden", &hiddenParent->transform);
+    hidden->tag = "Player";
+    hidden->AddComponent<Recorder>(j, "x");
+  });
+  Scene& s = t.scene();
+  EXPECT_NE(s.FindWithTag("Manager"), nullptr);
+  EXPECT_EQ(s.FindWithTag("Player"), nullptr);
+  EXPECT_EQ(s.Find("hidden"), nullptr);
+  EXPECT_EQ(s.FindObjectOfType<Recorder>(), nullptr);
+  s.FindIncludingInactive("hiddenParent")->SetActive(true);
+  EXPECT_NE(s.FindWithTag("Player"), nullptr);
+  EXPECT_NE(s.FindObjectOfType<Recorder>(), nullptr);
+}
+
+class Instanced : public Component {
+ public:
+  inline static Ref<Instanced> instance;
+  void Awake() override { instance = this; }
+};
+
+TEST(Lifecycle, ClassWideInstanceClearsWithItsOwnerAndOnSceneLoad) {
+  test::TestGame t;
+  t.game.scenes().Register("other", [](Scene&) {});
+  t.Open("S", [](Scene& s) { s.CreateObject("o")->AddComponent<Instanced>(); });
+  ASSERT_TRUE(Instanced::instance);
+  EXPECT_TRUE(t.game.LoadScene("other"));
+  t.Frames(1);
+  EXPECT_EQ(t.game.activeSceneName(), "other");
+  EXPECT_FALSE(Instanced::instance);
+}
+
+class Listener : public Component {
+ public:
+  std::vector<std::string> heard;
+  void OnMessage(const std::string& name, const MessageArg& arg) override {
+    heard.push_back(name +
+                    (std::holds_alternative<int>(arg) ? std::to_string(std::get<int>(arg)) : ""));
+  }
+};
+
+TEST(Lifecycle, SendMessageReachesEveryComponentAndNeedsNoReceiver) {
+  test::TestGame t;
+  GameObject* o = nullptr;
+  GameObject* empty = nullptr;
+  t.Open("S", [&](Scene& s) {
+    o = s.CreateObject("o");
+    o->AddComponent<Listener>();
+    o->AddComponent<Listener>();
+    empty = s.CreateObject("empty");
+  });
+  o->SendMessage("AttachTrailer", 2);
+  empty->SendMessage("AttachTrailer");
+  for (Listener* l : o->GetComponents<Listener>())
+    EXPECT_EQ(l->heard, std::vector<std::string>{"AttachTrailer2"});
+}
+
+TEST(Lifecycle, InstantiatedTemplateWakesWithItsChildrenAtThePose) {
+  Journal j;
+  test::TestGame t;
+  t.Open("S", [](Scene&) {});
+  Template tpl{
+      "cone", [&](GameObject& root) {
+        root.AddComponent<Recorder>(j, "root");
+        root.scene().CreateObject("tip", &root.transform)->AddComponent<Recorder>(j, "tip");
+      }};
+  GameObject* a = t.scene().Instantiate(tpl, {1, 2, 3}, Quat::Euler(0, 90, 0));
+  EXPECT_EQ(j.events,
+            (std::vector<std::string>{"root.Awake", "root.OnEnable", "tip.Awake", "tip.OnEnable"}));
+  EXPECT_EQ(a->transform.position(), (Vec3{1, 2, 3}));
+  EXPECT_NEAR(a->transform.forward().x, 1.0f, 1e-5f);
+}
+
+TEST(Lifecycle, UnknownSceneLogsOneErrorAndKeepsTheScene) {
+  test::TestGame t;
+  t.Open("giris", [](Scene& s) { s.CreateObject("menu"); });
+  EXPECT_FALSE(t.game.LoadScene("garaj"));
+  EXPECT_EQ(t.game.LoadSceneAsync("garaj"), nullptr);
+  t.Frames(3);
+  EXPECT_EQ(t.game.activeSceneName(), "giris");
+  EXPECT_NE(t.scene().Find("menu"), nullptr);
+  size_t errors = 0;
+  for (auto& l : t.game.log().lines())
+    if (l.level == Log::Level::Error && l.text.find("'garaj'") != std::string::npos) ++errors;
+  EXPECT_EQ(errors, 2u);  // one per request
+}
+
+TEST(Lifecycle, BackgroundLoadReportsProgressThenReplaces) {
+  test::TestGame t;
+  t.game.scenes().Register("next", [](Scene& s) { s.CreateObject("n"); });
+  t.Open("first", [](Scene&) {});
+  auto op = t.game.LoadSceneAsync("next");
+  ASSERT_TRUE(op);
+  t.Frames(1);
+  EXPECT_EQ(t.game.activeSceneName(), "first");
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  t.Frames(1);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(t.game.activeSceneName(), "next");
+}
+
+TEST(Lifecycle, SceneLoadCommitsTheStore) {
+  test::TestGame t;
+  t.game.scenes().Register("next", [](Scene&) {});
+  t.Open("first", [](Scene&) {});
+  t.prefs.SetInt("Coins", 5);
+  t.game.LoadScene("next");
+  t.Frames(1);
+  EXPECT_FALSE(t.prefs.HasUnsavedChanges());
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+TEST(Persistence, UnsavedWritesAreCommittedShortlyAfterAndOnPauseAndQuit) {
+  GameOptions options;
+  options.autosaveSeconds = 2;
+  test::TestGame t(options);
+  t.Open("S", [](Scene&) {});
+  t.prefs.SetInt("Coins", 1);
+  t.Seconds(1.0f);
+  EXPECT_TRUE(t.prefs.HasUnsavedChanges());
+  t.Seconds(1.1f);
+  EXPECT_FALSE(t.prefs.HasUnsavedChanges());
+
+  t.prefs.SetInt("Coins", 2);
+  t.game.SetPaused(true);
+  EXPECT_FALSE(t.prefs.HasUnsavedChanges());
+
+  t.prefs.SetInt("Coins", 3);
+  t.game.Shutdown();
+  EXPECT_FALSE(t.prefs.HasUnsavedChanges());
+}
+
+// A game action that writes twice (coins, then ownership) is never split by a commit.
+class TwoWrites : public Component {
+ public:
+  int commitsSeenBetween = 0;
+  void Update() override {
+    prefs().SetInt("Coins", prefs().GetInt("Coins") - 1);
+    if (!prefs().HasUnsavedChanges()) ++commitsSeenBetween;
+    prefs().SetInt("Truck1", 3);
+  }
+};
+
+TEST(Persistence, CommitsHappenBetweenFramesOnly) {
+  GameOptions options;
+  options.autosaveSeconds = 0;
+  test::TestGame t(options);
+  TwoWrites* w = nullptr;
+  t.Open("S", [&](Scene& s) { w = s.CreateObject("o")->AddComponent<TwoWrites>(); });
+  t.Frames(30);
+  EXPECT_EQ(w->commitsSeenBetween, 0);
+  EXPECT_FALSE(t.prefs.HasUnsavedChanges());
+}
+
+}  // namespace
+}  // namespace hy

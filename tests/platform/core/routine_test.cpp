@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "support/test_game.h"
+
+namespace hy {
+namespace {
+
+// A component whose routines write what happened, with the frame number.
+class Runner : public Component {
+ public:
+  std::vector<std::string> log;
+  void Mark(const std::string& what) {
+    log.push_back(what + "@" + std::to_string(time().frameCount));
+  }
+  void LateUpdate() override { late.push_back(time().frameCount); }
+  std::vector<uint64_t> late;
+
+  Routine Seconds(float s) {
+    Mark("begin");
+    co_await WaitForSeconds(s);
+    Mark("end");
+  }
+  Routine Frames() {
+    Mark("a");
+    co_await NextFrame();
+    Mark("b");
+    co_await WaitForEndOfFrame();
+    Mark("c");
+  }
+  Routine Until(bool& flag) {
+    co_await WaitUntil([&flag] { return flag; });
+    Mark("until");
+  }
+  Routine Inner() {
+    Mark("inner-begin");
+    co_await WaitForSeconds(0.5f);
+    Mark("inner-end");
+  }
+  Routine Outer() {
+    Mark("outer-begin");
+    co_await Inner();
+    Mark("outer-end");
+  }
+  Routine Forever() {
+    for (;;) {
+      Mark("tick");
+      co_await NextFrame();
+    }
+  }
+  Routine SelfDeactivate() {
+    Mark("before");
+    gameObject().SetActive(false);
+    Mark("after");  // the routine runs on to its next wait, then is gone
+    co_await NextFrame();
+    Mark("never");
+  }
+  Routine Load(const std::string& path) {
+    LoadRequest r = scene().routines().RequestLoad(path, 1024);
+    co_await WaitForLoad(r);
+    Mark(r.state->error.empty()
+             ? "loaded:" + std::string(r.state->bytes.begin(), r.state->bytes.end())
+             : "failed");
+  }
+};
+
+struct RoutineTest : ::testing::Test {
+  test::TestGame t;
+  Runner* r = nullptr;
+  void SetUp() override {
+    t.Open("S", [&](Scene& s) { r = s.CreateObject("runner")->AddComponent<Runner>(); });
+  }
+  bool Logged(const std::string& prefix) const {
+    for (auto& l : r->log)
+      if (l.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+};
+
+TEST_F(RoutineTest, RunsAtOnceToFirstWaitThenWaitsGameSeconds) {
+  RoutineHandle h = r->StartCoroutine(r->Seconds(1.0f));
+  EXPECT_EQ(r->log, std::vector<std::string>{"begin@0"});
+  EXPECT_EQ(t.scene().routines().StateOf(h), RoutineState::Waiting);
+  t.Seconds(0.95f);
+  EXPECT_FALSE(Logged("end"));
+  t.Seconds(0.1f);
+  EXPECT_TRUE(Logged("end"));
+  EXPECT_EQ(t.scene().routines().StateOf(h), RoutineState::Finished);
+}
+
+TEST_F(RoutineTest, TimeScaleZeroFreezesSecondsButNotFrames) {
+  r->StartCoroutine(r->Seconds(0.5f));
+  r->StartCoroutine(r->Forever());
+  t.game.time().timeScale = 0;
+  t.Frames(120);
+  EXPECT_FALSE(Logged("end"));
+  EXPECT_GE(
+      std::count_if(r->log.begin(), r->log.end(), [](auto& l) { return l.rfind("tick", 0) == 0; }),
+      120);
+  t.game.time().timeScale = 1;
+  t.Seconds(0.55f);
+  EXPECT_TRUE(Logged("end"));
+}
+
+TEST_F(RoutineTest, NextFrameAndEndOfFrame) {
+  t.Frames(1);  // frame 1
+  r->StartCoroutine(r->Frames());
+  t.Frames(1);  // frame 2: b after Update, c at end of frame (after LateUpdate)
+  EXPECT_EQ(r->log, (std::vector<std::string>{"a@1", "b@2", "c@2"}));
+}
+
+TEST_F(RoutineTest, WaitUntilResumesWhenThePredicateHolds) {
+  bool flag = false;
+  r->StartCoroutine(r->Until(flag));
+  t.Frames(5);
+  EXPECT_FALSE(Logged("until"));
+  flag = true;
+  t.Frames(1);
+  EXPECT_TRUE(Logged("until"));
+}
+
+TEST_F(RoutineTest, NestedRoutineResumesItsCaller) {
+  r->StartCoroutine(r->Outer());
+  t.Seconds(0.6f);
+  ASSERT_EQ(r->log.size(), 4u);
+  EXPECT_EQ(r->log[0].substr(0, 11), "outer-begin");
+  EXPECT_EQ(r->log[3].substr(0, 9), "outer-end");
+}
+
+TEST_F(RoutineTest, StopAndStopAll) {
+  RoutineHandle a = r->StartCoroutine(r->Seconds(0.1f));
+  r->StartCoroutine(r->Forever());
+  r->StopCoroutine(a);
+  EXPECT_EQ(t.scene().routines().activeCount(), 1u);
+  r->StopAllCoroutines();
+  EXPECT_EQ(t.scene().routines().activeCount(), 0u);
+  t.Seconds(0.2f);
+  EXPECT_FALSE(Logged("end"));
+}
+
+TEST_F(RoutineTest, DisablingKeepsRoutinesDeactivatingStopsThem) {
+  r->StartCoroutine(r->Forever());
+  r->SetEnabled(false);
+  t.Frames(2);
+  EXPECT_EQ(t.scene().routines().activeCount(), 1u);
+  r->gameObject().SetActive(false);
+  EXPECT_EQ(t.scene().routines().activeCount(), 0u);
+  r->gameObject().SetActive(true);
+  t.Frames(2);
+  EXPECT_EQ(t.scene().routines().activeCount(), 0u);  // not restarted
+}
+
+TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectEndsSafely) {
+  r->StartCoroutine(r->SelfDeactivate());
+  t.Frames(3);
+  EXPECT_TRUE(Logged("after"));
+  EXPECT_FALSE(Logged("never"));
+  EXPECT_EQ(t.scene().routines().activeCount(), 0u);
+}
+
+TEST_F(RoutineTest, RoutinesDieWithTheirComponent) {
+  r->StartCoroutine(r->Forever());
+  t.scene().Destroy(r);
+  t.Frames(1);
+  EXPECT_EQ(t.scene().routines().activeCount(), 0u);
+}
+
+TEST_F(RoutineTest, InactiveObjectCannotStartRoutines) {
+  r->gameObject().SetActive(false);
+  RoutineHandle h = r->StartCoroutine(r->Forever());
+  EXPECT_FALSE(h.valid());
+  EXPECT_TRUE(r->log.empty());
+}
+
+TEST_F(RoutineTest, LoadRequestCompletesOnALaterStep) {
+  auto path = std::filesystem::temp_directory_path() / "haulyard_routine_load.txt";
+  { std::ofstream(path) << "plate"; }
+  r->StartCoroutine(r->Load(path.string()));
+  r->StartCoroutine(r->Load((path.string() + ".missing")));
+  EXPECT_TRUE(r->log.empty());
+  t.Frames(1);
+  EXPECT_TRUE(Logged("loaded:plate"));
+  EXPECT_TRUE(Logged("failed"));
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace hy

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "app/ui_access.h"
+#include "platform/ui/text.h"
+#include "scenes/scenes.h"
+#include "support/test_game.h"
+
+namespace hy {
+namespace {
+
+// The entry menu as the player gets it, with the game's own scene registry.
+struct EntryMenuTest : ::testing::Test {
+  test::TestGame t;
+  void SetUp() override {
+    t.services.settings().packageIdentifier = "a.b.c";
+    t.services.settings().storeHost = "store.test";
+    RegisterScenes(t.game.scenes());
+    ASSERT_TRUE(t.game.OpenScene("giris"));
+    t.Frames(1);
+  }
+  void Click(const std::string& name) {
+    ASSERT_EQ(ClickByName(t.scene(), name), ClickResult::Clicked) << name;
+  }
+  bool Shown(const std::string& name) { return t.scene().Find(name) != nullptr; }
+};
+
+TEST_F(EntryMenuTest, ShowsTheSeededWallet) {
+  t.Frames(1);
+  GameObject* label = t.scene().Find("CoinsText");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetComponent<Text>()->text, "1,400 $");
+}
+
+TEST_F(EntryMenuTest, StoreLinksAndShareText) {
+  Click("rate");
+  Click("more");
+  Click("Share");
+  ASSERT_EQ(t.services.openedUrls().size(), 2u);
+  EXPECT_EQ(t.services.openedUrls()[0], "https://store.test/store/apps/details?id=a.b.c");
+  EXPECT_EQ(t.services.openedUrls()[1], "https://store.test/store/apps/developer?id=Brindlecast");
+  ASSERT_EQ(t.services.sharedTexts().size(), 1u);
+  EXPECT_EQ(t.services.sharedTexts()[0],
+            "Install this amazing game! https://store.test/store/apps/details?id=a.b.c");
+}
+
+TEST_F(EntryMenuTest, HomeReloadsTheEntryMenu) {
+  GameObject* before = t.scene().Find("LoadLevelgaraj");
+  Ref<GameObject> old(before);
+  Click("AC");
+  t.Frames(1);
+  EXPECT_EQ(t.game.activeSceneName(), "giris");
+  EXPECT_FALSE(old);  // a new scene, not the same objects
+  EXPECT_TRUE(Shown("LoadLevelgaraj"));
+}
+
+TEST_F(EntryMenuTest, PlayShowsTheOverlayFirstAndLoadsWhenTheSceneExists) {
+  bool built = false;
+  t.game.scenes().Register("garaj", [&](Scene& s) {
+    built = true;
+    s.CreateObject("Garage");
+  });
+  EXPECT_FALSE(Shown("Loading"));
+  Click("LoadLevelgaraj");
+  EXPECT_TRUE(Shown("Loading"));
+  EXPECT_EQ(t.game.activeSceneName(), "giris");
+  t.Frames(3);
+  EXPECT_TRUE(built);
+  EXPECT_EQ(t.game.activeSceneName(), "garaj");
+}
+
+TEST_F(EntryMenuTest, PlayWithoutAGarageLogsOnceAndStays) {
+  Click("LoadLevelgaraj");
+  t.Frames(3);
+  EXPECT_EQ(t.game.activeSceneName(), "giris");
+  EXPECT_FALSE(Shown("Loading"));
+  EXPECT_EQ(std::count_if(t.game.log().lines().begin(), t.game.log().lines().end(),
+                          [](const Log::Line& l) { return l.level == Log::Level::Error; }),
+            1);
+}
+
+TEST_F(EntryMenuTest, QuitConfirmationFromTheBackKey) {
+  EXPECT_FALSE(Shown("exitMenu"));
+  t.game.input().PressKey(Key::Escape);
+  t.Frames(1);
+  EXPECT_TRUE(Shown("exitMenu"));
+  Click("SetFalseexitMenu");
+  EXPECT_FALSE(Shown("exitMenu"));
+  t.game.input().ReleaseKey(Key::Escape);
+  t.Frames(1);
+  t.game.input().PressKey(Key::Escape);
+  t.Frames(1);
+  Click("Exit");
+  EXPECT_TRUE(t.services.quitRequested());
+}
+
+TEST_F(EntryMenuTest, QuitButtonQuits) {
+  Click("exitt");
+  EXPECT_TRUE(t.game.quitRequested());
+}
+
+}  // namespace
+}  // namespace hy
