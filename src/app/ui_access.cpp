@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_query.h"
@@ -30,19 +31,26 @@ std::optional<std::string> WidgetText(const GameObject& object) {
   return std::nullopt;
 }
 
+namespace {
+void DumpTree(const GameObject& o, int depth, std::ostream& out) {
+  if (!o.activeInHierarchy()) return;
+  bool shown = HasWidget(o) || o.GetComponent<RectTransform>();
+  if (shown) {
+    std::string widgets = DescribeWidget(o);
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << o.name;
+    if (!widgets.empty()) out << "  " << widgets;
+    out << '\n';
+  }
+  for (const Transform* child : o.transform.children())
+    DumpTree(child->gameObject(), shown ? depth + 1 : depth, out);
+}
+}  // namespace
+
 void DumpUi(Game& game, std::ostream& out) {
   Scene* scene = game.activeScene();
   if (!scene) return;
   out << "scene " << scene->name() << '\n';
-  for (GameObject* o : VisibleUi(*scene)) {
-    int depth = 0;
-    for (Transform* t = o->transform.parent(); t; t = t->parent())
-      ++depth;
-    std::string widgets = DescribeWidget(*o);
-    out << std::string(static_cast<size_t>(depth) * 2, ' ') << o->name;
-    if (!widgets.empty()) out << "  " << widgets;
-    out << '\n';
-  }
+  for (GameObject* root : scene->roots()) DumpTree(*root, 0, out);
 }
 
 }  // namespace hy
