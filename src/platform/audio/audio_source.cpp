@@ -1,0 +1,108 @@
+#include "platform/audio/audio_source.h"
+
+#include <cmath>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/core/game.h"
+#include "platform/core/game_time.h"
+
+namespace hy {
+
+namespace {
+bool Playable(const std::shared_ptr<AudioClip>& c) {
+  return c && c->length() > 0;
+}
+}  // namespace
+
+void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
+  if (clip == clip_) return;
+  clip_ = std::move(clip);
+  playing_ = false;
+  position_ = 0;
+}
+
+void AudioSource::Play() {
+  if (!isActiveAndEnabled()) {
+    Log("cannot play on '" + name() + "': its audio source is disabled or inactive");
+    return;
+  }
+  paused_ = false;
+  position_ = 0;
+  playing_ = Playable(clip_);
+  startFrame_ = game().time().frameCount;
+}
+
+void AudioSource::Stop() {
+  playing_ = false;
+  paused_ = false;
+  position_ = 0;
+  oneShots_.clear();
+}
+
+void AudioSource::Pause() {
+  paused_ = true;
+}
+void AudioSource::UnPause() {
+  paused_ = false;
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
+  if (!Playable(clip)) return;
+  if (!isActiveAndEnabled()) {
+    Log("cannot play a one-shot on '" + name() + "': its audio source is disabled or inactive");
+    return;
+  }
+  started_.push_back(clip->name);
+  oneShots_.push_back({std::move(clip), volumeScale, 0, game().time().frameCount});
+}
+
+void AudioSource::SetTime(float seconds) {
+  if (!clip_ || std::isnan(seconds)) return;
+  position_ = std::clamp(static_cast<double>(seconds), 0.0, static_cast<double>(clip_->length()));
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() {
+  Stop();
+}
+
+bool AudioSource::Halted() {
+  if (paused_) return true;
+  if (ignoreListenerPause) return false;
+  if (!listener_ || !listener_->isActiveAndEnabled()) listener_ = ActiveListener(scene());
+  return listener_ && listener_->pause;
+}
+
+void AudioSource::Update() {
+  if (!isPlaying() || Halted()) return;
+  Advance(static_cast<double>(game().time().unscaledDeltaTime) * std::fabs(pitch),
+          game().time().frameCount);
+}
+
+void AudioSource::Advance(double seconds, uint64_t frame) {
+  if (playing_ && frame != startFrame_) {
+    double length = clip_->length();
+    position_ += seconds;
+    if (position_ >= length) {
+      if (loop) {
+        position_ = std::fmod(position_, length);
+      } else {
+        playing_ = false;
+        position_ = 0;
+      }
+    }
+  }
+  for (auto it = oneShots_.begin(); it != oneShots_.end();) {
+    if (it->startFrame != frame) it->position += seconds;
+    if (it->position >= it->clip->length())
+      it = oneShots_.erase(it);
+    else
+      ++it;
+  }
+}
+
+}  // namespace hy

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace hy {
+
+class Texture;
+
+// A picture filling its object's RectTransform: a named sprite of the game's art, or a texture
+// made at run time (a photo picked from the device), tinted by `color`.
+class Image : public Component {
+ public:
+  std::string sprite;  // empty: a plain rectangle of `color`
+  Color color = Color::white();
+  // The shown share of the picture, for gauges; drawn clamped to [0, 1].
+  float fillAmount = 1;
+  // Takes the place of the sprite when set.
+  std::shared_ptr<Texture> texture;
+};
+
+}  // namespace hy

@@ -1,0 +1,17 @@
+#include "platform/ui/toggle.h"
+
+namespace hy {
+
+void Toggle::SetIsOn(bool value) {
+  if (isOn_ == value) return;
+  isOn_ = value;
+  onValueChanged.Invoke(value);
+}
+
+bool Toggle::Click() {
+  if (!IsInteractable()) return false;
+  SetIsOn(!isOn_);
+  return true;
+}
+
+}  // namespace hy
