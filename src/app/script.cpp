@@ -1,5 +1,7 @@
 #include "app/script.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/prefs/pref_store.h"
+#include "scenes/probes.h"
 
 namespace hy {
 
@@ -98,6 +101,68 @@ std::string DescribeStored(const PrefStore& prefs, const std::string& key) {
   return "\"" + std::get<std::string>(*v) + "\"";
 }
 
+std::string NeedNumber(const ScriptLine& l, const char* usage) {
+  float v = 0;
+  if (l.args.size() != 1 || !ParseFloat(l.args[0], v)) return std::string("usage: ") + usage;
+  return "";
+}
+
+// Expectations on the player's truck in a driving scene.
+void AddTruckActions(ScriptActions& a) {
+  auto probe = [](Game& g, std::string& problem) -> std::optional<TruckProbe> {
+    auto p = g.activeScene() ? ProbePlayerTruck(*g.activeScene()) : std::nullopt;
+    if (!p) problem = "no player truck in scene '" + g.activeSceneName() + "'";
+    return p;
+  };
+  a.Add("expect-speed-above",
+        {[](const ScriptLine& l) { return NeedNumber(l, "expect-speed-above MPH"); },
+         [probe](Game& g, const ScriptLine& l) -> std::string {
+           std::string problem;
+           auto p = probe(g, problem);
+           if (!p) return problem;
+           float want = std::strtof(l.args[0].c_str(), nullptr);
+           return p->speedMph > want ? ""
+                                     : "truck speed " + std::to_string(p->speedMph) +
+                                           " mph is not above " + l.args[0];
+         }});
+  a.Add("expect-speed-below",
+        {[](const ScriptLine& l) { return NeedNumber(l, "expect-speed-below MPH"); },
+         [probe](Game& g, const ScriptLine& l) -> std::string {
+           std::string problem;
+           auto p = probe(g, problem);
+           if (!p) return problem;
+           float want = std::strtof(l.args[0].c_str(), nullptr);
+           return p->speedMph < want ? ""
+                                     : "truck speed " + std::to_string(p->speedMph) +
+                                           " mph is not below " + l.args[0];
+         }});
+  a.Add("expect-gear",
+        {[](const ScriptLine& l) -> std::string {
+           int32_t g = 0;
+           return l.args.size() == 1 && ParseInt(l.args[0], g) ? "" : "usage: expect-gear N";
+         },
+         [probe](Game& g, const ScriptLine& l) -> std::string {
+           std::string problem;
+           auto p = probe(g, problem);
+           if (!p) return problem;
+           return std::to_string(p->gear) == l.args[0]
+                      ? ""
+                      : "truck is in gear " + std::to_string(p->gear) + ", expected " + l.args[0];
+         }});
+  a.Add("print-truck", {nullptr, [probe](Game& g, const ScriptLine&) -> std::string {
+                          std::string problem;
+                          auto p = probe(g, problem);
+                          if (!p) return problem;
+                          g.log().Info(fmt::format(
+                              "truck: {:.2f} mph, gear {}{}, at ({:.2f}, {:.2f}, {:.2f}), heading "
+                              "{:.1f}, velocity ({:.3f}, {:.3f}, {:.3f})",
+                              p->speedMph, p->gear, p->reversing ? ", rolling backward" : "",
+                              p->position.x, p->position.y, p->position.z, p->heading,
+                              p->velocity.x, p->velocity.y, p->velocity.z));
+                          return "";
+                        }});
+}
+
 }  // namespace
 
 ScriptActions BaseScriptActions() {
@@ -158,6 +223,7 @@ ScriptActions BaseScriptActions() {
                                      : "store key '" + key + "' is " +
                                            DescribeStored(g.prefs(), key) + ", expected " + want;
                         }});
+  AddTruckActions(a);
   return a;
 }
 

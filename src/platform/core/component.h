@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/game_time.h"
 #include "platform/core/message.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -17,7 +18,6 @@ class Log;
 class PrefStore;
 class Scene;
 class Transform;
-struct GameTime;
 
 // A piece of behaviour or state attached to one object. The engine calls the hooks in the
 // order the frame loop documents; every hook is optional.

@@ -42,8 +42,9 @@ struct AsyncOperation {
 
 struct GameOptions {
   uint64_t seed = 1;
-  bool devKeys = false;       // the developer keys that wipe the store or add coins
-  float autosaveSeconds = 2;  // unsaved writes older than this are committed between frames
+  bool devKeys = false;        // the developer keys that wipe the store or add coins
+  float autosaveSeconds = 2;   // unsaved writes older than this are committed between frames
+  bool touchControls = false;  // on-screen driving controls even where there is a keyboard
 };
 
 // The running game: clocks, input, the active scene and the frame loop that drives it.

@@ -1,0 +1,97 @@
+#include "parking/collision_items.h"
+
+#include "parking/parking_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene.h"
+#include "platform/physics/collision.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/render/light.h"
+#include "platform/ui/text.h"
+#include "state/t_money.h"
+
+namespace hy {
+
+namespace {
+constexpr float kCooldownSeconds = 3;
+constexpr int kHitFee = 150;
+constexpr int kFailingHit = 4;
+
+ParkingManager* ManagerOfScene(Scene& scene) {
+  GameObject* o = scene.FindWithTag("Manager");
+  return o ? o->GetComponent<ParkingManager>() : nullptr;
+}
+}  // namespace
+
+ParkingManager* CountHit(Component& obstacle, bool& coolingDown, const Collision& collision,
+                         Ref<ParkingManager>& manager) {
+  if (coolingDown) return nullptr;
+  if (!collision.gameObject() || collision.gameObject()->tag != "Player") return nullptr;
+  ParkingManager* m = manager.get();
+  if (!m) return nullptr;  // the level has already failed
+  m->CollisionCount += 1;
+  PrefStore& p = obstacle.prefs();
+  p.SetInt("TotalCollisions", p.GetInt("TotalCollisions") + 1);
+  return m;
+}
+
+void FinishHit(Component& obstacle, ParkingManager& m, bool& coolingDown, Routine cooldown) {
+  coolingDown = true;
+  obstacle.StartCoroutine(std::move(cooldown));
+  if (Text* label = m.CollistionCountText.get()) label->text = std::to_string(m.CollisionCount);
+  if (m.CollisionCount >= kFailingHit) {
+    if (GameObject* failed = m.FailedMenu.get()) failed->SetActive(true);
+    if (GameObject* controls = m.Controller.get()) controls->SetActive(false);
+    FreezePlayer(obstacle.scene());
+    PrefStore& p = obstacle.prefs();
+    p.SetInt("TotalFailed", p.GetInt("TotalFailed") + 1);
+    obstacle.scene().Destroy(&m);
+  }
+}
+
+void CollisionItem::Start() {
+  triggerManager = ManagerOfScene(scene());
+  sistem = scene().FindObjectOfType<T_Money>();
+}
+
+void CollisionItem::OnCollisionEnter(const Collision& collision) {
+  ParkingManager* m = CountHit(*this, CanCollid, collision, triggerManager);
+  if (!m) return;
+  const std::string& key = sistem ? sistem->totalMoneyKey : std::string("Coins");
+  int balance = prefs().GetInt(key);
+  if (balance >= kHitFee) prefs().SetInt(key, balance - kHitFee);
+  if (AudioSource* alarm = m->AlarmSound.get()) alarm->Play();
+  FinishHit(*this, *m, CanCollid, CanCollids());
+}
+
+Routine CollisionItem::CanCollids() {
+  co_await WaitForSeconds(kCooldownSeconds);
+  CanCollid = false;
+}
+
+void CollisionItemCar::Start() {
+  triggerManager = ManagerOfScene(scene());
+}
+
+void CollisionItemCar::OnCollisionEnter(const Collision& collision) {
+  ParkingManager* m = CountHit(*this, CanCollid, collision, triggerManager);
+  if (!m) return;
+  if (AudioSource* alarm = m->AlarmSound.get()) alarm->Play();
+  StartCoroutine(CarAlarm());
+  if (AudioSource* own = GetComponent<AudioSource>()) own->Play();
+  FinishHit(*this, *m, CanCollid, CanCollids());
+}
+
+Routine CollisionItemCar::CanCollids() {
+  co_await WaitForSeconds(kCooldownSeconds);
+  CanCollid = false;
+}
+
+Routine CollisionItemCar::CarAlarm() {
+  for (;;) {
+    for (auto& l : AlarmLights)
+      if (Light* light = l.get()) light->SetEnabled(!light->enabled());
+    co_await WaitForSeconds(AlarmDelay);
+  }
+}
+
+}  // namespace hy

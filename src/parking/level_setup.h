@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/scene.h"
+
+namespace hy {
+
+class AudioSource;
+class Camera;
+class Material;
+class VehicleController2017;
+
+// Shows the level object of the stored level and hides the others.
+class LevelLoader : public Component {
+ public:
+  std::vector<Ref<GameObject>> Levels;
+  void Awake() override;
+};
+
+// Spawns the stored truck at a random spawn point, unless the scene already has one.
+class VehicleLoader : public Component {
+ public:
+  std::vector<Ref<GameObject>> Spawnyerler;
+  std::vector<Template> Vehicle;
+  void Awake() override;
+};
+
+// Paints the truck's body material in its stored colour.
+class ColorLoader : public Component {
+ public:
+  std::vector<Color> Colors;
+  std::shared_ptr<Material> mat;
+  std::string CarID;
+  void Awake() override;
+};
+
+// Writes the truck's bought engine, speed and brake levels into its controller.
+class UpgradeLoader : public Component {
+ public:
+  std::vector<float> enginePower;
+  std::vector<float> maxSpeed;
+  std::vector<float> brakeUpgrade;
+  Ref<VehicleController2017> truck;
+  void Awake() override;
+};
+
+// Reveals the parking place two seconds after it starts, with a vehicle at a random spot.
+class geciktirpark : public Component {
+ public:
+  std::vector<Ref<GameObject>> Spawnyerler;
+  Ref<GameObject> Vehicle;
+  Ref<GameObject> parkyer;
+  void Start() override;
+
+ private:
+  Routine Reveal();
+};
+
+// Shows the trailer of the chosen cargo two seconds after it starts.
+class gecikme : public Component {
+ public:
+  std::vector<Ref<GameObject>> Spawnyerler;  // not used
+  Ref<GameObject> bir, iki, uc, dort;
+  void Start() override;
+
+ private:
+  Routine Reveal();
+};
+
+// Applies the ambient-sound and camera-effect settings.
+class SettingsLoader : public Component {
+ public:
+  Ref<AudioSource> AmbiantSound;
+  Ref<Camera> mainCamera;
+  void Awake() override;
+};
+
+// A stored index outside its table is used as the nearest valid entry; the stored value
+// itself is left as it is.
+inline size_t NearestIndex(int stored, size_t count) {
+  if (count == 0 || stored < 0) return 0;
+  return std::min(static_cast<size_t>(stored), count - 1);
+}
+
+}  // namespace hy

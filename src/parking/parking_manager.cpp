@@ -1,0 +1,217 @@
+#include "parking/parking_manager.h"
+
+#include <cmath>
+
+#include "parking/time_text.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game.h"
+#include "platform/core/scene.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/text.h"
+#include "state/store_keys.h"
+
+namespace hy {
+
+namespace {
+constexpr float kHoldSeconds = 4;
+constexpr Color kBayFree{1, 1, 1, 1};
+constexpr Color kBayHeld{0, 1, 0, 1};
+
+void SetText(Ref<Text>& label, const std::string& text) {
+  if (Text* t = label.get()) t->text = text;
+}
+void ShowObjectOf(Ref<Text>& label, bool on) {
+  if (Text* t = label.get()) t->gameObject().SetActive(on);
+}
+}  // namespace
+
+void FreezePlayer(Scene& scene) {
+  if (GameObject* player = scene.FindWithTag("Player"))
+    if (Rigidbody* body = player->GetComponent<Rigidbody>()) body->SetKinematic(true);
+}
+
+void ParkingManager::Show(Ref<GameObject>& o, bool on) {
+  if (GameObject* g = o.get()) g->SetActive(on);
+}
+
+void ParkingManager::Awake() {
+  instance = this;
+}
+
+void ParkingManager::Start() {
+  Show(TimeDownMenu, timeLimit);
+  endTime_ = time().time + kHoldSeconds;
+  SetText(CountDownText, "3");
+  auto* source = gameObject().AddComponent<AudioSource>();
+  source->spatialBlend = 0;
+  source->playOnAwake = false;
+  source->loop = false;
+  As_ = source;
+}
+
+bool ParkingManager::finishWaitPending() const {
+  if (!finishWait_.valid()) return false;
+  RoutineState s = const_cast<ParkingManager*>(this)->scene().routines().StateOf(finishWait_);
+  return s == RoutineState::Waiting || s == RoutineState::Running;
+}
+
+void ParkingManager::Update() {
+  Ref<GameObject>* indicators[] = {&bir, &iki, &uc, &dort};
+  if (CollisionCount >= 1 && CollisionCount <= 4)
+    for (int i = 0; i < 4; ++i)
+      Show(*indicators[i], i == CollisionCount - 1);
+
+  if (finished_) return;
+
+  if (allChecks()) {
+    if (!finishWaitPending()) finishWait_ = StartCoroutine(CheckTimeToFinisheD());
+    isFinish_ = true;
+    if (MeshRenderer* r = ParkRenderer.get()) r->material().color = kBayHeld;
+    if (canLoadinnn_) {
+      Show(TimerCountMen, true);
+      ShowObjectOf(CountDownText, true);
+    }
+    float left = std::max(0.0f, std::trunc(endTime_ - time().time));
+    SetText(CountDownText, std::to_string(static_cast<int>(left)));
+  } else {
+    if (finishWaitPending()) StopCoroutine(finishWait_);
+    finishWait_ = {};
+    isFinish_ = false;
+    Show(TimerCountMen, false);
+    endTime_ = time().time + kHoldSeconds;
+    SetText(CountDownText, "3");
+    if (MeshRenderer* r = ParkRenderer.get()) r->material().color = kBayFree;
+  }
+
+  if (timeLimit) TimeDown();
+}
+
+void ParkingManager::TimeDown() {
+  if (seconds > 0) {
+    seconds -= time().deltaTime;
+    SetText(_text, ClockText(minutes, seconds));
+  } else {
+    seconds = 59;
+    if (minutes >= 1) {
+      minutes -= 1;
+    } else {
+      seconds = 0;
+      minutes = 0;
+      SetText(_text, ShortNumber(std::round(minutes)) + ":0" + ShortNumber(std::round(seconds)));
+    }
+  }
+  if (minutes <= 0 && seconds <= 0) TimeFailed();
+}
+
+void ParkingManager::TimeFailed() {
+  // One time-out counts once: the clocks meet their zero on every later frame, so the
+  // failure is reported again only after surever() has wound the clock up.
+  if (timedOut_) return;
+  timedOut_ = true;
+  if (AudioSource* as = As_.get()) as->PlayOneShot(clipLost);
+  Show(FailedMenu, true);
+  prefs().SetInt("TotalFailed", prefs().GetInt("TotalFailed") + 1);
+  Show(TimerCountMen, false);
+  ShowObjectOf(CountDownText, false);
+  SetText(_text, "00:00");
+  // The per-frame work rests while the failure screen shows; surever() enables it again.
+  SetEnabled(false);
+}
+
+void ParkingManager::surever() {
+  Log("sure verildi");
+  minutes += 5;
+  timedOut_ = false;
+  SetEnabled(true);
+  Show(FailedMenu, false);
+}
+
+void ParkingManager::finishx() {
+  Show(FinishMenu, true);
+  Show(TimerCountMen, false);
+  ShowObjectOf(CountDownText, false);
+}
+
+void ParkingManager::levelbasarili() {
+  prefs().SetInt(keys::kTruckLevelID, prefs().GetInt(keys::kTruckLevelID) + 1);
+  game().LoadScene(scene().name());
+}
+
+std::string ParkingManager::LevelKey(const char* prefix) {
+  return keys::Indexed(prefix, prefs().GetInt(keys::kTruckLevelID));
+}
+
+Routine ParkingManager::CheckTimeToFinisheD() {
+  co_await WaitForSeconds(kHoldSeconds);
+  if (!isFinish_ || scored_) co_return;
+  finished_ = true;
+  scored_ = true;
+  switch (CollisionCount) {
+    case 0:
+      Award(CollisionScore0, std::to_string(CollisionScore0), star3.get(), 3, clipSucces);
+      break;
+    case 1:
+      Award(CollisionScore1, "$" + std::to_string(CollisionScore1), star2.get(), 2, clipSucces);
+      break;
+    case 2:
+      Award(CollisionScore2, " " + std::to_string(CollisionScore2), star1.get(), 1, clipSucces);
+      break;
+    case 3:
+      Award(CollisionScore3, std::to_string(CollisionScore3), nullptr, 0, clipLost);
+      break;
+    default:
+      break;
+  }
+  PrefStore& p = prefs();
+  p.SetInt("TotalPassed", p.GetInt("TotalPassed") + 1);
+  if (p.GetInt(keys::kTruckLevelID) + 1 == p.GetInt(keys::kTruckLevelNum)) {
+    p.SetInt(keys::kTruckLevelNum, p.GetInt(keys::kTruckLevelNum) + 1);
+    p.SetInt("PassedLevels", p.GetInt("PassedLevels") + 1);
+  }
+  Show(FinishMenu, true);
+  Show(TimerCountMen, false);
+  ShowObjectOf(CountDownText, false);
+  Show(Controller, false);
+}
+
+void ParkingManager::Award(int reward, const std::string& scoreText, GameObject* star, int stars,
+                           const std::shared_ptr<AudioClip>& sound) {
+  PrefStore& p = prefs();
+  p.SetInt(keys::kCoins, p.GetInt(keys::kCoins) + reward);
+  SetText(FinishScoreText, scoreText);
+  if (star) star->SetActive(true);
+  if (stars > 0) p.SetInt(LevelKey("Star"), stars);
+  if (AudioSource* as = As_.get()) as->PlayOneShot(sound);
+  UpdateBestTime();
+  p.SetInt(keys::kLevelXP, p.GetInt(keys::kLevelXP) + reward);
+  SetText(bestTime, ReadBestTime());
+  SetText(currentTime, ReadCurrentTIme());
+  FreezePlayer(scene());
+}
+
+void ParkingManager::UpdateBestTime() {
+  PrefStore& p = prefs();
+  if (p.GetFloat(LevelKey("TruckMinutes")) == minutes) {
+    float stored = p.GetFloat(LevelKey("TruckSeconds"));
+    if (stored != seconds && stored < seconds) p.SetFloat(LevelKey("TruckSeconds"), seconds);
+  }
+  if (p.GetFloat(LevelKey("TruckMinutes")) < minutes) {
+    p.SetFloat(LevelKey("TruckMinutes"), minutes);
+    p.SetFloat(LevelKey("TruckSeconds"), seconds);
+  }
+}
+
+std::string ParkingManager::ReadBestTime() {
+  float m = prefs().GetFloat(LevelKey("TruckMinutes"));
+  float s = prefs().GetFloat(LevelKey("TruckSeconds"));
+  return " " + TwoDigits(ShortNumber(m), m) + ":" + TwoDigits(ShortNumber(std::floor(s)), s);
+}
+
+std::string ParkingManager::ReadCurrentTIme() {
+  return ClockText(minutes, seconds);
+}
+
+}  // namespace hy

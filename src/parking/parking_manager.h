@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace hy {
+
+class AudioClip;
+class AudioSource;
+class MeshRenderer;
+class Text;
+
+// The referee of one parking level: the six bay checks, the four-second hold, scoring, the
+// hit indicator, the optional time limit and the result screens.
+class ParkingManager : public Component {
+ public:
+  bool t1 = false, t2 = false, t3 = false, t0 = false;
+  bool tFront = false, tBack = false;
+  Ref<GameObject> FinishMenu;
+  Ref<GameObject> TimerCountMen;
+  Ref<GameObject> Controller;
+  Ref<GameObject> FailedMenu;
+  Ref<GameObject> bir, iki, uc, dort;
+  int CollisionScore0 = 3, CollisionScore1 = 2, CollisionScore2 = 1, CollisionScore3 = 0;
+  Ref<Text> CountDownText;
+  Ref<Text> CollistionCountText;
+  Ref<Text> FinishScoreText;
+  int CollisionCount = 0;
+  Ref<MeshRenderer> ParkRenderer;
+  Ref<GameObject> Helper;
+  Ref<AudioSource> AlarmSound;
+  Ref<GameObject> star1, star2, star3;
+  std::shared_ptr<AudioClip> clipSucces;
+  std::shared_ptr<AudioClip> clipLost;
+  bool timeLimit = false;
+  Ref<GameObject> TimeDownMenu;
+  Ref<Text> bestTime;
+  Ref<Text> currentTime;
+  Ref<Text> _text;
+  float seconds = 59;
+  float minutes = 0;
+
+  inline static Ref<ParkingManager> instance;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  void TimeDown();
+  void TimeFailed();
+  void surever();
+  void finishx();
+  void levelbasarili();
+  Routine CheckTimeToFinisheD();
+  std::string ReadBestTime();
+  std::string ReadCurrentTIme();
+
+  // Run state, for tests and the HUD.
+  bool isFinish() const { return isFinish_; }
+  bool FinisheD() const { return finished_; }
+  bool Score() const { return scored_; }
+  bool finishWaitPending() const;
+  bool allChecks() const { return t0 && t1 && t2 && t3 && tFront && tBack; }
+
+ private:
+  void Award(int reward, const std::string& scoreText, GameObject* star, int stars,
+             const std::shared_ptr<AudioClip>& sound);
+  void UpdateBestTime();
+  std::string LevelKey(const char* prefix);
+  static void Show(Ref<GameObject>& o, bool on);
+
+  bool isFinish_ = false;
+  bool finished_ = false;
+  bool scored_ = false;
+  bool canLoadinnn_ = true;
+  bool timedOut_ = false;  // the failure screen of one time-out is up
+  float endTime_ = 0;
+  Ref<AudioSource> As_;
+  RoutineHandle finishWait_;
+};
+
+// Makes the player's truck stand frozen (its rigid body kinematic).
+void FreezePlayer(Scene& scene);
+
+}  // namespace hy

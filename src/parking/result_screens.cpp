@@ -1,0 +1,134 @@
+#include "parking/result_screens.h"
+
+#include "parking/parking_manager.h"
+#include "platform/core/game.h"
+#include "platform/core/scene.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/text.h"
+#include "state/store_keys.h"
+#include "vehicle/input_system.h"
+
+namespace hy {
+
+void Success::Start() {
+  StartCoroutine(FindManager());
+}
+
+Routine Success::FindManager() {
+  co_await WaitForEndOfFrame();
+  if (GameObject* o = scene().FindWithTag("Manager")) manager = o->GetComponent<ParkingManager>();
+}
+
+void Success::ShiftLevels(int by) {
+  PrefStore& p = prefs();
+  p.SetInt(keys::kTruckLevelID, p.GetInt(keys::kTruckLevelID) + by);
+  p.SetInt(keys::kTruckLevelNum, p.GetInt(keys::kTruckLevelNum) + by);
+  game().LoadScene(scene().name());
+  Log("levelsuan" + std::to_string(p.GetInt(keys::kTruckLevelNum)));
+}
+
+void Success::Continue() {
+  ShiftLevels(1);
+}
+void Success::Continueson() {
+  ShiftLevels(-10);
+}
+
+void Success::Retry() {
+  if (Text* t = LoadingTXT.get()) t->text = "Loading...";
+  game().LoadScene(scene().name());
+}
+
+void Success::GARAJ() {
+  game().LoadScene("garaj");
+}
+void Success::giris() {
+  game().LoadScene("giris");
+}
+void Success::Exit() {
+  game().LoadScene("giris");
+}
+
+void Success::ActiveHelper() {
+  if (ParkingManager* m = manager.get())
+    if (GameObject* help = m->Helper.get()) help->SetActive(!help->activeSelf());
+}
+
+void Success::highs() {
+  game().render().SetQualityLevel(2);
+}
+void Success::med() {
+  game().render().SetQualityLevel(1);
+}
+void Success::low() {
+  game().render().SetQualityLevel(0);
+}
+
+bool PauseMen::KeyboardControls() const {
+  auto* inputs = GetComponent<InputSystem>();
+  // The controls choose their type from the device; before they have, the device decides.
+  InputType type = inputs ? inputs->controllType : InputSystem::ChooseControlType(game());
+  return type == InputType::Keyboard;
+}
+
+void PauseMen::Awake() {
+  // The control type is settled by the device at once, so the touch controls can be hidden
+  // before the first frame is drawn.
+  if (InputSystem::ChooseControlType(game()) == InputType::Keyboard)
+    if (GameObject* touch = mobileControlls.get()) touch->SetActive(false);
+  if (GameObject* fade = startFade.get()) fade->SetActive(true);
+}
+
+void PauseMen::Start() {
+  StartCoroutine(StartFade());
+}
+
+Routine PauseMen::StartFade() {
+  game().time().timeScale = 1;
+  co_await WaitForSeconds(fadeTime);
+  if (GameObject* fade = startFade.get()) fade->SetActive(false);
+  started = true;
+}
+
+void PauseMen::Update() {
+  if (input().GetKeyDown(Key::Escape) && started) Pause();
+}
+
+void PauseMen::Pause() {
+  if (!started) return;
+  if (GameObject* menu = PauseMenu.get()) menu->SetActive(true);
+  game().time().timeScale = 0;
+}
+
+void PauseMen::Resume() {
+  if (!KeyboardControls())
+    if (GameObject* touch = mobileControlls.get()) touch->SetActive(true);
+  if (GameObject* menu = PauseMenu.get()) menu->SetActive(false);
+  game().time().timeScale = 1;
+}
+
+void PauseMen::Retry() {
+  if (Text* t = LoadingText.get()) t->text = "Please Wait...";
+  if (GameObject* menu = PauseMenu.get()) menu->SetActive(false);
+  game().time().timeScale = 1;
+  game().LoadScene(scene().name());
+}
+
+void PauseMen::Exit() {
+  if (Text* t = LoadingText.get()) {
+    t->gameObject().SetActive(true);
+    t->text = "Please Wait...";
+  }
+  game().time().timeScale = 1;
+  game().LoadScene(garageName);
+}
+
+void PauseMen::SetTrue(GameObject* target) {
+  if (target) target->SetActive(true);
+}
+void PauseMen::SetFalse(GameObject* target) {
+  if (target) target->SetActive(false);
+}
+
+}  // namespace hy

@@ -1,0 +1,24 @@
+#include "parking/time_text.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace hy {
+
+std::string ShortNumber(float v) {
+  return fmt::format("{}", v);
+}
+
+std::string TwoDigits(const std::string& digits, float value) {
+  return value < 10 ? "0" + digits : digits;
+}
+
+std::string ClockText(float minutes, float seconds) {
+  std::string m = TwoDigits(ShortNumber(minutes), minutes);
+  std::string s =
+      TwoDigits(fmt::format("{}", static_cast<long long>(std::floor(seconds))), seconds);
+  return m + ":" + s;
+}
+
+}  // namespace hy

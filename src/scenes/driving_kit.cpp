@@ -1,0 +1,133 @@
+#include "scenes/driving_kit.h"
+
+#include "parking/level_setup.h"
+#include "parking/vehicle_horn.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/synth.h"
+#include "platform/core/game.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_shapes.h"
+#include "platform/render/render_settings.h"
+#include "scenes/data_file.h"
+#include "scenes/truck_template.h"
+#include "scenes/world_kit.h"
+#include "vehicle/camera_manager.h"
+#include "vehicle/input_system.h"
+#include "vehicle/smooth_follow.h"
+
+namespace hy {
+
+const std::vector<TruckSpec>& ShippedTrucks() {
+  static const std::vector<TruckSpec> trucks = LoadTrucks(GameDataDir() / "trucks.json");
+  return trucks;
+}
+
+void BuildOutdoors(Scene& scene, Vec2 size) {
+  GameObject* sun = scene.CreateObject("Sun");
+  sun->transform.localRotation = Quat::Euler(50, -30, 0);
+  auto* light = sun->AddComponent<Light>();
+  light->type = LightType::Directional;
+  light->color = {1, 0.96f, 0.88f, 1};
+  light->intensity = 1.1f;
+  light->shadows = LightShadows::Soft;
+
+  auto sky = std::make_shared<Material>("Sky", Color{0.52f, 0.7f, 0.9f, 1}, ShaderKind::Unlit);
+  scene.game().render().skybox = sky;
+
+  GameObject* ground = scene.CreateObject("Ground");
+  ground->AddComponent<GroundPlane>();
+  ground->tag = "Road";
+  MakeMeshObject(scene, &ground->transform, "Asphalt", MakePlane(size.x, size.y),
+                 Paint("Asphalt", {0.23f, 0.24f, 0.26f, 1}), {0, 0.001f, 0});
+  MakeMeshObject(scene, &ground->transform, "Grass", MakePlane(size.x * 4, size.y * 4),
+                 Paint("Grass", {0.33f, 0.5f, 0.24f, 1}), {0, -0.01f, 0});
+}
+
+GameObject* BuildChaseCamera(Scene& scene, Vec3 at) {
+  GameObject* cam = scene.CreateObject("ChaseCamera");
+  cam->tag = "MainCamera";
+  cam->transform.localPosition = at + Vec3{0, 4, -11};
+  cam->transform.LookAt(at);
+  auto* camera = cam->AddComponent<Camera>();
+  camera->fieldOfView = 60;
+  camera->farClipPlane = 600;
+  cam->AddComponent<SmoothFollow>();
+  return cam;
+}
+
+GameObject* BuildHornSource(Scene& scene) {
+  GameObject* o = scene.CreateObject("HornSource");
+  auto* source = o->AddComponent<AudioSource>();
+  source->playOnAwake = false;
+  source->spatialBlend = 0;
+  return o;
+}
+
+GameObject* BuildDrivingControls(Scene& scene, const std::vector<std::string>& cameraNames) {
+  GameObject* o = scene.CreateObject("DrivingControls");
+  o->AddComponent<InputSystem>();
+  auto* horn = o->AddComponent<VehicleHorn>();
+  horn->horn = {synth::Horn()};
+  horn->airBrake = synth::AirBrake();
+  auto* cams = o->AddComponent<CameraManager>();
+  cams->camerasName = cameraNames;
+  return o;
+}
+
+GameObject* BuildTruckSpawner(Scene& scene, const std::vector<TruckSpec>& trucks,
+                              const std::vector<std::pair<Vec3, float>>& spawnPoints) {
+  GameObject* o = scene.CreateObject("VehicleLoader");
+  auto* loader = o->AddComponent<VehicleLoader>();
+  for (size_t i = 0; i < spawnPoints.size(); ++i) {
+    GameObject* p = scene.CreateObject("Spawn" + std::to_string(i), &o->transform);
+    p->transform.localPosition = spawnPoints[i].first;
+    p->transform.localRotation = Quat::Euler(0, spawnPoints[i].second, 0);
+    loader->Spawnyerler.push_back(p);
+  }
+  for (size_t i = 0; i < trucks.size(); ++i)
+    loader->Vehicle.push_back(TruckTemplate(trucks[i], static_cast<int>(i)));
+  return o;
+}
+
+GameObject* BuildObstacle(Scene& scene, const std::string& kind, Vec3 position, float yaw,
+                          const std::string& name) {
+  GameObject* o = scene.CreateObject(name);
+  o->transform.localPosition = position;
+  o->transform.localRotation = Quat::Euler(0, yaw, 0);
+  auto* box = o->AddComponent<BoxCollider>();
+  if (kind == "cone") {
+    box->size = {0.45f, 0.75f, 0.45f};
+    box->center = {0, 0.375f, 0};
+    MakeMeshObject(scene, &o->transform, "ConeBody", MakeCylinder(0.18f, 0.7f, 10),
+                   Paint("ConeOrange", {1, 0.42f, 0.05f, 1}), {0, 0.38f, 0});
+    MakeMeshObject(scene, &o->transform, "ConeStripe", MakeCylinder(0.19f, 0.12f, 10),
+                   Paint("ConeStripe", {0.95f, 0.95f, 0.95f, 1}), {0, 0.45f, 0});
+    MakeMeshObject(scene, &o->transform, "ConeFoot", MakeBox({0.45f, 0.04f, 0.45f}),
+                   Paint("ConeOrange", {1, 0.42f, 0.05f, 1}), {0, 0.02f, 0});
+  } else if (kind == "barrier") {
+    box->size = {2.0f, 1.0f, 0.5f};
+    box->center = {0, 0.5f, 0};
+    MakeMeshObject(scene, &o->transform, "BarrierBody", MakeBox({2.0f, 0.8f, 0.45f}),
+                   Paint("BarrierRed", {0.85f, 0.1f, 0.08f, 1}), {0, 0.5f, 0});
+    MakeMeshObject(scene, &o->transform, "BarrierStripe", MakeBox({2.02f, 0.2f, 0.47f}),
+                   Paint("BarrierWhite", {0.95f, 0.95f, 0.95f, 1}), {0, 0.6f, 0});
+  } else if (kind == "wall") {
+    box->size = {6.0f, 2.5f, 0.4f};
+    box->center = {0, 1.25f, 0};
+    MakeMeshObject(scene, &o->transform, "WallBody", MakeBox({6.0f, 2.5f, 0.4f}),
+                   Paint("Concrete", {0.62f, 0.62f, 0.6f, 1}), {0, 1.25f, 0});
+  } else {  // kerb
+    box->size = {4.0f, 0.25f, 0.4f};
+    box->center = {0, 0.125f, 0};
+    MakeMeshObject(scene, &o->transform, "KerbBody", MakeBox({4.0f, 0.25f, 0.4f}),
+                   Paint("Kerb", {0.8f, 0.8f, 0.78f, 1}), {0, 0.125f, 0});
+  }
+  return o;
+}
+
+}  // namespace hy

@@ -1,0 +1,38 @@
+#include "scenes/truck_data.h"
+
+#include "scenes/json_fields.h"
+
+namespace hy {
+
+std::vector<TruckSpec> LoadTrucks(const std::filesystem::path& file) {
+  using json_fields::Fields;
+  nlohmann::json doc = json_fields::ReadJsonFile(file);
+  Fields root(doc, file.string(), "");
+  const auto& list = root.Get("trucks");
+  if (!list.is_array() || list.empty()) root.Fail("trucks", "must be a non-empty list");
+  std::vector<TruckSpec> trucks;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Fields f(list[i], file.string(), "trucks[" + std::to_string(i) + "]");
+    TruckSpec t;
+    t.name = f.Text("name");
+    t.price = f.Integer("price", 0, 100000000);
+    t.mass = f.Number("mass", 500, 60000);
+    t.size = f.Vector("size");
+    if (t.size.x <= 0 || t.size.y <= 0 || t.size.z <= 0) f.Fail(f.Path("size"), "must be positive");
+    t.wheelbase = f.Number("wheelbase", 1, 20);
+    t.track = f.Number("track", 1, 4);
+    t.wheelRadius = f.Number("wheelRadius", 0.2f, 1.5f);
+    t.color = f.Colour("color");
+    if (f.Has("cabColor")) t.cabColor = f.Colour("cabColor");
+    t.gearsPower = f.Numbers("gearsPower", 1);
+    t.nextGearSpeed = f.Number("nextGearSpeed", 10, 1000);
+    t.maxSteer = f.Number("maxSteer", 5, 60);
+    t.enginePower = f.Numbers("enginePower", 1);
+    t.maxSpeed = f.Numbers("maxSpeed", 1);
+    t.brakePower = f.Numbers("brakePower", 1);
+    trucks.push_back(std::move(t));
+  }
+  return trucks;
+}
+
+}  // namespace hy

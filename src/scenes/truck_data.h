@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace hy {
+
+// One truck of the garage, as data/trucks.json describes it.
+struct TruckSpec {
+  std::string name;
+  int price = 0;
+  float mass = 6000;            // kg
+  Vec3 size{2.5f, 3.2f, 7.5f};  // width, height, length of the body, metres
+  float wheelbase = 4.6f;       // front to rear axle
+  float track = 2.1f;           // left to right wheel centres
+  float wheelRadius = 0.5f;
+  Color color{0.8f, 0.1f, 0.1f, 1};  // body paint before the garage's paint shop
+  Color cabColor{0.9f, 0.9f, 0.92f, 1};
+  std::vector<float> gearsPower;  // one per gear
+  float nextGearSpeed = 300;
+  float maxSteer = 43;
+  // Upgrade tables, indexed by the bought level (0 = nothing bought).
+  std::vector<float> enginePower;
+  std::vector<float> maxSpeed;
+  std::vector<float> brakePower;
+};
+
+// Reads the truck list; a missing or wrong field is a DataError naming the file and field.
+std::vector<TruckSpec> LoadTrucks(const std::filesystem::path& file);
+
+}  // namespace hy

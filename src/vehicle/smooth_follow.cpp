@@ -1,0 +1,75 @@
+#include "vehicle/smooth_follow.h"
+
+#include "platform/core/game.h"
+#include "platform/core/scene.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
+
+namespace hy {
+
+void SmoothFollow::Start() {
+  StartCoroutine(StartUp());
+}
+
+Routine SmoothFollow::StartUp() {
+  co_await WaitForEndOfFrame();
+  cameraMode = CameraMode::NonTrailer;
+  distance = nonTrailerDistance;
+  height = nonTrailerHeight;
+  if (GameObject* player = scene().FindWithTag("Player")) {
+    target = player;
+    CarRigidBody = player->GetComponent<Rigidbody>();
+  }
+  int resolution = prefs().GetInt("Resolution");
+  struct Mode {
+    int height, width;
+  } modes[] = {{506, 900}, {720, 1280}, {1080, 1920}};
+  for (auto m : modes)
+    if (resolution == m.height) {
+      game().render().SetResolution(m.width, m.height, true);
+      if (Camera* cam = GetComponent<Camera>()) cam->SetAspect(16.0f / 9.0f);
+    }
+  // Every entry into a driving scene loads it twice; the second load finds the mark and
+  // goes on.
+  if (prefs().GetInt("Loaded") == 3) {
+    prefs().SetInt("Loaded", 7);
+  } else {
+    game().LoadScene(scene().name());
+    prefs().SetInt("Loaded", 3);
+  }
+}
+
+void SmoothFollow::UpdateCameraMode(int mode) {
+  cameraMode = static_cast<CameraMode>(mode);
+  if (mode == static_cast<int>(CameraMode::WithTrailer)) {
+    height = withTrailerHeight;
+    distance = withTrailerDistance;
+  } else if (mode == static_cast<int>(CameraMode::NonTrailer)) {
+    height = nonTrailerHeight;
+    distance = nonTrailerDistance;
+  }
+}
+
+void SmoothFollow::LateUpdate() {
+  GameObject* t = target.get();
+  Rigidbody* body = CarRigidBody.get();
+  if (!t || !body) return;
+  float dt = time().deltaTime;
+  float wantedAngle = t->transform.eulerAngles().y;
+  Vec3 lookPoint = t->transform.position() + Quat::Euler(0, wantedAngle, 0) * offset;
+  float wantedHeight = lookPoint.y + height;
+  float speed = body->velocity().magnitude();
+  rotationDamping = 3 * std::min(1.0f, speed * 3 / 40);
+  float currentAngle = transform().eulerAngles().y;
+  float newAngle = currentAngle + mathf::DeltaAngle(currentAngle, wantedAngle) *
+                                      std::min(1.0f, rotationDamping * dt);
+  float previousHeight = transform().position().y;
+  Vec3 pos = lookPoint - Quat::Euler(0, newAngle, 0) * Vec3::forward() * distance;
+  pos.y = previousHeight + (wantedHeight - previousHeight) * std::min(1.0f, heightDamping * dt);
+  transform().SetPosition(pos);
+  transform().LookAt(lookPoint);
+}
+
+}  // namespace hy

@@ -1,0 +1,170 @@
+#include "vehicle/vehicle_controller.h"
+
+#include <cmath>
+
+#include "platform/audio/audio_source.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/render/light.h"
+#include "vehicle/vehicle_audio.h"
+
+namespace hy {
+
+WheelCollider* VehicleController2017::Wheel(size_t i) const {
+  return i < Wheel_Colliders.size() ? Wheel_Colliders[i].get() : nullptr;
+}
+
+void VehicleController2017::Start() {
+  StartCoroutine(GearRoutine());
+  if (WheelCollider* w0 = Wheel(0))
+    if (Rigidbody* body = w0->attachedRigidbody()) body->SetCenterOfMass({0, 0, 0});
+  rigid = GetComponent<Rigidbody>();
+  if (Rigidbody* body = rigid.get()) {
+    body->interpolation = true;
+    body->SetCenterOfMass({0, 0, 0});
+  }
+  audioTruck = GetComponent<VehicleAudio2017>();
+}
+
+void VehicleController2017::Move(float motor, float steer, bool hand) {
+  throttleInput = motor;
+  steerInput = steer;
+  handBrake = hand;
+}
+
+void VehicleController2017::LightIntensity(int type, float value) {
+  for (auto& l : type == 0 ? brakeLights : reverseLights)
+    if (Light* light = l.get()) light->intensity = value;
+}
+
+void VehicleController2017::Update() {
+  EngineStep();
+
+  if (VehicleAudio2017* audio = audioTruck.get())
+    if (AudioSource* beeper = audio->vehicleBackingUp.get()) {
+      if (reversing && throttleInput < 0) {
+        if (!beeper->isPlaying()) beeper->Play();
+      } else if (beeper->isPlaying()) {
+        beeper->Stop();
+      }
+    }
+
+  Rigidbody* body = rigid.get();
+  if (!body) return;
+  velocity = body->velocity();
+  currentSpeed = velocity.magnitude() * kMetresPerSecondToMph;
+  localVel = transform().InverseTransformDirection(velocity);
+  reversing = localVel.z < 0;
+
+  for (size_t i = 0; i < Wheel_Colliders.size(); ++i) {
+    WheelCollider* w = Wheel(i);
+    if (!w || i >= Wheel_Transforms.size()) continue;
+    if (GameObject* visual = Wheel_Transforms[i].get()) {
+      Vec3 pos;
+      Quat rot;
+      w->GetWorldPose(pos, rot);
+      visual->transform.SetPosition(pos);
+      visual->transform.SetRotation(rot);
+    }
+  }
+  if (GameObject* wheel = steeringWheel.get()) {
+    float steer = Wheel(0) ? Wheel(0)->steerAngle : 0.0f;
+    wheel->transform.SetRotation(transform().rotation() * Quat::Euler(34, 0, -6 * steer));
+  }
+}
+
+void VehicleController2017::EngineStep() {
+  UpdateRevs();
+  if (!canControll) return;
+  if (Rigidbody* body = rigid.get()) body->drag = currentSpeed < maxSpeed ? 0.1f : 0.3f;
+
+  float gearPower = gearsPower.empty()
+                        ? 1.0f
+                        : gearsPower[static_cast<size_t>(
+                              std::clamp(currentGear, 0, static_cast<int>(gearsPower.size()) - 1))];
+  float torque =
+      std::clamp(enginePower * throttleInput * gearPower, -0.5f * enginePower, enginePower);
+  for (size_t i : {size_t{2}, size_t{3}})
+    if (WheelCollider* w = Wheel(i)) w->motorTorque = torque;
+
+  // Tighter steering the faster the truck goes; below 10 mph the clamp is wider than the lock.
+  float limit = currentSpeed > 0 ? maxSteer / (currentSpeed / 10.0f) : INFINITY;
+  for (size_t i : {size_t{0}, size_t{1}})
+    if (WheelCollider* w = Wheel(i))
+      w->steerAngle = std::clamp(maxSteer * steerInput, -limit, limit);
+
+  float amount = std::fabs(throttleInput);
+  bool opposing = (throttleInput < 0 && !reversing) || (throttleInput > 0 && reversing);
+  if (handBrake) {
+    for (size_t i : {size_t{2}, size_t{3}})
+      if (WheelCollider* w = Wheel(i)) w->brakeTorque = brakePower;
+    LightIntensity(0, 1);
+    LightIntensity(1, 0);
+  } else if (amount <= 0.07f) {
+    SetBrakes(brakePower / 5, brakePower / 5);
+    LightIntensity(0, 0);
+    LightIntensity(1, 0);
+  } else if (opposing) {
+    SetBrakes(brakePower * amount, brakePower * std::fabs(throttleInput * 0.5f));
+    LightIntensity(0, 1);
+    LightIntensity(1, 0);
+  } else {
+    SetBrakes(0, 0);
+    LightIntensity(0, 0);
+    LightIntensity(1, 0);
+  }
+  if (reversing && throttleInput < 0) {
+    LightIntensity(0, 0);
+    LightIntensity(1, 1);
+  }
+}
+
+void VehicleController2017::SetBrakes(float front, float rear) {
+  for (size_t i = 0; i < 4; ++i)
+    if (WheelCollider* w = Wheel(i)) w->brakeTorque = i < 2 ? front : rear;
+}
+
+void VehicleController2017::UpdateRevs() {
+  float n = static_cast<float>(numberOfGears);
+  float g = static_cast<float>(currentGear);
+  float low = g / n, high = (g + 1) / n;
+  float s = std::fabs(currentSpeed / nextGearSpeed);
+  float target = low == high ? 0.0f : mathf::Clamp01((s - low) / (high - low));
+  GearFactor += (target - GearFactor) * mathf::Clamp01(time().deltaTime * 5);
+  float curve = 1 - (1 - g / n) * (1 - g / n);
+  Revs = (1 - GearFactor) * curve + GearFactor * 1;
+}
+
+void VehicleController2017::SetEngineVolume(float v) {
+  if (VehicleAudio2017* audio = audioTruck.get())
+    if (AudioSource* engine = audio->audioSource.get()) engine->volume = v;
+}
+
+Routine VehicleController2017::GearRoutine() {
+  for (;;) {
+    co_await WaitForSeconds(0.01f);
+    if (reversing) {
+      currentGear = 0;
+      continue;
+    }
+    float n = static_cast<float>(numberOfGears);
+    int g = currentGear;
+    float f = std::fabs(currentSpeed / nextGearSpeed);
+    float up = (g + 1) / n;
+    float down = g / n;
+    if (g >= 1 && f < down) {
+      SetEngineVolume(0.7f);
+      co_await NextFrame();
+      SetEngineVolume(1);
+      currentGear = g - 1;
+    }
+    if (f > up && currentGear < numberOfGears - 1) {
+      SetEngineVolume(0.3f);
+      co_await WaitForSeconds(GearShiftDelay);
+      SetEngineVolume(1);
+      currentGear = currentGear + 1;
+    }
+  }
+}
+
+}  // namespace hy
