@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effects/skid_marks.h"
 #include "parking/level_setup.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/synth.h"
@@ -134,6 +135,12 @@ Template TruckTemplate(const TruckSpec& spec, int index) {
           wc->forwardFriction.stiffness = 1.2f;
           wc->sidewaysFriction.stiffness = 1.4f;
           controller->Wheel_Colliders.push_back(wc);
+          if (i >= 2) {  // the driven rear wheels leave the marks
+            auto* marks = wheel->AddComponent<SkidMarks>();
+            marks->CorrespondingCollider = wc;
+            marks->skidMarkPrefab = SkidMarkTemplate();
+            marks->roadFX = RoadDustTemplate();
+          }
           GameObject* model = MakeMeshObject(s, &t, std::string(names[i]) + "Model",
                                              MakeCylinder(r, 0.42f, 18, Axis::X), tyre, {x, 0, z});
           MakeMeshObject(s, &model->transform, "Hub", MakeCylinder(r * 0.55f, 0.44f, 12, Axis::X),
