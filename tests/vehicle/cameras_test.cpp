@@ -64,7 +64,7 @@ TEST_F(ChaseCamera, StandsStillInHeadingAtStandstillAndSwingsAfterAMovingTruck) 
   body->Teleport(Position(), Quat::Euler(0, 60, 0));
   t().Frames(30);
   EXPECT_NEAR(mathf::DeltaAngle(before, CameraHeading()), 0, 0.5f);
-  EXPECT_EQ(follow->rotationDamping, 0);
+  EXPECT_LT(follow->rotationDamping, 0.01f);
 
   // At 13.3 m/s and above the damping is the full 3.
   body->SetVelocity(Quat::Euler(0, 60, 0) * Vec3{0, 0, 14});

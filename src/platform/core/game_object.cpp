@@ -41,7 +41,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c->owner_ = this;
   components_.push_back(std::move(component));
   scene_->Register(c);
-  if (scene_->live() && activeInHierarchy()) {
+  if (scene_->live() && activeInHierarchy() && awake_) {
     c->awoken_ = true;
     c->Awake();
     if (c->enabled_ && activeInHierarchy() && !c->destroyQueued_) c->OnEnable();

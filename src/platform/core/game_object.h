@@ -100,6 +100,7 @@ class GameObject : public Object {
 
   Scene* scene_;
   bool activeSelf_ = true;
+  bool awake_ = false;  // its components have had OnEnable for the current activation
   bool destroyQueued_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };

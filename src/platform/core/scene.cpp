@@ -116,8 +116,12 @@ void Scene::GoLive() {
 // active in the hierarchy, object by object, parents before children.
 void Scene::Awaken(GameObject& root) {
   ForSubtree(root, [&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    for (size_t i = 0; i < o.components_.size(); ++i) {
+    // A hook may already have woken this object (an Awake that shows a child, say).
+    if (!o.activeInHierarchy() || o.awake_) return;
+    o.awake_ = true;
+    // Components added by these hooks wake as they are added; only the ones here now are ours.
+    const size_t count = o.components_.size();
+    for (size_t i = 0; i < count; ++i) {
       Component* c = o.components_[i].get();
       if (c->destroyQueued_) continue;
       if (!c->awoken_) {
@@ -132,6 +136,8 @@ void Scene::Awaken(GameObject& root) {
 // The reverse of Awaken: OnDisable, and the routines of every component stop. Below an
 // object that was already inactive nothing was awake to begin with.
 void Scene::PutToSleep(GameObject& root) {
+  if (!root.awake_) return;
+  root.awake_ = false;
   for (size_t i = 0; i < root.components_.size(); ++i) {
     Component* c = root.components_[i].get();
     if (!c->awoken_) continue;

@@ -318,3 +318,44 @@ TEST(Persistence, CommitsHappenBetweenFramesOnly) {
 
 }  // namespace
 }  // namespace hy
+
+namespace hy {
+namespace {
+
+// Shows another object from its Awake, as a level loader shows the chosen level.
+class Shower : public Component {
+ public:
+  Ref<GameObject> target;
+  void Awake() override {
+    if (GameObject* t = target.get()) t->SetActive(true);
+  }
+};
+
+class EnableCounter : public Component {
+ public:
+  int enables = 0, awakes = 0;
+  void Awake() override {
+    ++awakes;
+    // A component added while its object wakes gets its own Awake and OnEnable, once.
+    if (!gameObject().GetComponent<Shower>()) gameObject().AddComponent<Shower>();
+  }
+  void OnEnable() override { ++enables; }
+};
+
+TEST(Lifecycle, AnObjectShownByAnEarlierAwakeWakesOnce) {
+  test::TestGame t;
+  EnableCounter* counter = nullptr;
+  t.Open("S", [&](Scene& s) {
+    GameObject* loader = s.CreateObject("Loader");
+    GameObject* level = s.CreateObject("Level");
+    level->SetActive(false);
+    counter = level->AddComponent<EnableCounter>();
+    loader->AddComponent<Shower>()->target = level;
+  });
+  EXPECT_EQ(counter->awakes, 1);
+  EXPECT_EQ(counter->enables, 1);
+  EXPECT_EQ(counter->gameObject().GetComponents<Shower>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace hy
