@@ -4,6 +4,7 @@
 
 #include "app/ui_access.h"
 #include "platform/core/game.h"
+#include "scenes/probes.h"
 
 namespace hy {
 
@@ -27,7 +28,7 @@ int RunHeadless(Game& game, const RunOptions& options, const ScriptActions& acti
     if (game.quitRequested()) break;
     if (options.frames >= 0 && frame >= options.frames) break;
     if (options.seconds >= 0 && game.time().unscaledTime >= options.seconds - 1e-6) break;
-    if (!bounded) {
+    if (!bounded && !options.untilLevelEnds) {
       if (!player && frame >= 60) break;  // a short look at the scene
       if (player && player->finished()) {
         if (extraFrameDone) break;
@@ -36,6 +37,14 @@ int RunHeadless(Game& game, const RunOptions& options, const ScriptActions& acti
     }
     game.Frame(options.frameSeconds);
     ++frame;
+    if (options.untilLevelEnds) {
+      auto probe = game.activeScene() ? ProbeParking(*game.activeScene()) : std::nullopt;
+      if (probe && (probe->completed || probe->failed)) {
+        out << (probe->completed ? "completed" : "failed") << " " << probe->level << ": "
+            << probe->hits << " hit(s) after " << game.time().unscaledTime << " s\n";
+        break;
+      }
+    }
     if (player) {
       std::string problem = player->RunDue(game, game.time().unscaledTime);
       if (!problem.empty()) {

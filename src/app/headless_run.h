@@ -16,6 +16,7 @@ struct RunOptions {
   double seconds = -1;           // this many seconds of play, or
   std::optional<Script> script;  // until the script's last line (plus one frame)
   bool dumpUi = false;
+  bool untilLevelEnds = false;        // stop at a parking level's finish or failure screen
   float frameSeconds = 1.0f / 60.0f;  // headless steps a fixed real frame time
 };
 

@@ -7,11 +7,15 @@
 
 #include "app/data_dir.h"
 #include "app/headless_run.h"
+#include "app/levels_check.h"
 #include "app/prefs_command.h"
 #include "app/script.h"
+#include "app/window/window_run.h"
+#include "app/window/window_services.h"
 #include "platform/core/game.h"
 #include "platform/prefs/sqlite_pref_store.h"
 #include "platform/services/services.h"
+#include "scenes/data_file.h"
 #include "scenes/scenes.h"
 
 namespace hy {
@@ -49,7 +53,34 @@ struct GameArgs {
   uint64_t seed = 1;
   bool dumpUi = false;
   bool devKeys = false;
+  bool autopilot = false;
+  bool touchControls = false;
+  WindowOptions window;
 };
+
+// Window options make no sense headless, and a screenshot is only ever a PNG in a folder that
+// exists; say so before anything runs.
+std::string CheckWindowArgs(const GameArgs& a, bool windowOptionGiven) {
+  if (a.headless && !a.window.screenshot.empty())
+    return "--screenshot draws the window; leave out --headless (SDL_VIDEODRIVER=offscreen draws "
+           "without any display)";
+  if (a.headless && windowOptionGiven)
+    return "--fullscreen, --width, --height, --quality and --timing set up the window; they do "
+           "nothing with --headless";
+  const std::string& shot = a.window.screenshot;
+  if (!shot.empty()) {
+    std::filesystem::path p(shot);
+    std::string ext = p.extension().string();
+    for (char& c : ext)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".png") return "--screenshot: '" + shot + "' must end in .png";
+    std::filesystem::path dir = p.parent_path();
+    std::error_code ec;
+    if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
+      return "--screenshot: the folder '" + dir.string() + "' does not exist";
+  }
+  return "";
+}
 
 int RunGame(const GameArgs& a, std::ostream& out, std::ostream& err) {
   ScriptActions actions = BaseScriptActions();
@@ -71,11 +102,6 @@ int RunGame(const GameArgs& a, std::ostream& out, std::ostream& err) {
       return 2;
     }
   }
-  if (!a.headless) {
-    // There is no window yet: show what the entry menu holds instead.
-    err << "haulyard: this build has no window yet; running headless and listing the screen\n";
-    run.dumpUi = true;
-  }
 
   std::filesystem::path dataDir =
       a.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(a.dataDir);
@@ -87,16 +113,32 @@ int RunGame(const GameArgs& a, std::ostream& out, std::ostream& err) {
     return 1;
   }
 
-  Services services;
+  std::unique_ptr<Services> services;
+  if (a.headless)
+    services = std::make_unique<Services>();
+  else
+    services = std::make_unique<WindowServices>();
   GameOptions options;
   options.seed = a.seed;
   options.devKeys = a.devKeys;
+  options.autopilot = a.autopilot;
+  options.touchControls = a.touchControls;
+  if (a.autopilot) run.untilLevelEnds = true;
   int code;
   {
-    Game game(*opened.store, services, options);
+    Game game(*opened.store, *services, options);
     game.log().SetEcho(&err);
     RegisterScenes(game.scenes());
-    code = RunHeadless(game, run, actions, out, err);
+    try {
+      if (a.headless)
+        code = RunHeadless(game, run, actions, out, err);
+      else
+        code = RunWindowed(game, static_cast<WindowServices&>(*services), run, a.window, actions,
+                           out, err);
+    } catch (const DataError& e) {
+      err << "haulyard: " << e.what() << '\n';
+      code = 1;
+    }
   }
   if (!opened.store->Close()) {
     err << "haulyard: could not save the game: " << opened.store->LastError() << '\n';
@@ -109,6 +151,25 @@ int RunGame(const GameArgs& a, std::ostream& out, std::ostream& err) {
 
 int RunProgram(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
   std::vector<std::string> args = argsIn;
+  if (!args.empty() && args[0] == "levels") {
+    if (args.size() >= 2 && args[1] == "check") {
+      std::optional<int> truck;
+      if (args.size() == 4 && args[2] == "--truck") {
+        try {
+          truck = std::stoi(args[3]);
+        } catch (...) {
+          err << "haulyard: --truck needs a truck number\n";
+          return 2;
+        }
+      } else if (args.size() != 2) {
+        err << "haulyard: usage: haulyard levels check [--truck N]\n";
+        return 2;
+      }
+      return RunLevelsCheck(out, err, truck);
+    }
+    err << "haulyard: usage: haulyard levels check [--truck N]\n";
+    return 2;
+  }
   if (!args.empty() && args[0] == "prefs") {
     args.erase(args.begin());
     std::filesystem::path dir = DefaultDataDir();
@@ -133,9 +194,22 @@ int RunProgram(const std::vector<std::string>& argsIn, std::ostream& out, std::o
   app.add_flag("--dump-ui", a.dumpUi, "Print the visible interface at the end of the run");
   app.add_flag("--dev-keys", a.devKeys,
                "Enable the developer keys (H wipes the save, E adds coins)");
+  app.add_option("--screenshot", a.window.screenshot,
+                 "Write the last frame of the run to FILE.png (windowed; works with "
+                 "SDL_VIDEODRIVER=offscreen)");
+  auto* width = app.add_option("--width", a.window.width, "Window width in pixels (320-7680)")
+                    ->check(CLI::Range(320, 7680));
+  auto* height = app.add_option("--height", a.window.height, "Window height in pixels (240-4320)")
+                     ->check(CLI::Range(240, 4320));
+  auto* full = app.add_flag("--fullscreen", a.window.fullScreen, "Fill the screen");
+  auto* timing = app.add_flag("--timing", a.window.timing,
+                              "Report where the windowed frame's time goes, at the end");
+  auto* quality = app.add_option("--quality", a.window.quality,
+                                 "Graphics quality: 0 low, 1 medium, 2 high (shadows)")
+                      ->check(CLI::Range(0, 2));
   app.footer(
       "Tools:\n  haulyard prefs list | get KEY | set KEY int|float|text VALUE | delete-all "
-      "[--data-dir DIR]");
+      "[--data-dir DIR]\n  haulyard levels check [--truck N]   the autopilot drives every level");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -145,6 +219,12 @@ int RunProgram(const std::vector<std::string>& argsIn, std::ostream& out, std::o
     return 0;
   } catch (const CLI::ParseError& e) {
     err << "haulyard: " << e.what() << "\n";
+    return 2;
+  }
+  bool windowOption =
+      width->count() + height->count() + full->count() + timing->count() + quality->count() > 0;
+  if (std::string problem = CheckWindowArgs(a, windowOption); !problem.empty()) {
+    err << "haulyard: " << problem << '\n';
     return 2;
   }
   return RunGame(a, out, err);

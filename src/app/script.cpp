@@ -149,6 +149,18 @@ void AddTruckActions(ScriptActions& a) {
                       ? ""
                       : "truck is in gear " + std::to_string(p->gear) + ", expected " + l.args[0];
          }});
+  a.Add("autopilot",
+        {[](const ScriptLine& l) -> std::string {
+           return l.args.size() == 1 && (l.args[0] == "on" || l.args[0] == "off")
+                      ? ""
+                      : "usage: autopilot on|off";
+         },
+         [](Game& g, const ScriptLine& l) -> std::string {
+           g.options().autopilot = l.args[0] == "on";
+           if (l.args[0] == "on" && !(g.activeScene() && EngageAutopilot(*g.activeScene())))
+             return "scene '" + g.activeSceneName() + "' has no autopilot";
+           return "";
+         }});
   a.Add("print-truck", {nullptr, [probe](Game& g, const ScriptLine&) -> std::string {
                           std::string problem;
                           auto p = probe(g, problem);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hy {
@@ -15,6 +16,8 @@ std::string TwoDigits(const std::string& digits, float value) {
 }
 
 std::string ClockText(float minutes, float seconds) {
+  // The last frame of a countdown can take the seconds a little below zero.
+  seconds = std::max(0.0f, seconds);
   std::string m = TwoDigits(ShortNumber(minutes), minutes);
   std::string s =
       TwoDigits(fmt::format("{}", static_cast<long long>(std::floor(seconds))), seconds);

@@ -80,8 +80,9 @@ GameObject* BuildDrivingControls(Scene& scene, const std::vector<std::string>& c
 }
 
 GameObject* BuildTruckSpawner(Scene& scene, const std::vector<TruckSpec>& trucks,
-                              const std::vector<std::pair<Vec3, float>>& spawnPoints) {
-  GameObject* o = scene.CreateObject("VehicleLoader");
+                              const std::vector<std::pair<Vec3, float>>& spawnPoints,
+                              Transform* parent) {
+  GameObject* o = scene.CreateObject("VehicleLoader", parent);
   auto* loader = o->AddComponent<VehicleLoader>();
   for (size_t i = 0; i < spawnPoints.size(); ++i) {
     GameObject* p = scene.CreateObject("Spawn" + std::to_string(i), &o->transform);
@@ -95,8 +96,8 @@ GameObject* BuildTruckSpawner(Scene& scene, const std::vector<TruckSpec>& trucks
 }
 
 GameObject* BuildObstacle(Scene& scene, const std::string& kind, Vec3 position, float yaw,
-                          const std::string& name) {
-  GameObject* o = scene.CreateObject(name);
+                          const std::string& name, Transform* parent) {
+  GameObject* o = scene.CreateObject(name, parent);
   o->transform.localPosition = position;
   o->transform.localRotation = Quat::Euler(0, yaw, 0);
   auto* box = o->AddComponent<BoxCollider>();
@@ -127,6 +128,48 @@ GameObject* BuildObstacle(Scene& scene, const std::string& kind, Vec3 position, 
     MakeMeshObject(scene, &o->transform, "KerbBody", MakeBox({4.0f, 0.25f, 0.4f}),
                    Paint("Kerb", {0.8f, 0.8f, 0.78f, 1}), {0, 0.125f, 0});
   }
+  return o;
+}
+
+}  // namespace hy
+
+namespace hy {
+
+GameObject* BuildParkedCar(Scene& scene, Vec3 position, float yaw, Color paint,
+                           const std::string& name, Transform* parent) {
+  GameObject* o = scene.CreateObject(name, parent);
+  o->transform.localPosition = position;
+  o->transform.localRotation = Quat::Euler(0, yaw, 0);
+  auto* box = o->AddComponent<BoxCollider>();
+  box->size = {1.85f, 1.5f, 4.4f};
+  box->center = {0, 0.75f, 0};
+  auto body = Paint("CarPaint", paint);
+  auto glass = Paint("CarGlass", {0.15f, 0.22f, 0.3f, 1});
+  auto tyre = Paint("CarTyre", {0.06f, 0.06f, 0.07f, 1});
+  MakeMeshObject(scene, &o->transform, "CarBody", MakeBox({1.8f, 0.7f, 4.3f}), body, {0, 0.6f, 0});
+  MakeMeshObject(scene, &o->transform, "CarCabin", MakeBox({1.6f, 0.55f, 2.3f}), body,
+                 {0, 1.2f, -0.2f});
+  MakeMeshObject(scene, &o->transform, "CarWindows", MakeBox({1.62f, 0.4f, 2.1f}), glass,
+                 {0, 1.22f, -0.2f});
+  for (float x : {-0.8f, 0.8f})
+    for (float z : {-1.4f, 1.4f})
+      MakeMeshObject(scene, &o->transform, "CarWheel", MakeCylinder(0.33f, 0.25f, 12, Axis::X),
+                     tyre, {x, 0.33f, z});
+  auto lens = Glow("AlarmLens", {1.0f, 0.55f, 0.05f, 1});
+  for (float x : {-0.75f, 0.75f}) {
+    GameObject* lamp = MakeMeshObject(scene, &o->transform, "AlarmLight",
+                                      MakeBox({0.25f, 0.12f, 0.05f}), lens, {x, 0.75f, 2.16f});
+    auto* light = lamp->AddComponent<Light>();
+    light->type = LightType::Point;
+    light->color = {1, 0.6f, 0.1f, 1};
+    light->range = 5;
+    light->intensity = 1;
+  }
+  auto* alarm = o->AddComponent<AudioSource>();
+  alarm->SetClip(synth::CarAlarm());
+  alarm->loop = true;
+  alarm->playOnAwake = false;
+  alarm->spatialBlend = 1;
   return o;
 }
 

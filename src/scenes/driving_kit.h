@@ -10,6 +10,7 @@ namespace hy {
 
 class GameObject;
 class Scene;
+class Transform;
 
 // Pieces every driving scene shares.
 
@@ -23,10 +24,14 @@ GameObject* BuildHornSource(Scene& scene);
 GameObject* BuildDrivingControls(Scene& scene, const std::vector<std::string>& cameraNames);
 // A VehicleLoader that spawns the stored truck at one of the given points.
 GameObject* BuildTruckSpawner(Scene& scene, const std::vector<TruckSpec>& trucks,
-                              const std::vector<std::pair<Vec3, float>>& spawnPoints);
+                              const std::vector<std::pair<Vec3, float>>& spawnPoints,
+                              Transform* parent = nullptr);
 // A static box obstacle with a look; `kind` picks the look ("cone", "barrier", "wall", "kerb").
 GameObject* BuildObstacle(Scene& scene, const std::string& kind, Vec3 position, float yaw,
-                          const std::string& name);
+                          const std::string& name, Transform* parent = nullptr);
+// A parked car: a solid body with its look, two alarm lamps (lit) and its own alarm sound.
+GameObject* BuildParkedCar(Scene& scene, Vec3 position, float yaw, Color paint,
+                           const std::string& name, Transform* parent = nullptr);
 
 // The trucks of the garage, read once from the game's data folder.
 const std::vector<TruckSpec>& ShippedTrucks();

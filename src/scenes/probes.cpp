@@ -1,7 +1,12 @@
 #include "scenes/probes.h"
 
+#include "parking/parking_manager.h"
 #include "platform/core/scene.h"
+#include "platform/ui/text.h"
+#include "vehicle/autopilot.h"
 #include "vehicle/vehicle_controller.h"
+
+#include <cstdlib>
 
 namespace hy {
 
@@ -20,6 +25,39 @@ std::optional<TruckProbe> ProbePlayerTruck(Scene& scene) {
   p.velocity = truck->velocity;
   p.heading = player->transform.eulerAngles().y;
   return p;
+}
+
+}  // namespace hy
+
+namespace hy {
+
+std::optional<ParkingProbe> ProbeParking(Scene& scene) {
+  GameObject* managerObject = scene.FindWithTag("Manager");
+  ParkingManager* m = managerObject ? managerObject->GetComponent<ParkingManager>() : nullptr;
+  GameObject* finish = scene.FindIncludingInactive("FinishMenu");
+  if (!finish) return std::nullopt;
+  ParkingProbe p;
+  p.completed = finish->activeInHierarchy();
+  GameObject* failed = scene.FindIncludingInactive("FailedMenu");
+  p.failed = failed && failed->activeInHierarchy();
+  // After the fourth hit the manager is gone; its count label still tells.
+  if (m) {
+    p.hits = m->CollisionCount;
+    p.timeLimit = m->timeLimit;
+    p.minutes = m->minutes;
+    p.seconds = m->seconds;
+  } else if (GameObject* label = scene.FindIncludingInactive("CollistionCountText")) {
+    if (auto* t = label->GetComponent<Text>()) p.hits = std::atoi(t->text.c_str());
+  }
+  if (GameObject* name = scene.FindIncludingInactive("LevelName"))
+    if (auto* t = name->GetComponent<Text>()) p.level = t->text;
+  return p;
+}
+
+bool EngageAutopilot(Scene& scene) {
+  auto* pilot = scene.FindObjectOfType<Autopilot>();
+  if (pilot) pilot->Engage();
+  return pilot != nullptr;
 }
 
 }  // namespace hy

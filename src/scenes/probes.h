@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/core/math.h"
 
@@ -21,5 +22,20 @@ struct TruckProbe {
 };
 // The player's truck (the one the driving controls feed), if the scene has one.
 std::optional<TruckProbe> ProbePlayerTruck(Scene& scene);
+
+// Where a parking level run stands.
+struct ParkingProbe {
+  std::string level;       // the level's name as the HUD shows it
+  bool completed = false;  // the finish screen shows
+  bool failed = false;     // the failure screen shows
+  int hits = 0;
+  bool timeLimit = false;
+  float minutes = 0, seconds = 0;  // time left
+};
+// Null when the scene is not a parking level.
+std::optional<ParkingProbe> ProbeParking(Scene& scene);
+
+// Puts the scene's autopilot at the wheel; false when the scene has none.
+bool EngageAutopilot(Scene& scene);
 
 }  // namespace hy

@@ -2,6 +2,7 @@
 
 #include "platform/core/game.h"
 #include "scenes/entry_menu_scene.h"
+#include "scenes/parking_scene.h"
 #include "scenes/yard_scene.h"
 
 namespace hy {
@@ -9,6 +10,7 @@ namespace hy {
 void RegisterScenes(SceneRegistry& registry) {
   registry.Register("giris", BuildEntryMenu);
   registry.Register("Yard", BuildYard);
+  registry.Register("Parking", BuildParking);
 }
 
 }  // namespace hy

@@ -81,13 +81,13 @@ Template TruckTemplate(const TruckSpec& spec, int index) {
         auto rim = Paint("Rim", {0.7f, 0.7f, 0.72f, 1});
 
         // Solid shape: the frame, the cab and the load box.
-        AddBox(s, t, truck_parts::kBody, {0, 0.15f, 0}, {w, 0.6f, len}, false);
+        AddBox(s, t, truck_parts::kBody, {0, 0.15f, 0}, {w, 0.6f, len}, false, "Player");
         float cabHeight = top - frameTop;
         AddBox(s, t, "CabShape", {0, frameTop + cabHeight * 0.45f, len / 2 - cabLen / 2},
-               {w, cabHeight * 0.9f, cabLen}, false);
+               {w, cabHeight * 0.9f, cabLen}, false, "Player");
         float boxLen = len - cabLen - 0.4f;
         AddBox(s, t, "LoadShape", {0, frameTop + (top - frameTop) / 2, -len / 2 + boxLen / 2},
-               {w, top - frameTop, boxLen}, false);
+               {w, top - frameTop, boxLen}, false, "Player");
 
         // Looks.
         MakeMeshObject(s, &t, "FrameModel", MakeBox({w * 0.9f, 0.35f, len}), frame, {0, 0.12f, 0});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/game.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/physics/wheel_collider.h"
@@ -34,6 +35,10 @@ Vec2 Autopilot::destination() const {
   for (auto it = route.rbegin(); it != route.rend(); ++it)
     if (!it->points.empty()) return it->points.back();
   return {};
+}
+
+void Autopilot::Start() {
+  if (game().options().autopilot) engaged = true;
 }
 
 void Autopilot::OnDisable() {
@@ -135,7 +140,8 @@ void Autopilot::Update() {
         return;
       }
       if (controls.reversing != leg.reverse) {
-        if (shiftFrames_ == 0) {
+        // Tap the reverse key, and tap again if the controls had not yet taken the truck.
+        if (shiftFrames_ % 15 == 0 && controls.controller) {
           input().PressKey(Key::R);
           keyHeld_ = true;
         }

@@ -34,6 +34,7 @@ class Autopilot : public Component {
   // Where the truck's centre is meant to end up.
   Vec2 destination() const;
 
+  void Start() override;
   void Update() override;
   void OnDisable() override;
   void Engage() { engaged = true; }

@@ -45,6 +45,7 @@ struct GameOptions {
   bool devKeys = false;        // the developer keys that wipe the store or add coins
   float autosaveSeconds = 2;   // unsaved writes older than this are committed between frames
   bool touchControls = false;  // on-screen driving controls even where there is a keyboard
+  bool autopilot = false;      // driving scenes start with the autopilot at the wheel
 };
 
 // The running game: clocks, input, the active scene and the frame loop that drives it.
@@ -64,6 +65,7 @@ class Game {
   SceneRegistry& scenes() { return registry_; }
   RenderSettings& render() { return *render_; }
   const GameOptions& options() const { return options_; }
+  GameOptions& options() { return options_; }
 
   Scene* activeScene() const { return scene_.get(); }
   std::string activeSceneName() const;

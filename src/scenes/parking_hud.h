@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/ref.h"
+
+namespace hy {
+
+class GameObject;
+class Image;
+class InputSystem;
+class PauseMen;
+class Scene;
+class SteeringWheel;
+class Success;
+class Text;
+class VehicleHorn;
+class CameraManager;
+
+// The driving scene's interface, built once and shared by every level of the scene.
+struct ParkingHud {
+  Ref<GameObject> countdownPanel;  // TimerCountMen
+  Ref<Text> countdown;
+  Ref<Text> hitCount;
+  Ref<GameObject> hits[4];  // the indicator for 1 to 4 hits
+  Ref<GameObject> clockPanel;
+  Ref<Text> clock;
+  Ref<Text> levelName;
+  Ref<GameObject> finishMenu;
+  Ref<Text> finishScore;
+  Ref<GameObject> stars[3];
+  Ref<Text> bestTime;
+  Ref<Text> currentTime;
+  Ref<GameObject> failedMenu;
+  Ref<GameObject> pauseMenu;
+  Ref<GameObject> helper;
+  Ref<GameObject> touchControls;  // the on-screen driving controls
+  Ref<GameObject> startFade;
+  Ref<Text> loadingText;
+};
+
+// The controls object's components, which the interface's buttons call.
+struct ParkingControls {
+  InputSystem* input = nullptr;
+  VehicleHorn* horn = nullptr;
+  CameraManager* cameras = nullptr;
+  PauseMen* pause = nullptr;
+  Success* results = nullptr;
+};
+
+// Builds the HUD, the result and pause screens and the on-screen controls, wired to `controls`.
+ParkingHud BuildParkingHud(Scene& scene, ParkingControls& controls);
+
+}  // namespace hy

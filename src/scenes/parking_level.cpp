@@ -1,0 +1,188 @@
+#include "scenes/parking_level.h"
+
+#include "parking/collision_items.h"
+#include "parking/level_setup.h"
+#include "parking/parking_manager.h"
+#include "parking/parking_sensors.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/synth.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/physics/collider.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_shapes.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_mesh.h"
+#include "scenes/driving_kit.h"
+#include "scenes/world_kit.h"
+
+namespace hy {
+
+BaySensors LayOutBay(const TruckSpec& truck, float bayWidth) {
+  BaySensors b;
+  const float L = truck.size.z, W = truck.size.x;
+  b.length = L + 1.6f;
+  b.width = std::max(bayWidth, W + 0.8f);
+  // Four corner volumes just inside the truck's outline: the body must cover all four, so the
+  // truck stands square and centred to within about half a metre.
+  const float cx = W / 2 - 0.45f, cz = L / 2 - 0.9f;
+  b.corner[0] = {-cx, 1.0f, cz};
+  b.corner[1] = {cx, 1.0f, cz};
+  b.corner[2] = {-cx, 1.0f, -cz};
+  b.corner[3] = {cx, 1.0f, -cz};
+  b.cornerSize = {0.5f, 1.6f, 1.0f};
+  // The end volumes hold the truck's end markers (0.3 m in from each end) to about ±0.9 m.
+  b.front = {0, 1.0f, L / 2 - 0.3f};
+  b.back = {0, 1.0f, -(L / 2 - 0.3f)};
+  b.endSize = {W, 1.8f, 1.4f};
+  return b;
+}
+
+namespace {
+
+BoxCollider* SensorBox(Scene& s, Transform& parent, const std::string& name, Vec3 at, Vec3 size) {
+  GameObject* o = s.CreateObject(name, &parent);
+  o->transform.localPosition = at;
+  auto* box = o->AddComponent<BoxCollider>();
+  box->size = size;
+  box->isTrigger = true;
+  return box;
+}
+
+GameObject* Sign(Scene& s, Transform& parent, const std::string& name, Vec3 at,
+                 const std::string& text, Color color) {
+  GameObject* o = MakeMeshObject(s, &parent, name, MakeBox({1.4f, 0.7f, 0.08f}),
+                                 Glow(name + "Face", color), at + Vec3{0, 2.6f, 0});
+  MakeMeshObject(s, &o->transform, name + "Pole", MakeCylinder(0.05f, 2.4f, 6),
+                 Paint("Pole", {0.3f, 0.3f, 0.32f, 1}), {0, -1.4f, 0});
+  auto* label = o->AddComponent<TextMesh>();
+  label->text = text;
+  label->characterSize = 0.25f;
+  label->color = Color::black();
+  o->SetActive(false);
+  return o;
+}
+
+}  // namespace
+
+GameObject* BuildParkingLevel(Scene& s, const LevelSpec& level, int index, const TruckSpec& truck,
+                              const ParkingHud& hud) {
+  GameObject* root = s.CreateObject("Level" + std::to_string(index));
+  Transform& r = root->transform;
+
+  // The referee.
+  GameObject* managerObject = s.CreateObject("Manager", &r);
+  managerObject->tag = "Manager";
+  auto* m = managerObject->AddComponent<ParkingManager>();
+  m->FinishMenu = hud.finishMenu;
+  m->TimerCountMen = hud.countdownPanel;
+  m->Controller = hud.touchControls;
+  m->FailedMenu = hud.failedMenu;
+  m->bir = hud.hits[0];
+  m->iki = hud.hits[1];
+  m->uc = hud.hits[2];
+  m->dort = hud.hits[3];
+  m->CollisionScore0 = level.rewards[0];
+  m->CollisionScore1 = level.rewards[1];
+  m->CollisionScore2 = level.rewards[2];
+  m->CollisionScore3 = level.rewards[3];
+  m->CountDownText = hud.countdown;
+  m->CollistionCountText = hud.hitCount;
+  m->FinishScoreText = hud.finishScore;
+  m->Helper = hud.helper;
+  m->star1 = hud.stars[0];
+  m->star2 = hud.stars[1];
+  m->star3 = hud.stars[2];
+  m->clipSucces = synth::SuccessJingle();
+  m->clipLost = synth::ErrorBuzz();
+  m->timeLimit = level.timeLimitMinutes.has_value();
+  m->minutes = static_cast<float>(level.timeLimitMinutes.value_or(0));
+  m->TimeDownMenu = hud.clockPanel;
+  m->bestTime = hud.bestTime;
+  m->currentTime = hud.currentTime;
+  m->_text = hud.clock;
+  auto* alarm = managerObject->AddComponent<AudioSource>();
+  alarm->SetClip(synth::CrashThump());
+  alarm->playOnAwake = false;
+  m->AlarmSound = alarm;
+
+  // The bay.
+  BaySensors bay = LayOutBay(truck, level.bayWidth);
+  GameObject* bayObject = s.CreateObject("Bay", &r);
+  bayObject->transform.localPosition = level.bay.position(0.0f);
+  bayObject->transform.localRotation = Quat::Euler(0, level.bay.heading, 0);
+  Transform& b = bayObject->transform;
+  GameObject* marking =
+      MakeMeshObject(s, &b, "BayMarking", MakePlane(bay.width, bay.length),
+                     std::make_shared<Material>("BayTint", Color::white(), ShaderKind::Transparent),
+                     {0, 0.012f, 0});
+  marking->GetComponent<MeshRenderer>()->material().color = {1, 1, 1, 1};
+  m->ParkRenderer = marking->GetComponent<MeshRenderer>();
+  auto paint = Paint("LinePaint", {0.95f, 0.95f, 0.9f, 1});
+  auto yellow = Paint("StopLine", {0.98f, 0.8f, 0.1f, 1});
+  for (float side : {-1.0f, 1.0f})
+    MakeMeshObject(s, &b, "BayLine", MakeBox({0.15f, 0.02f, bay.length}), paint,
+                   {side * bay.width / 2, 0.01f, 0});
+  MakeMeshObject(s, &b, "BayStopLine", MakeBox({bay.width, 0.02f, 0.25f}), yellow,
+                 {0, 0.01f, bay.length / 2});
+  GameObject* number = s.CreateObject("BayNumber", &b);
+  number->transform.localPosition = {0, 0.03f, bay.length / 2 - 1.2f};
+  number->transform.localRotation = Quat::Euler(90, 180, 0);
+  auto* numberText = number->AddComponent<TextMesh>();
+  numberText->text = "P" + std::to_string(index + 1);
+  numberText->characterSize = 0.6f;
+
+  for (int i = 0; i < 4; ++i) {
+    auto* area = SensorBox(s, b, "BayArea" + std::to_string(i + 1), bay.corner[i], bay.cornerSize)
+                     ->gameObject()
+                     .AddComponent<ParkingTrigger>();
+    area->tNum = i + 1;
+    area->tManager = m;
+  }
+  struct End {
+    const char* name;
+    Vec3 at;
+    TriggerType type;
+  } ends[] = {{"BayFront", bay.front, TriggerType::Front},
+              {"BayBack", bay.back, TriggerType::Back}};
+  for (const End& e : ends) {
+    auto* sensor =
+        SensorBox(s, b, e.name, e.at, bay.endSize)->gameObject().AddComponent<TriggerFrontBack>();
+    sensor->triggerType = e.type;
+    sensor->manager = m;
+    float side = e.type == TriggerType::Front ? 1.0f : -1.0f;
+    sensor->bilgi =
+        Sign(s, b, std::string(e.name) + "Sign", {bay.width / 2 + 0.9f, 0, side * bay.length / 2},
+             "HOLD IT", {1, 0.85f, 0.2f, 1});
+    sensor->finish =
+        Sign(s, b, std::string(e.name) + "Flag", {-bay.width / 2 - 0.9f, 0, side * bay.length / 2},
+             "GOOD", {0.3f, 0.9f, 0.4f, 1});
+  }
+
+  // What can be hit.
+  int n = 0;
+  for (const LevelProp& p : level.props) {
+    std::string name = p.kind + std::to_string(n++);
+    if (p.kind == "car") {
+      GameObject* car = BuildParkedCar(s, p.pose.position(), p.pose.heading, p.color, name, &r);
+      auto* item = car->AddComponent<CollisionItemCar>();
+      for (Light* l : car->GetComponentsInChildren<Light>(true))
+        item->AlarmLights.push_back(l);
+    } else {
+      BuildObstacle(s, p.kind, p.pose.position(), p.pose.heading, name, &r)
+          ->AddComponent<CollisionItem>();
+    }
+  }
+
+  std::vector<std::pair<Vec3, float>> spawns;
+  for (const GroundPose& sp : level.spawns)
+    spawns.push_back({sp.position(0.6f), sp.heading});
+  BuildTruckSpawner(s, ShippedTrucks(), spawns, &r);
+
+  root->SetActive(false);
+  return root;
+}
+
+}  // namespace hy

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "scenes/level_data.h"
+#include "scenes/parking_hud.h"
+#include "scenes/truck_data.h"
+
+namespace hy {
+
+class GameObject;
+class Scene;
+
+// Builds level `index` as one inactive root object: its manager (tagged "Manager"), the bay
+// with its six sensors sized for `truck`, its obstacles and parked cars, and its spawn point.
+GameObject* BuildParkingLevel(Scene& scene, const LevelSpec& level, int index,
+                              const TruckSpec& truck, const ParkingHud& hud);
+
+// The bay's sensor layout for a truck of this size, in the bay's own space (+z: the way the
+// parked truck faces). Shared with the tests and the level checker.
+struct BaySensors {
+  Vec3 corner[4];  // centres of the four area volumes, tNum 1 to 4
+  Vec3 cornerSize;
+  Vec3 front, back;  // centres of the front and back volumes
+  Vec3 endSize;
+  float length = 0, width = 0;  // of the painted bay
+};
+BaySensors LayOutBay(const TruckSpec& truck, float bayWidth);
+
+}  // namespace hy

@@ -1,0 +1,79 @@
+#include "scenes/parking_scene.h"
+
+#include "parking/level_setup.h"
+#include "parking/result_screens.h"
+#include "parking/vehicle_horn.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/synth.h"
+#include "platform/core/game.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/render/camera.h"
+#include "platform/ui/text.h"
+#include "scenes/driving_kit.h"
+#include "scenes/parking_level.h"
+#include "scenes/ui_kit.h"
+#include "state/store_keys.h"
+#include "state/t_money.h"
+#include "vehicle/autopilot.h"
+#include "vehicle/camera_manager.h"
+#include "vehicle/input_system.h"
+
+namespace hy {
+
+void BuildParking(Scene& scene) {
+  const auto& levels = ShippedLevels();
+  const auto& trucks = ShippedTrucks();
+  PrefStore& prefs = scene.game().prefs();
+  // Shown and driven: the stored level and truck, or the nearest that exists.
+  size_t shown = NearestIndex(prefs.GetInt(keys::kTruckLevelID), levels.size());
+  const TruckSpec& truck = trucks[NearestIndex(prefs.GetInt(keys::kTruckID), trucks.size())];
+
+  // The loader comes first: its activation of the level wakes the level's manager and truck
+  // before anything else of the scene starts.
+  auto* loader = scene.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
+
+  BuildOutdoors(scene, {220, 220});
+  GameObject* chase = BuildChaseCamera(scene, levels[shown].spawns.front().position());
+  GameObject* top = scene.CreateObject("TopCamera");
+  top->transform.localPosition = levels[shown].bay.position(32) + Vec3{0, 0, -14};
+  top->transform.LookAt(levels[shown].bay.position());
+  top->AddComponent<Camera>()->SetEnabled(false);
+  (void)chase;
+  BuildHornSource(scene);
+
+  GameObject* controlsObject = BuildDrivingControls(scene, {"ChaseCamera", "TopCamera"});
+  ParkingControls controls;
+  controls.input = controlsObject->GetComponent<InputSystem>();
+  controls.horn = controlsObject->GetComponent<VehicleHorn>();
+  controls.cameras = controlsObject->GetComponent<CameraManager>();
+  controls.pause = controlsObject->AddComponent<PauseMen>();
+  controls.pause->garageName = "garaj";
+  controls.results = controlsObject->AddComponent<Success>();
+  ParkingHud hud = BuildParkingHud(scene, controls);
+  if (Text* name = hud.levelName.get())
+    name->text = "LEVEL " + std::to_string(shown + 1) + "  " + levels[shown].name;
+
+  // The wallet pays the fees of the obstacles.
+  GameObject* walletObject = scene.CreateObject("Wallet");
+  walletObject->AddComponent<AudioSource>()->playOnAwake = false;
+  walletObject->AddComponent<T_Money>();
+
+  GameObject* settingsObject = scene.CreateObject("SettingsLoader");
+  auto* ambience = settingsObject->AddComponent<AudioSource>();
+  ambience->SetClip(synth::Ambience());
+  ambience->loop = true;
+  ambience->playOnAwake = false;
+  ambience->volume = 0.4f;
+  settingsObject->AddComponent<SettingsLoader>()->AmbiantSound = ambience;
+
+  auto* pilot = scene.CreateObject("Autopilot")->AddComponent<Autopilot>();
+  for (const PathLeg& leg : levels[shown].path)
+    pilot->route.push_back({leg.reverse, leg.points, leg.speedMph});
+
+  for (size_t i = 0; i < levels.size(); ++i)
+    loader->Levels.push_back(BuildParkingLevel(scene, levels[i], static_cast<int>(i), truck, hud));
+}
+
+}  // namespace hy
