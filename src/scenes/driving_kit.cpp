@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -101,6 +102,12 @@ GameObject* BuildObstacle(Scene& scene, const std::string& kind, Vec3 position, 
   o->transform.localPosition = position;
   o->transform.localRotation = Quat::Euler(0, yaw, 0);
   auto* box = o->AddComponent<BoxCollider>();
+  // Cones and barriers go flying when hit; walls and kerbs stay put.
+  if (kind == "cone" || kind == "barrier") {
+    auto* body = o->AddComponent<Rigidbody>();
+    body->SetMass(kind == "cone" ? 8.0f : 80.0f);
+    body->angularDrag = 0.5f;
+  }
   if (kind == "cone") {
     box->size = {0.45f, 0.75f, 0.45f};
     box->center = {0, 0.375f, 0};

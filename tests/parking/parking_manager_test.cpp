@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "parking/manager_fixture.h"
+#include "parking/result_screens.h"
+
+namespace hy {
+namespace {
+
+using test::ManagerScene;
+
+TEST_F(ManagerScene, FourSecondHoldCompletesAndScoresThreeStars) {
+  t().prefs.SetInt("TruckLevelNum", 1);
+  t().Frames(1);
+  EXPECT_EQ(Label("CountDownText"), "3");
+  Hold(true);
+  std::vector<std::string> shown;
+  for (int i = 0; i < 60 * 5 && !m->FinisheD(); ++i) {
+    t().Frames(1);
+    if (shown.empty() || shown.back() != Label("CountDownText"))
+      shown.push_back(Label("CountDownText"));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
+  EXPECT_TRUE(m->FinisheD());
+  EXPECT_TRUE(Shown("FinishMenu"));
+  EXPECT_FALSE(Shown("TimerCountMen"));
+  EXPECT_FALSE(Shown("Controller"));
+  EXPECT_TRUE(Shown("star3"));
+  EXPECT_EQ(Label("FinishScoreText"), "3");
+  EXPECT_EQ(t().prefs.GetInt("Coins"), 3);
+  EXPECT_EQ(t().prefs.GetInt("LevelXP"), 3);
+  EXPECT_EQ(t().prefs.GetInt("Star0"), 3);
+  EXPECT_EQ(t().prefs.GetInt("TotalPassed"), 1);
+  EXPECT_EQ(t().prefs.GetInt("TruckLevelNum"), 2);
+  EXPECT_EQ(t().prefs.GetInt("PassedLevels"), 1);
+  EXPECT_TRUE(player->GetComponent<Rigidbody>()->isKinematic());
+  EXPECT_EQ(m->ParkRenderer->material().color, (Color{0, 1, 0, 1}));
+  // Scored once: holding on changes nothing more.
+  t().Seconds(5);
+  EXPECT_EQ(t().prefs.GetInt("TotalPassed"), 1);
+}
+
+TEST_F(ManagerScene, ABrokenHoldStartsAgainFromThree) {
+  t().Frames(1);
+  Hold(true);
+  t().Seconds(3.9f);
+  EXPECT_FALSE(m->FinisheD());
+  m->tBack = false;
+  t().Frames(1);
+  EXPECT_EQ(Label("CountDownText"), "3");
+  EXPECT_FALSE(Shown("TimerCountMen"));
+  EXPECT_EQ(m->ParkRenderer->material().color, (Color{1, 1, 1, 1}));
+  Hold(true);
+  t().Seconds(3.9f);
+  EXPECT_FALSE(m->FinisheD());  // not 4 s after the first start
+  t().Seconds(0.2f);
+  EXPECT_TRUE(m->FinisheD());
+}
+
+TEST_F(ManagerScene, RewardRowsByHitCount) {
+  struct Case {
+    int hits;
+    const char* score;
+    const char* star;  // nullptr: none
+    int stars;         // stored, or the value already there
+    int coins;
+  } cases[] = {{0, "3", "star3", 3, 3},
+               {1, "$2", "star2", 2, 2},
+               {2, " 1", "star1", 1, 1},
+               {3, "0", nullptr, 7, 0}};
+  for (auto c : cases) {
+    Reset();
+    t().prefs.SetInt("Star0", 7);
+    Open([&](ParkingManager& pm) { pm.CollisionCount = c.hits; });
+    t().Frames(1);
+    Hold(true);
+    t().Seconds(4.2f);
+    ASSERT_TRUE(m->FinisheD()) << c.hits;
+    EXPECT_EQ(Label("FinishScoreText"), c.score) << c.hits;
+    for (const char* s : {"star1", "star2", "star3"})
+      EXPECT_EQ(Shown(s), c.star && std::string(c.star) == s) << c.hits << " " << s;
+    EXPECT_EQ(t().prefs.GetInt("Star0"), c.stars) << c.hits;
+    EXPECT_EQ(t().prefs.GetInt("Coins"), c.coins) << c.hits;
+    EXPECT_EQ(t().prefs.GetInt("TotalPassed"), 1);
+  }
+}
+
+TEST_F(ManagerScene, BestTimeKeepsTheMostTimeLeftMinutesFirst) {
+  struct Case {
+    float storedMin, storedSec, runMin, runSec, wantMin, wantSec;
+    const char* best;
+  } cases[] = {
+      {0, 0, 1, 30.4f, 1, 30.4f, " 01:30"},   // first completion
+      {1, 20, 1, 30.4f, 1, 30.4f, " 01:30"},  // same minutes, more seconds
+      {1, 20, 2, 5, 2, 5, " 02:05"},          // more minutes
+      {2, 5, 1, 50, 2, 5, " 02:05"},          // worse: unchanged
+      {1, 40, 1, 30, 1, 40, " 01:40"},        // same minutes, fewer seconds: unchanged
+  };
+  for (auto c : cases) {
+    Reset();
+    t().prefs.SetInt("TruckLevelID", 4);
+    t().prefs.SetFloat("TruckMinutes4", c.storedMin);
+    t().prefs.SetFloat("TruckSeconds4", c.storedSec);
+    Open([&](ParkingManager& pm) {
+      pm.minutes = c.runMin;
+      pm.seconds = c.runSec;
+    });
+    t().Frames(1);
+    Hold(true);
+    t().Seconds(4.2f);
+    ASSERT_TRUE(m->FinisheD());
+    EXPECT_FLOAT_EQ(t().prefs.GetFloat("TruckMinutes4"), c.wantMin)
+        << c.storedMin << ":" << c.storedSec;
+    EXPECT_FLOAT_EQ(t().prefs.GetFloat("TruckSeconds4"), c.wantSec)
+        << c.storedMin << ":" << c.storedSec;
+    EXPECT_EQ(Label("bestTime"), c.best);
+    EXPECT_EQ(Label("currentTime").front(), '0');  // no leading space
+  }
+}
+
+TEST_F(ManagerScene, UnlocksOnlyFromTheHighestOpenLevel) {
+  struct Case {
+    int level, unlocked, wantUnlocked, wantPassed;
+  } cases[] = {{3, 4, 5, 1}, {1, 5, 5, 0}};
+  for (auto c : cases) {
+    Reset();
+    t().prefs.SetInt("TruckLevelID", c.level);
+    t().prefs.SetInt("TruckLevelNum", c.unlocked);
+    Open();
+    t().Frames(1);
+    Hold(true);
+    t().Seconds(4.2f);
+    EXPECT_EQ(t().prefs.GetInt("TruckLevelNum"), c.wantUnlocked);
+    EXPECT_EQ(t().prefs.GetInt("PassedLevels"), c.wantPassed);
+  }
+}
+
+TEST_F(ManagerScene, TimeLimitFailsOnceAtZeroAndExtraTimeResumesFrom459) {
+  Reset();
+  Open([](ParkingManager& pm) {
+    pm.timeLimit = true;
+    pm.minutes = 0;
+  });
+  t().Frames(1);
+  EXPECT_TRUE(Shown("TimeDownMenu"));
+  t().Seconds(30);
+  EXPECT_EQ(Label("ClockText"), "00:28");
+  t().Seconds(30);
+  EXPECT_TRUE(Shown("FailedMenu"));
+  EXPECT_EQ(Label("ClockText"), "00:00");
+  t().Seconds(10);
+  EXPECT_EQ(t().prefs.GetInt("TotalFailed"), 1);  // once per expiry
+  m->surever();
+  EXPECT_FALSE(Shown("FailedMenu"));
+  EXPECT_TRUE(t().game.log().Contains("sure verildi"));
+  t().Frames(2);
+  EXPECT_EQ(Label("ClockText"), "04:58");
+  EXPECT_FLOAT_EQ(m->minutes, 4);
+}
+
+TEST_F(ManagerScene, WithoutATimeLimitTheClockNeverRuns) {
+  t().Seconds(70);
+  EXPECT_FALSE(Shown("TimeDownMenu"));
+  EXPECT_EQ(Label("ClockText"), "");
+  EXPECT_FLOAT_EQ(m->seconds, 59);
+}
+
+TEST_F(ManagerScene, PauseFreezesTheHoldAndTheClock) {
+  Reset();
+  Open([](ParkingManager& pm) {
+    pm.timeLimit = true;
+    pm.minutes = 2;
+  });
+  t().Frames(1);
+  Hold(true);
+  t().Seconds(2);
+  std::string clock = Label("ClockText");
+  t().game.time().timeScale = 0;
+  t().Frames(600);
+  EXPECT_FALSE(m->FinisheD());
+  EXPECT_EQ(Label("ClockText"), clock);
+  EXPECT_EQ(Label("CountDownText"), "2");
+  t().game.time().timeScale = 1;
+  t().Seconds(2.2f);
+  EXPECT_TRUE(m->FinisheD());
+}
+
+TEST_F(ManagerScene, FinishxShowsTheScreenWithoutScoring) {
+  t().Frames(1);
+  m->finishx();
+  EXPECT_TRUE(Shown("FinishMenu"));
+  EXPECT_EQ(t().prefs.GetInt("TotalPassed"), 0);
+  Hold(true);
+  t().Seconds(4.2f);
+  EXPECT_EQ(t().prefs.GetInt("TotalPassed"), 1);
+}
+
+}  // namespace
+}  // namespace hy

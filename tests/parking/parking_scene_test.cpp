@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/levels_check.h"
+#include "app/ui_access.h"
+#include "parking/parking_manager.h"
+#include "scenes/data_file.h"
+#include "scenes/level_data.h"
+#include "scenes/probes.h"
+#include "scenes/scenes.h"
+#include "support/test_game.h"
+
+namespace hy {
+namespace {
+
+// The driving scene as the game ships it, opened at a stored level.
+struct ParkingScene : ::testing::Test {
+  test::TestGame t;
+  void Open(int level, int truck = 0) {
+    t.prefs.SetInt("TruckLevelID", level);
+    t.prefs.SetInt("TruckLevelNum", level + 1);
+    t.prefs.SetInt("TruckID", truck);
+    t.prefs.SetInt("Coins", 1000);
+    RegisterScenes(t.game.scenes());
+    ASSERT_TRUE(t.game.OpenScene("Parking"));
+    t.Frames(2);  // the chase camera's second load
+  }
+  ParkingProbe Probe() { return *ProbeParking(t.scene()); }
+  bool RunUntilDone(float maxSeconds = 120) {
+    double until = t.game.time().timeD + maxSeconds;
+    while (t.game.time().timeD < until) {
+      t.Frames(1);
+      auto p = ProbeParking(t.scene());
+      if (p && (p->completed || p->failed)) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(ParkingScene, OnlyTheStoredLevelIsShownWithItsOwnManager) {
+  Open(3);
+  EXPECT_NE(t.scene().Find("Level3"), nullptr);
+  for (int i : {0, 1, 2, 4, 11})
+    EXPECT_EQ(t.scene().Find("Level" + std::to_string(i)), nullptr) << i;
+  GameObject* manager = t.scene().FindWithTag("Manager");
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->transform.parent(), &t.scene().Find("Level3")->transform);
+  EXPECT_EQ(ParkingManager::instance.get(), manager->GetComponent<ParkingManager>());
+  EXPECT_EQ(t.scene().FindGameObjectsWithTag("Manager").size(), 1u);
+  EXPECT_NE(t.scene().FindWithTag("Player"), nullptr);
+}
+
+TEST_F(ParkingScene, TheAutopilotParksCleanlyForThreeStarsThenNextLoadsTheNextLevel) {
+  Open(0);
+  t.game.options().autopilot = true;
+  ASSERT_TRUE(EngageAutopilot(t.scene()));
+  ASSERT_TRUE(RunUntilDone());
+  ParkingProbe p = Probe();
+  EXPECT_TRUE(p.completed);
+  EXPECT_EQ(p.hits, 0);
+  EXPECT_NE(t.scene().Find("star3"), nullptr);
+  EXPECT_EQ(t.prefs.GetInt("Star0"), 3);
+  EXPECT_EQ(t.prefs.GetInt("Coins"), 1000 + ShippedLevels()[0].rewards[0]);
+  EXPECT_EQ(t.prefs.GetInt("TruckLevelNum"), 2);
+
+  // NEXT: one level on; the finish wait's unlock and the button's own raise both count.
+  ASSERT_EQ(ClickByName(t.scene(), "Continue"), ClickResult::Clicked);
+  t.Frames(2);
+  EXPECT_EQ(t.prefs.GetInt("TruckLevelID"), 1);
+  EXPECT_EQ(t.prefs.GetInt("TruckLevelNum"), 3);
+  EXPECT_NE(t.scene().Find("Level1"), nullptr);
+  EXPECT_EQ(Probe().level, "LEVEL 2  " + ShippedLevels()[1].name);
+  EXPECT_FALSE(Probe().completed);
+}
+
+TEST_F(ParkingScene, RetryFromThePauseMenuReloadsTheSameLevel) {
+  Open(2);
+  t.Seconds(3.5f);  // the start fade is over
+  t.game.input().PressKey(Key::Escape);
+  t.Frames(1);
+  EXPECT_NE(t.scene().Find("PauseMenu"), nullptr);
+  EXPECT_EQ(t.game.time().timeScale, 0);
+  ASSERT_EQ(ClickByName(t.scene(), "Retry"), ClickResult::Clicked);
+  EXPECT_EQ(WidgetText(*t.scene().FindIncludingInactive("LoadingText")).value_or(""),
+            "Please Wait...");
+  t.Frames(2);
+  EXPECT_EQ(t.game.time().timeScale, 1);
+  EXPECT_NE(t.scene().Find("Level2"), nullptr);
+  EXPECT_EQ(t.prefs.GetInt("TruckLevelID"), 2);
+}
+
+TEST_F(ParkingScene, PauseWaitsForTheStartFade) {
+  Open(0);
+  t.game.input().PressKey(Key::Escape);
+  t.Frames(1);
+  EXPECT_EQ(t.scene().Find("PauseMenu"), nullptr);
+  EXPECT_NE(t.scene().Find("startFade"), nullptr);
+}
+
+TEST_F(ParkingScene, StoredNumbersOutsideTheTablesUseTheNearestAndStayStored) {
+  Open(57, 9);
+  EXPECT_NE(t.scene().Find("Level11"), nullptr);
+  EXPECT_NE(t.scene().FindWithTag("Player"), nullptr);
+  EXPECT_EQ(t.prefs.GetInt("TruckLevelID"), 57);
+  EXPECT_EQ(t.prefs.GetInt("TruckID"), 9);
+  t.prefs.SetInt("TruckLevelID", -10);  // Continueson() below level 10
+  t.game.LoadScene("Parking");
+  t.Frames(2);
+  EXPECT_NE(t.scene().Find("Level0"), nullptr);
+  EXPECT_EQ(t.prefs.GetInt("TruckLevelID"), -10);
+}
+
+TEST(LevelFiles, AMissingOrWrongFieldNamesTheFileAndTheField) {
+  auto dir =
+      std::filesystem::temp_directory_path() / ("haulyard_levels_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string good = R"({"name": "T", "rewards": [3,2,1,0], "spawns": [{"at": [0,0]}],
+    "bay": {"at": [0,30], "width": 4}, "props": [], "path": [{"points": [[0,30]]}]})";
+  struct Case {
+    std::string text;
+    std::string fragment;
+  } cases[] = {
+      {good, ""},
+      {R"({"name": "T"})", "field 'rewards' is missing"},
+      {R"({"name": "T", "rewards": [3,2,1], "spawns": [], "bay": {}, "props": [], "path": []})",
+       "field 'rewards'"},
+      {std::string(good).replace(good.find("\"width\": 4"), 10, "\"width\": \"4\""),
+       "field 'bay.width' must be a number"},
+      {std::string(good).replace(good.find("\"props\": []"), 11,
+                                 R"("props": [{"kind": "tree", "at": [1,1]}])"),
+       "field 'props[0].kind'"},
+      {std::string(good).replace(good.find("[[0,30]]"), 8, "[[0]]"), "field 'path[0].points[0]'"},
+      {"{not json", "not valid JSON"},
+  };
+  for (auto& c : cases) {
+    auto file = dir / "level.json";
+    std::ofstream(file) << c.text;
+    try {
+      LoadLevel(file);
+      EXPECT_TRUE(c.fragment.empty()) << "accepted: " << c.text;
+    } catch (const DataError& e) {
+      std::string what = e.what();
+      EXPECT_FALSE(c.fragment.empty()) << what;
+      EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+      EXPECT_NE(what.find(c.fragment), std::string::npos) << what;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Every shipped level, with every truck of the garage, driven by the autopilot: completed,
+// no hit, and within the time limit where there is one.
+TEST(ShippedLevels, EveryLevelIsCompletedWithoutAHit) {
+  size_t trucks = 5;
+  for (int truck = 0; truck < static_cast<int>(trucks); ++truck)
+    for (size_t level = 0; level < ShippedLevels().size(); ++level) {
+      LevelRun run = DriveLevel(static_cast<int>(level), truck);
+      EXPECT_TRUE(run.completed) << "level " << level << " truck " << truck << ": " << run.problem;
+      EXPECT_EQ(run.hits, 0) << "level " << level << " truck " << truck;
+    }
+}
+
+}  // namespace
+}  // namespace hy
