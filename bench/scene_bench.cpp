@@ -35,3 +35,50 @@ void BM_EngineFrame(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame)->Arg(100)->Arg(1000);
 
 }  // namespace
+
+#include "platform/core/scene.h"
+#include "scenes/probes.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+// Building the driving scene with every level in it (each entry into a level does this twice).
+void BM_BuildParkingScene(benchmark::State& state) {
+  hy::MemoryPrefStore prefs;
+  prefs.SetInt("Loaded", 3);
+  hy::Services services;
+  hy::Game game(prefs, services);
+  hy::RegisterScenes(game.scenes());
+  for (auto _ : state) {
+    game.OpenScene("Parking");
+    benchmark::DoNotOptimize(game.activeScene());
+  }
+}
+BENCHMARK(BM_BuildParkingScene)->Unit(benchmark::kMillisecond);
+
+// One frame of a level while the autopilot drives it, per 1/60 s of play.
+void BM_LevelFrame(benchmark::State& state) {
+  hy::MemoryPrefStore prefs;
+  prefs.SetInt("Loaded", 3);
+  prefs.SetInt("TruckLevelID", static_cast<int>(state.range(0)));
+  hy::Services services;
+  hy::GameOptions options;
+  options.autopilot = true;
+  hy::Game game(prefs, services, options);
+  hy::RegisterScenes(game.scenes());
+  game.OpenScene("Parking");
+  int frames = 0;
+  for (auto _ : state) {
+    game.Frame(1.0f / 60.0f);
+    // Start the run again before it ends, so every frame measured is a driving one.
+    if (++frames == 60 * 12) {
+      state.PauseTiming();
+      game.OpenScene("Parking");
+      frames = 0;
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

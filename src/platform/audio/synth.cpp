@@ -104,7 +104,7 @@ void Ping(std::vector<float>& s, float start, float hz, float decay, float gain)
 
 }  // namespace
 
-std::shared_ptr<AudioClip> EngineLoop() {
+static std::shared_ptr<AudioClip> GenerateEngineLoop() {
   // Every frequency is a whole number of hertz over one second, so the end meets the start.
   auto s = Silence(1.0f);
   const float harmonics[][2] = {{30, 1.0f}, {60, 0.7f}, {90, 0.45f}, {120, 0.3f}, {180, 0.15f}};
@@ -120,7 +120,7 @@ std::shared_ptr<AudioClip> EngineLoop() {
   return Clip("engine", std::move(s), 0.8f);
 }
 
-std::shared_ptr<AudioClip> Horn() {
+static std::shared_ptr<AudioClip> GenerateHorn() {
   const float length = 0.8f;
   auto s = Silence(length);
   for (size_t i = 0; i < s.size(); ++i) {
@@ -131,7 +131,7 @@ std::shared_ptr<AudioClip> Horn() {
   return Clip("horn", std::move(s), 0.85f);
 }
 
-std::shared_ptr<AudioClip> AirBrake() {
+static std::shared_ptr<AudioClip> GenerateAirBrake() {
   const float length = 0.9f;
   auto s = Silence(length);
   Noise noise(0xB7A4E);
@@ -145,7 +145,7 @@ std::shared_ptr<AudioClip> AirBrake() {
   return Clip("airbrake", std::move(s), 0.7f);
 }
 
-std::shared_ptr<AudioClip> ReversingBeeper() {
+static std::shared_ptr<AudioClip> GenerateReversingBeeper() {
   const float beep = 0.5f;
   auto s = Silence(1.0f);
   for (size_t i = 0; i < s.size(); ++i) {
@@ -155,7 +155,7 @@ std::shared_ptr<AudioClip> ReversingBeeper() {
   return Clip("beeper", std::move(s), 0.6f);
 }
 
-std::shared_ptr<AudioClip> CarAlarm() {
+static std::shared_ptr<AudioClip> GenerateCarAlarm() {
   // The siren sweeps 900 ± 300 Hz four times in two seconds. Its phase is the integral of that
   // frequency, which gains a whole 1800 turns over the clip, so the loop has no seam.
   const float length = 2.0f, sweep = 0.5f;
@@ -168,7 +168,7 @@ std::shared_ptr<AudioClip> CarAlarm() {
   return Clip("alarm", std::move(s), 0.6f);
 }
 
-std::shared_ptr<AudioClip> CoinsChime() {
+static std::shared_ptr<AudioClip> GenerateCoinsChime() {
   auto s = Silence(0.6f);
   Ping(s, 0.00f, 1318.5f, 0.08f, 0.8f);
   Ping(s, 0.07f, 1568.0f, 0.09f, 0.8f);
@@ -178,7 +178,7 @@ std::shared_ptr<AudioClip> CoinsChime() {
   return Clip("coins", std::move(s), 0.8f);
 }
 
-std::shared_ptr<AudioClip> CrashThump() {
+static std::shared_ptr<AudioClip> GenerateCrashThump() {
   const float length = 0.5f;
   auto s = Silence(length);
   Noise noise(0xC4A5);
@@ -195,7 +195,7 @@ std::shared_ptr<AudioClip> CrashThump() {
   return Clip("crash", std::move(s), 0.95f);
 }
 
-std::shared_ptr<AudioClip> Ambience() {
+static std::shared_ptr<AudioClip> GenerateAmbience() {
   const float length = 2.0f, fade = 0.25f;
   auto s = Silence(length);
   std::vector<float> tail(static_cast<size_t>(fade * kSampleRate));
@@ -211,7 +211,7 @@ std::shared_ptr<AudioClip> Ambience() {
   return Clip("ambience", std::move(s), 0.3f);
 }
 
-std::shared_ptr<AudioClip> UiClick() {
+static std::shared_ptr<AudioClip> GenerateUiClick() {
   auto s = Silence(0.1f);
   for (size_t i = 0; i < s.size(); ++i) {
     float t = TimeOf(i);
@@ -220,7 +220,7 @@ std::shared_ptr<AudioClip> UiClick() {
   return Clip("click", std::move(s), 0.6f);
 }
 
-std::shared_ptr<AudioClip> ErrorBuzz() {
+static std::shared_ptr<AudioClip> GenerateErrorBuzz() {
   const float length = 0.35f, pulse = 0.14f, gap = 0.05f;
   auto s = Silence(length);
   for (size_t i = 0; i < s.size(); ++i) {
@@ -232,7 +232,7 @@ std::shared_ptr<AudioClip> ErrorBuzz() {
   return Clip("error", std::move(s), 0.6f);
 }
 
-std::shared_ptr<AudioClip> SuccessJingle() {
+static std::shared_ptr<AudioClip> GenerateSuccessJingle() {
   auto s = Silence(1.0f);
   const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
   for (int k = 0; k < 4; ++k)
@@ -240,6 +240,52 @@ std::shared_ptr<AudioClip> SuccessJingle() {
   for (size_t i = 0; i < s.size(); ++i)
     s[i] *= Envelope(TimeOf(i), 1.0f, 0.001f, 0.1f);
   return Clip("success", std::move(s), 0.8f);
+}
+
+// Each sound is made once and then shared by every source that plays it.
+std::shared_ptr<AudioClip> EngineLoop() {
+  static const std::shared_ptr<AudioClip> clip = GenerateEngineLoop();
+  return clip;
+}
+std::shared_ptr<AudioClip> Horn() {
+  static const std::shared_ptr<AudioClip> clip = GenerateHorn();
+  return clip;
+}
+std::shared_ptr<AudioClip> AirBrake() {
+  static const std::shared_ptr<AudioClip> clip = GenerateAirBrake();
+  return clip;
+}
+std::shared_ptr<AudioClip> ReversingBeeper() {
+  static const std::shared_ptr<AudioClip> clip = GenerateReversingBeeper();
+  return clip;
+}
+std::shared_ptr<AudioClip> CarAlarm() {
+  static const std::shared_ptr<AudioClip> clip = GenerateCarAlarm();
+  return clip;
+}
+std::shared_ptr<AudioClip> CoinsChime() {
+  static const std::shared_ptr<AudioClip> clip = GenerateCoinsChime();
+  return clip;
+}
+std::shared_ptr<AudioClip> CrashThump() {
+  static const std::shared_ptr<AudioClip> clip = GenerateCrashThump();
+  return clip;
+}
+std::shared_ptr<AudioClip> Ambience() {
+  static const std::shared_ptr<AudioClip> clip = GenerateAmbience();
+  return clip;
+}
+std::shared_ptr<AudioClip> UiClick() {
+  static const std::shared_ptr<AudioClip> clip = GenerateUiClick();
+  return clip;
+}
+std::shared_ptr<AudioClip> ErrorBuzz() {
+  static const std::shared_ptr<AudioClip> clip = GenerateErrorBuzz();
+  return clip;
+}
+std::shared_ptr<AudioClip> SuccessJingle() {
+  static const std::shared_ptr<AudioClip> clip = GenerateSuccessJingle();
+  return clip;
 }
 
 }  // namespace hy::synth

@@ -7,7 +7,8 @@ namespace hy {
 class AudioClip;
 
 // The game's sounds, made procedurally: 22050 Hz mono, samples in [-1, 1], the same clip on
-// every run. The loops end where they begin, so looping them does not click.
+// every run. The loops end where they begin, so looping them does not click. Each clip is made
+// once and shared: callers never change it.
 namespace synth {
 
 inline constexpr int kSampleRate = 22050;
