@@ -194,6 +194,9 @@ int RunProgram(const std::vector<std::string>& argsIn, std::ostream& out, std::o
   app.add_flag("--dump-ui", a.dumpUi, "Print the visible interface at the end of the run");
   app.add_flag("--dev-keys", a.devKeys,
                "Enable the developer keys (H wipes the save, E adds coins)");
+  app.add_flag("--autopilot", a.autopilot,
+               "Let the autopilot drive the level; the run ends at the finish or failure screen");
+  app.add_flag("--touch-controls", a.touchControls, "Use the on-screen driving controls");
   app.add_option("--screenshot", a.window.screenshot,
                  "Write the last frame of the run to FILE.png (windowed; works with "
                  "SDL_VIDEODRIVER=offscreen)");

@@ -87,6 +87,30 @@ TEST_F(ProgramTest, BadCommandLinesGetOneClearMessage) {
   }
 }
 
+TEST_F(ProgramTest, AutopilotPlaysTheStoredLevelToItsFinish) {
+  ASSERT_EQ(Run({"--headless", "--frames", "2"}), 0) << err.str();  // the first-run seed
+  ASSERT_EQ(Run({"--headless", "--scene", "Parking", "--autopilot"}), 0) << err.str();
+  EXPECT_NE(out.str().find("completed LEVEL 1"), std::string::npos) << out.str();
+  ASSERT_EQ(Run({"prefs", "get", "Star0"}), 0);
+  EXPECT_EQ(out.str(), "3\n");
+  ASSERT_EQ(Run({"prefs", "get", "TruckLevelNum"}), 0);
+  EXPECT_EQ(out.str(), "2\n");
+}
+
+TEST_F(ProgramTest, DrivingScriptHoldsKeysAndChecksTheTruck) {
+  std::string script = Script(
+      "0.5 key down Up\n"
+      "6 expect-speed-above 6\n"
+      "6 key up Up\n"
+      "6 key down Space\n"
+      "10 expect-speed-below 1\n"
+      "10 expect-gear 0\n");
+  EXPECT_EQ(Run({"--headless", "--scene", "Yard", "--script", script}), 0) << err.str();
+  std::string failing = Script("0.5 expect-speed-above 30\n");
+  EXPECT_EQ(Run({"--headless", "--scene", "Yard", "--script", failing}), 1);
+  EXPECT_NE(err.str().find("is not above 30"), std::string::npos) << err.str();
+}
+
 TEST_F(ProgramTest, QuitButtonEndsTheRun) {
   std::string script = Script("0.1 click exitt\n100 expect-visible Title\n");
   EXPECT_EQ(Run({"--headless", "--script", script}), 0) << err.str();
