@@ -13,6 +13,8 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_shapes.h"
+#include "scenes/accessory_kit.h"
+#include "scenes/garage_data.h"
 #include "scenes/world_kit.h"
 #include "vehicle/vehicle_audio.h"
 #include "vehicle/vehicle_controller.h"
@@ -46,9 +48,9 @@ Light* AddLamp(Scene& s, Transform& parent, const std::string& name, Vec3 at, Co
 
 }  // namespace
 
-Template TruckTemplate(const TruckSpec& spec, int index) {
+Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
   return Template{
-      spec.name, [spec, index](GameObject& root) {
+      spec.name, [spec, index, looks](GameObject& root) {
         Scene& s = root.scene();
         Transform& t = root.transform;
         root.tag = "Player";
@@ -72,12 +74,12 @@ Template TruckTemplate(const TruckSpec& spec, int index) {
         body->angularDrag = 0.2f;
 
         // Paint: one material per truck built, so the paint shop's colour stays on this truck.
-        auto paint = Paint("TruckPaint", spec.color);
+        auto paint = looks.paint ? looks.paint : Paint("TruckPaint", spec.color);
         auto cabTrim = Paint("TruckTrim", spec.cabColor);
         auto frame = Paint("Frame", {0.16f, 0.16f, 0.18f, 1});
         auto glass = Paint("Glass", {0.12f, 0.2f, 0.28f, 1});
         auto chrome = Paint("Chrome", {0.75f, 0.76f, 0.8f, 1});
-        auto tyre = Paint("Tyre", {0.07f, 0.07f, 0.08f, 1});
+        auto tyre = looks.wheels ? looks.wheels : Paint("Tyre", {0.07f, 0.07f, 0.08f, 1});
         auto rim = Paint("Rim", {0.7f, 0.7f, 0.72f, 1});
 
         // Solid shape: the frame, the cab and the load box.
@@ -205,14 +207,14 @@ Template TruckTemplate(const TruckSpec& spec, int index) {
         auto* colours = root.AddComponent<ColorLoader>();
         colours->mat = paint;
         colours->CarID = std::to_string(index);
-        colours->Colors = {{0.85f, 0.12f, 0.1f, 1},  {0.1f, 0.3f, 0.8f, 1},
-                           {0.95f, 0.95f, 0.95f, 1}, {0.1f, 0.1f, 0.1f, 1},
-                           {0.95f, 0.75f, 0.1f, 1},  {0.1f, 0.6f, 0.25f, 1},
-                           {0.95f, 0.45f, 0.1f, 1},  {0.5f, 0.2f, 0.6f, 1}};
+        colours->Colors = ShippedGarage().paint;  // the paint shop's colours
         auto* upgrades = root.AddComponent<UpgradeLoader>();
         upgrades->enginePower = spec.enginePower;
         upgrades->maxSpeed = spec.maxSpeed;
         upgrades->brakeUpgrade = spec.brakePower;
+
+        // What the garage sold: rims, tyres, stickers, horns, guards, roof items, exhausts.
+        AddAccessories(root, spec, index, ShippedGarage());
       }};
 }
 

@@ -1,13 +1,24 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/core/scene.h"
 #include "scenes/truck_data.h"
 
 namespace hy {
 
+class Material;
+
+// Materials a scene shares among the trucks it builds, so that its paint shop reaches the truck
+// on show; left empty, every truck built gets fresh ones.
+struct TruckLooks {
+  std::shared_ptr<Material> paint;   // the body paint
+  std::shared_ptr<Material> wheels;  // the tyres
+};
+
 // The object template of truck `index` of the garage: body tagged "Player" with its rigid body,
 // four wheels, the end markers, the coupling point, lamps, sounds and the truck's components.
-Template TruckTemplate(const TruckSpec& spec, int index);
+Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks = {});
 
 // Names of the parts other code looks up on a built truck.
 namespace truck_parts {

@@ -2,6 +2,7 @@
 
 #include "app/ui_access.h"
 #include "platform/ui/text.h"
+#include "scenes/entry_menu_scene.h"
 #include "scenes/scenes.h"
 #include "support/test_game.h"
 
@@ -68,11 +69,16 @@ TEST_F(EntryMenuTest, PlayShowsTheOverlayFirstAndLoadsWhenTheSceneExists) {
   EXPECT_EQ(t.game.activeSceneName(), "garaj");
 }
 
-TEST_F(EntryMenuTest, PlayWithoutAGarageLogsOnceAndStays) {
-  Click("LoadLevelgaraj");
+TEST(EntryMenu, PlayWithoutAGarageLogsOnceAndStays) {
+  // A build whose registry lacks the garage.
+  test::TestGame t;
+  t.game.scenes().Register("giris", BuildEntryMenu);
+  ASSERT_TRUE(t.game.OpenScene("giris"));
+  t.Frames(1);
+  ASSERT_EQ(ClickByName(t.scene(), "LoadLevelgaraj"), ClickResult::Clicked);
   t.Frames(3);
   EXPECT_EQ(t.game.activeSceneName(), "giris");
-  EXPECT_FALSE(Shown("Loading"));
+  EXPECT_EQ(t.scene().Find("Loading"), nullptr);
   EXPECT_EQ(std::count_if(t.game.log().lines().begin(), t.game.log().lines().end(),
                           [](const Log::Line& l) { return l.level == Log::Level::Error; }),
             1);

@@ -20,6 +20,9 @@ class Image : public Component {
   float fillAmount = 1;
   // Takes the place of the sprite when set.
   std::shared_ptr<Texture> texture;
+  // Where the picture starts, in picture widths and heights; scrolling backdrops move it and
+  // the picture repeats.
+  Vec2 textureOffset;
 };
 
 }  // namespace hy

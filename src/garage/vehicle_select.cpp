@@ -1,0 +1,168 @@
+#include "garage/vehicle_select.h"
+
+#include <algorithm>
+
+#include "platform/core/game.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/ui/text.h"
+#include "state/store_keys.h"
+#include "state/t_money.h"
+
+namespace hy {
+
+namespace {
+
+void Show(const Ref<GameObject>& o, bool state) {
+  if (GameObject* g = o.get()) g->SetActive(state);
+}
+
+// A stored index outside the table shows the nearest truck; the stored value stays as it is.
+int Nearest(int stored, size_t count) {
+  if (count == 0 || stored < 0) return 0;
+  return std::min(stored, static_cast<int>(count) - 1);
+}
+
+}  // namespace
+
+void VehicleSelect::Start() {
+  tMoney = scene().FindObjectOfType<T_Money>();
+  // The first-run seed may not have run if the garage is the first scene opened.
+  if (prefs().GetInt(keys::kFirstRun) != keys::kYes) {
+    prefs().SetInt("Truck0", keys::kYes);
+    prefs().SetInt(keys::kFirstRun, keys::kYes);
+  }
+  ID = Nearest(prefs().GetInt(keys::kTruckID), vehicles.size());
+  ShowTruck();
+  if (T_Money* m = tMoney.get()) m->UpdateDisplay();
+  RefreshLockAndPrice();
+}
+
+bool VehicleSelect::Owned() const {
+  return prefs().GetInt(keys::Indexed("Truck", ID)) == keys::kYes;
+}
+
+void VehicleSelect::ShowTruck() {
+  if (vehicles.empty()) return;
+  const Template& tpl = vehicles[static_cast<size_t>(Nearest(ID, vehicles.size()))];
+  GameObject* at = point.get();
+  Vec3 position = at ? at->transform.position() : Vec3{};
+  Quat rotation = at ? at->transform.rotation() : Quat{};
+  shown_ = scene().Instantiate(tpl, position, rotation);
+}
+
+void VehicleSelect::RefreshLockAndPrice() {
+  bool owned = Owned();
+  Show(Lock, !owned);
+  Show(Buy, !owned);
+  if (Text* label = vehiclePriceText.get()) {
+    int price = Values.empty() ? 0 : Values[static_cast<size_t>(Nearest(ID, Values.size()))];
+    label->text = std::to_string(price) + " $";
+  }
+}
+
+void VehicleSelect::NextCar() {
+  if (ID < static_cast<int>(vehicles.size()) - 1) ++ID;
+  prefs().SetInt(keys::kTruckID, ID);
+  // Hidden at once as well as destroyed: the shops look the shown truck up in this same frame,
+  // and a truck waiting for the end of the frame must not answer for the new one.
+  if (GameObject* old = scene().FindWithTag("Player")) {
+    old->SetActive(false);
+    scene().Destroy(old);
+  }
+  ID = Nearest(prefs().GetInt(keys::kTruckID), vehicles.size());
+  ShowTruck();
+  RefreshLockAndPrice();
+}
+
+void VehicleSelect::PrevCar() {
+  if (ID > 0) --ID;
+  prefs().SetInt(keys::kTruckID, ID);
+  if (GameObject* old = scene().FindWithTag("Player")) {
+    old->SetActive(false);
+    scene().Destroy(old);
+  }
+  ID = Nearest(prefs().GetInt(keys::kTruckID), vehicles.size());
+  ShowTruck();
+  RefreshLockAndPrice();
+}
+
+void VehicleSelect::SelectCar() {
+  if (!Owned()) return;
+  prefs().SetInt(keys::kTruckID, ID);
+  Show(modsec, true);
+  Show(bir, false);
+  Show(iki, false);
+  Show(uc, false);
+  Show(dort, false);
+  Show(bes, true);
+  Show(alti, false);
+}
+
+void VehicleSelect::BuyCar() {
+  T_Money* wallet = tMoney.get();
+  if (!wallet || Values.empty()) return;
+  int price = Values[static_cast<size_t>(Nearest(ID, Values.size()))];
+  if (price > wallet->totalMoney) {
+    Show(Shop, true);
+    return;
+  }
+  // Ownership, then the coins: both land in the same commit, since the store only commits
+  // between frames.
+  prefs().SetInt(keys::Indexed("Truck", ID), keys::kYes);
+  wallet->ChangeMoney(-price);
+  Show(Lock, false);
+  Show(Buy, false);
+  wallet->UpdateDisplay();
+}
+
+void VehicleSelect::buyFromShop() {
+  Show(Loading, true);
+  game().LoadSceneAsync("Shop");
+}
+
+void VehicleSelect::OpenCustomizeMenu() {
+  if (!Owned()) return;
+  Show(mainMenu, false);
+  Show(customizeMenu, true);
+  Show(selectButtons, false);
+}
+
+void VehicleSelect::GoToCustomize(GameObject* target) {
+  if (Owned() && target) target->SetActive(false);
+}
+
+void VehicleSelect::hoems() {
+  game().LoadScene("giris");
+}
+
+void aracsec::Start() {
+  // A stored position outside the five panels shows the nearest one; the store keeps its value
+  // until the next forward step.
+  sayi = Nearest(prefs().GetInt("TruckBilgi"), 5);
+  Ref<GameObject>* panels[] = {&bir, &iki, &uc, &dort, &bes};
+  Show(*panels[sayi], true);
+}
+
+void aracsec::ShowOnly(int position) {
+  Ref<GameObject>* panels[] = {&bir, &iki, &uc, &dort, &bes};
+  for (int p = 0; p < 5; ++p)
+    Show(*panels[p], p == position);
+}
+
+void aracsec::aracdegisileri() {
+  if (sayi < 4) ++sayi;
+  prefs().SetInt("TruckBilgi", sayi);
+  ShowOnly(sayi);
+  Log(std::to_string(sayi));
+}
+
+void aracsec::aracdegisgeri() {
+  if (sayi > 0) --sayi;
+  ShowOnly(sayi);
+}
+
+void MenuCamera::Start() {
+  if (scene().name().find("Garage") != std::string::npos) gameObject().SetActive(false);
+}
+
+}  // namespace hy

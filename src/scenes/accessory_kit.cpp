@@ -1,0 +1,291 @@
+#include "scenes/accessory_kit.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "garage/t_shop.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/synth.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_shapes.h"
+#include "scenes/world_kit.h"
+
+namespace hy {
+
+namespace {
+
+// The accessory palette: item colours cycle through it, so neighbouring items differ.
+constexpr std::array<Color, 11> kTints = {{{0.78f, 0.79f, 0.82f, 1},
+                                           {0.85f, 0.68f, 0.2f, 1},
+                                           {0.08f, 0.08f, 0.09f, 1},
+                                           {0.8f, 0.1f, 0.08f, 1},
+                                           {0.12f, 0.32f, 0.85f, 1},
+                                           {0.95f, 0.95f, 0.95f, 1},
+                                           {0.6f, 0.38f, 0.2f, 1},
+                                           {0.1f, 0.62f, 0.28f, 1},
+                                           {0.98f, 0.5f, 0.08f, 1},
+                                           {0.5f, 0.2f, 0.62f, 1},
+                                           {0.35f, 0.36f, 0.4f, 1}}};
+
+Color Tint(int i) {
+  return kTints[static_cast<size_t>(i) % kTints.size()];
+}
+
+// The shape of the truck the accessories sit on, from the same numbers its template uses.
+struct Frame {
+  float w, len, r, top, frameTop, cabLen, cabTop, cabMidZ, cabBackZ, boxLen, boxMidZ, boxMidY,
+      boxHeight;
+  explicit Frame(const TruckSpec& s) {
+    w = s.size.x;
+    len = s.size.z;
+    r = s.wheelRadius;
+    top = s.size.y - r;
+    frameTop = 0.45f;
+    cabLen = 2.3f;
+    cabTop = frameTop + (top - frameTop) * 0.9f;
+    cabMidZ = len / 2 - cabLen / 2;
+    cabBackZ = len / 2 - cabLen;
+    boxLen = len - cabLen - 0.4f;
+    boxMidZ = -len / 2 + boxLen / 2;
+    boxHeight = top - frameTop;
+    boxMidY = frameTop + boxHeight / 2;
+  }
+};
+
+struct Kit {
+  Scene& s;
+  Frame f;
+  std::vector<Transform*> wheels;
+  GameObject* Holder(Transform& parent, const std::string& name) {
+    return s.CreateObject(name, &parent);
+  }
+  GameObject* Part(Transform& parent, const std::string& name, std::shared_ptr<Mesh> mesh, Color c,
+                   Vec3 at, Quat rot = {}, bool glow = false) {
+    return MakeMeshObject(s, &parent, name, std::move(mesh), glow ? Glow(name, c) : Paint(name, c),
+                          at, rot);
+  }
+};
+
+// Rims: a disc over the hub of every wheel, plain, with four spokes or with six and a cap.
+void BuildRims(Kit& k, GroupDisplay& d, size_t count) {
+  const float r = k.f.r;
+  for (size_t i = 0; i < count; ++i) {
+    int item = static_cast<int>(i);
+    auto* group = d.Group(item);
+    for (Transform* wheel : k.wheels) {
+      GameObject* rim = k.Holder(*wheel, "Rim" + std::to_string(i));
+      k.Part(rim->transform, "RimDisc",
+             MakeCylinder(r * (0.56f + 0.01f * (item % 4)), 0.46f, 16, Axis::X), Tint(item), {});
+      int spokes = item % 3 == 0 ? 0 : (item % 3 == 1 ? 4 : 6);
+      for (int sp = 0; sp < spokes; ++sp)
+        k.Part(rim->transform, "RimSpoke", MakeBox({0.47f, r * 1.05f, 0.07f}), Tint(item + 5), {},
+               Quat::Euler(180.0f / static_cast<float>(spokes) * sp, 0, 0));
+      if (spokes == 6)
+        k.Part(rim->transform, "RimCap", MakeCylinder(r * 0.18f, 0.48f, 10, Axis::X),
+               Tint(item + 2), {});
+      group->push_back(rim);
+    }
+  }
+}
+
+// Tyres: item 0 is the plain tyre; the others add a coloured sidewall band, some a chunky tread.
+void BuildTyres(Kit& k, GroupDisplay& d, size_t count) {
+  const float r = k.f.r;
+  for (size_t i = 1; i < count; ++i) {
+    int item = static_cast<int>(i);
+    auto* group = d.Group(item);
+    for (Transform* wheel : k.wheels) {
+      GameObject* tyre = k.Holder(*wheel, "Tyre" + std::to_string(i));
+      k.Part(tyre->transform, "TyreBand", MakeCylinder(r * 0.8f, 0.43f, 18, Axis::X), Tint(item),
+             {});
+      if (item % 2 == 0)
+        k.Part(tyre->transform, "TyreTread", MakeCylinder(r * 1.03f, 0.34f, 18, Axis::X),
+               {0.1f, 0.1f, 0.11f, 1}, {});
+      group->push_back(tyre);
+    }
+  }
+}
+
+// Stickers on both sides of the load box: item 0 is a bare box; the others are stripes and bands.
+void BuildStickers(Kit& k, GameObject& root, GroupDisplay& d, size_t count) {
+  const Frame& f = k.f;
+  for (size_t i = 1; i < count; ++i) {
+    int item = static_cast<int>(i);
+    auto* group = d.Group(item);
+    for (float side : {-1.0f, 1.0f}) {
+      GameObject* sticker =
+          k.Holder(root.transform, "Sticker" + std::to_string(i) + (side < 0 ? "L" : "R"));
+      sticker->transform.localPosition = {side * (f.w / 2 + 0.015f), f.boxMidY, f.boxMidZ};
+      int stripes = 1 + item % 3;
+      float h = f.boxHeight * (item % 2 == 0 ? 0.3f : 0.12f);
+      for (int st = 0; st < stripes; ++st) {
+        float y = (static_cast<float>(st) - (stripes - 1) / 2.0f) * (h + 0.12f);
+        k.Part(sticker->transform, "StickerStripe", MakeBox({0.02f, h, f.boxLen * 0.85f}),
+               Tint(item + st), {0, y, 0});
+      }
+      group->push_back(sticker);
+    }
+  }
+}
+
+// Horns on the cab roof: trumpets of growing count and length, each item with its own sound.
+void BuildHorns(Kit& k, GameObject& root, T_Horn& d, size_t count, bool sounds) {
+  const Frame& f = k.f;
+  const auto& clips = HornClips();
+  for (size_t i = 0; i < count; ++i) {
+    int item = static_cast<int>(i);
+    GameObject* horn = k.Holder(root.transform, "Horn" + std::to_string(i));
+    horn->transform.localPosition = {0, f.cabTop + 0.1f, f.len / 2 - 0.5f};
+    int trumpets = 1 + item % 3;
+    for (int t = 0; t < trumpets; ++t) {
+      float len = 0.35f + 0.12f * static_cast<float>(t + item % 2);
+      float x = (static_cast<float>(t) - (trumpets - 1) / 2.0f) * 0.22f;
+      k.Part(horn->transform, "HornTrumpet", MakeCylinder(0.06f + 0.01f * t, len, 10, Axis::Z),
+             Tint(item), {x, 0, 0});
+    }
+    // The horn sounds when the garage shows it; in a level the horn button plays it instead.
+    auto* source = horn->AddComponent<AudioSource>();
+    source->SetClip(clips[i % clips.size()]);
+    source->playOnAwake = sounds;
+    source->spatialBlend = 0;
+    d.Horns.push_back(horn);
+  }
+}
+
+// Guards before the grille: item 0 is none; the others are bull bars of growing height.
+void BuildGuards(Kit& k, GameObject& root, T_Guard& d, size_t count) {
+  const Frame& f = k.f;
+  for (size_t i = 0; i < count; ++i) {
+    int item = static_cast<int>(i);
+    GameObject* guard = k.Holder(root.transform, "Guard" + std::to_string(i));
+    guard->transform.localPosition = {0, 0, f.len / 2 + 0.22f};
+    d.Guards.push_back(guard);
+    if (item == 0) continue;
+    float height = 0.5f + 0.08f * static_cast<float>(item);
+    int bars = 1 + item % 3;
+    for (int b = 0; b < bars; ++b)
+      k.Part(guard->transform, "GuardBar", MakeBox({f.w * 0.85f, 0.08f, 0.08f}), Tint(item),
+             {0, 0.2f + height * static_cast<float>(b + 1) / static_cast<float>(bars + 1), 0});
+    for (float x : {-f.w * 0.35f, f.w * 0.35f})
+      k.Part(guard->transform, "GuardPost", MakeCylinder(0.05f, height, 8), Tint(item),
+             {x, 0.2f + height / 2, 0});
+  }
+}
+
+// Roof items on the cab: item 0 is none; then light bars, beacons, deflectors and racks.
+void BuildRoofs(Kit& k, GameObject& root, T_Roof& d, size_t count) {
+  const Frame& f = k.f;
+  for (size_t i = 0; i < count; ++i) {
+    int item = static_cast<int>(i);
+    GameObject* roof = k.Holder(root.transform, "Roof" + std::to_string(i));
+    roof->transform.localPosition = {0, f.cabTop, f.cabMidZ};
+    d.Roofs.push_back(roof);
+    if (item == 0) continue;
+    switch (item % 4) {
+      case 1:  // a light bar
+        k.Part(roof->transform, "RoofBar", MakeBox({f.w * 0.8f, 0.1f, 0.2f}), Tint(item + 2),
+               {0, 0.1f, f.cabLen * 0.35f});
+        for (int l = 0; l < 2 + item / 4; ++l)
+          k.Part(roof->transform, "RoofLamp", MakeCylinder(0.07f, 0.08f, 10, Axis::Z),
+                 {1, 0.95f, 0.7f, 1}, {-f.w * 0.3f + 0.2f * l, 0.1f, f.cabLen * 0.35f + 0.12f}, {},
+                 true);
+        break;
+      case 2:  // beacons
+        for (float x : {-f.w * 0.3f, f.w * 0.3f})
+          k.Part(roof->transform, "RoofBeacon", MakeCylinder(0.1f, 0.16f, 12), Tint(item + 8),
+                 {x, 0.1f, 0}, {}, true);
+        break;
+      case 3:  // a wind deflector
+        k.Part(roof->transform, "RoofDeflector",
+               MakeWedge({f.w * 0.9f, 0.35f + 0.05f * item, f.cabLen * 0.8f}), Tint(item),
+               {0, 0.2f, 0}, Quat::Euler(0, 180, 0));
+        break;
+      default:  // a roof rack
+        k.Part(roof->transform, "RoofRack", MakeBox({f.w * 0.75f, 0.05f, f.cabLen * 0.6f}),
+               Tint(item), {0, 0.15f, 0});
+        for (float x : {-f.w * 0.35f, f.w * 0.35f})
+          k.Part(roof->transform, "RoofRackRail", MakeBox({0.05f, 0.12f, f.cabLen * 0.6f}),
+                 Tint(item + 1), {x, 0.2f, 0});
+        break;
+    }
+  }
+}
+
+// Exhaust stacks behind the cab: one or two, taller and capped as the items go up.
+void BuildExhausts(Kit& k, GameObject& root, T_Exhaust& d, size_t count) {
+  const Frame& f = k.f;
+  for (size_t i = 0; i < count; ++i) {
+    int item = static_cast<int>(i);
+    GameObject* exhaust = k.Holder(root.transform, "Exhaust" + std::to_string(i));
+    exhaust->transform.localPosition = {0, f.frameTop, f.cabBackZ - 0.15f};
+    d.Exhausts.push_back(exhaust);
+    float height = (f.cabTop - f.frameTop) * (0.8f + 0.05f * static_cast<float>(item));
+    std::vector<float> sides = item % 2 == 0 ? std::vector<float>{1} : std::vector<float>{-1, 1};
+    for (float side : sides) {
+      float x = side * (f.w / 2 - 0.18f);
+      k.Part(exhaust->transform, "ExhaustPipe", MakeCylinder(0.07f + 0.005f * item, height, 10),
+             Tint(item), {x, height / 2, 0});
+      if (item >= 3)
+        k.Part(exhaust->transform, "ExhaustCap", MakeCylinder(0.1f, 0.08f, 10),
+               {0.08f, 0.08f, 0.09f, 1}, {x, height + 0.04f, 0});
+    }
+  }
+}
+
+std::shared_ptr<AudioClip> Pitched(const AudioClip& base, float factor, const std::string& name) {
+  std::vector<float> out;
+  const auto n = static_cast<float>(base.samples.size());
+  for (float pos = 0; pos + 1 < n; pos += factor) {
+    auto i = static_cast<size_t>(pos);
+    float t = pos - static_cast<float>(i);
+    out.push_back(base.samples[i] * (1 - t) + base.samples[i + 1] * t);
+  }
+  return std::make_shared<AudioClip>(name, std::move(out), base.sampleRate, base.channels);
+}
+
+}  // namespace
+
+const std::vector<std::shared_ptr<AudioClip>>& HornClips() {
+  static const std::vector<std::shared_ptr<AudioClip>> clips = [] {
+    std::shared_ptr<AudioClip> air = synth::Horn();
+    std::vector<std::shared_ptr<AudioClip>> out{air};
+    int n = 1;
+    for (float factor : {0.8f, 1.25f, 0.67f, 1.5f, 0.9f, 1.12f, 0.75f, 1.35f, 0.6f, 1.6f, 1.05f})
+      out.push_back(Pitched(*air, factor, "Horn" + std::to_string(n++)));
+    return out;
+  }();
+  return clips;
+}
+
+void AddAccessories(GameObject& root, const TruckSpec& spec, int index, const GarageSpec& garage) {
+  Kit k{root.scene(), Frame(spec), {}};
+  for (const char* name : {"WheelFLModel", "WheelFRModel", "WheelRLModel", "WheelRRModel"})
+    if (Transform* wheel = root.transform.Find(name)) k.wheels.push_back(wheel);
+
+  auto* rims = root.AddComponent<T_Rings>();
+  auto* tyres = root.AddComponent<T_Teker>();
+  auto* stickers = root.AddComponent<T_Sticker>();
+  auto* horns = root.AddComponent<T_Horn>();
+  auto* guards = root.AddComponent<T_Guard>();
+  auto* roofs = root.AddComponent<T_Roof>();
+  auto* exhausts = root.AddComponent<T_Exhaust>();
+  for (AccessoryDisplay* d : std::initializer_list<AccessoryDisplay*>{rims, tyres, stickers, horns,
+                                                                      guards, roofs, exhausts})
+    d->carID = index;
+
+  const std::string& scene = root.scene().name();
+  bool inGarage = scene == "garaj" || scene.find("Garage") != std::string::npos;
+  BuildRims(k, *rims, garage.rims.size());
+  BuildTyres(k, *tyres, garage.wheels.size());
+  BuildStickers(k, root, *stickers, garage.stickers.size());
+  BuildHorns(k, root, *horns, garage.horns.size(), inGarage);
+  BuildGuards(k, root, *guards, garage.guards.size());
+  BuildRoofs(k, root, *roofs, garage.roofs.size());
+  BuildExhausts(k, root, *exhausts, garage.exhausts.size());
+}
+
+}  // namespace hy
