@@ -1,0 +1,268 @@
+#pragma once
+
+// The physics world's own bookkeeping, shared by the sources of platform/physics only. Game code
+// includes the component headers instead. Bullet types appear here as forward declarations, so
+// no header of ours pulls Bullet in.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/physics/collider.h"
+
+class btCollisionObject;
+class btCollisionShape;
+class btCompoundShape;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
+namespace hy {
+
+class GameObject;
+class Rigidbody;
+class Scene;
+class Transform;
+class WheelCollider;
+struct RaycastHit;
+struct WheelHit;
+
+namespace physics_detail {
+
+struct BodyRec;
+struct VehicleRec;
+
+// Broadphase groups. Static never meets static; everything else meets everything, and the
+// world's pair filter drops pairs within one body.
+enum Group : int {
+  kGroupStatic = 1 << 0,
+  kGroupBody = 1 << 1,
+  kGroupStaticTrigger = 1 << 2,
+  kGroupBodyTrigger = 1 << 3,
+  kGroupSolids = kGroupStatic | kGroupBody,
+  kGroupTriggers = kGroupStaticTrigger | kGroupBodyTrigger,
+  kGroupAll = kGroupSolids | kGroupTriggers,
+};
+
+// What a Bullet object's user pointer leads to (its user index 2).
+enum ObjectKind : int { kKindCollider = 1, kKindBody = 2 };
+
+struct Pose {
+  Vec3 position;
+  Quat rotation;
+  friend bool operator==(const Pose&, const Pose&) = default;
+};
+
+// A registered collider. It lives until the collider leaves, and is freed at the next step.
+struct ColliderRec {
+  uint32_t id = 0;               // registration order: events are sorted by it
+  Collider* collider = nullptr;  // null once the collider has left
+  BodyRec* owner = nullptr;      // the body it is part of; null while static
+  bool placed = false;           // has its shape in Bullet
+  bool trigger = false;
+  ColliderShape params;  // as placed
+  Pose pose;             // of its object: in the owner's frame, or in the world when static
+  Vec3 scale;
+  btCollisionShape* shape = nullptr;
+  // Statics and triggers have a Bullet object of their own; a body's solids are compound parts.
+  btCollisionObject* object = nullptr;
+  int child = -1;  // part index in the owner's compound
+};
+
+// What the per-step check last saw of a collider on a root object: its local pose, its shape
+// and the set of bodies it was resolved against. Most colliders are static scenery that never
+// moves; while all of this holds, the check is a comparison rather than a walk up the
+// hierarchy. Kept in one array beside the records so the check stays in cache.
+struct ColliderSeen {
+  std::unique_ptr<ColliderRec> rec;
+  const Collider* collider = nullptr;  // null once it has left
+  const Transform* transform = nullptr;
+  uint64_t bodies = 0;  // 0: not a root object, or not seen yet
+  Vec3 position, scale;
+  Quat rotation;
+  ColliderShape shape;
+  bool trigger = false;
+};
+
+// A registered Rigidbody and its Bullet body.
+struct BodyRec {
+  uint32_t id = 0;
+  Rigidbody* rb = nullptr;  // null once it has left
+  GameObject* object = nullptr;
+  btRigidBody* body = nullptr;
+  btCompoundShape* compound = nullptr;
+  std::vector<ColliderRec*> solids;                // in compound part order, by id
+  std::vector<ColliderRec*> triggers;              // by id
+  bool shapeDirty = true;                          // the set of solids changed: a new compound
+  bool posesDirty = false;                         // a solid moved within the body
+  Vec3 com;                                        // centre of mass in use, body space
+  Vec3 unitInertia{1.0f / 6, 1.0f / 6, 1.0f / 6};  // per kilogram, about the centre of mass
+  // The transform's local pose as last written, to notice game code moving it.
+  Vec3 writtenPosition;
+  Quat writtenRotation;
+  bool moveTargetSet = false;
+  Pose moveTarget;
+  // Drag as last handed to Bullet, and the step it was converted for.
+  float dragSet = -1, angularDragSet = -1, dampingStep = -1;
+  // Before the step, for the speeds at which contacts begin.
+  Vec3 preVelocity, preAngularVelocity, preCenter;
+  VehicleRec* vehicle = nullptr;
+};
+
+// A registered wheel.
+struct WheelRec {
+  uint32_t id = 0;
+  WheelCollider* wheel = nullptr;  // null once it has left
+  BodyRec* owner = nullptr;
+  VehicleRec* vehicle = nullptr;
+  int index = -1;  // in the vehicle
+  Vec3 mount;      // body space
+  // Written by the vehicle during the step.
+  ColliderRec* ground = nullptr;
+  float forwardSlip = 0, sidewaysSlip = 0;
+  float spinRate = 0;  // radians per second
+  float rotation = 0;  // spin angle, radians, kept across vehicle rebuilds
+  float forwardStiffness = 1, sidewaysStiffness = 1;
+};
+
+class World;
+
+// The raycast vehicles (vehicle.cpp).
+VehicleRec* CreateVehicle(World& world, BodyRec& body, const std::vector<WheelRec*>& wheels);
+void DestroyVehicle(World& world, VehicleRec* vehicle);
+// Rays, suspension and tyres for one step, just before Bullet integrates it.
+void UpdateVehicle(World& world, VehicleRec& vehicle, float step);
+void PushWheels(VehicleRec& vehicle, float step);
+bool WheelGrounded(const WheelRec& wheel);
+void WheelPose(const WheelRec& wheel, Vec3& position, Quat& rotation);
+bool WheelGroundHit(const WheelRec& wheel, WheelHit& hit);
+
+// The world behind PhysicsWorld: Bullet, the records and the event bookkeeping.
+class World {
+ public:
+  explicit World(Scene& scene);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Scene& scene() const { return *scene_; }
+  btDiscreteDynamicsWorld& bullet() const { return *dynamics_; }
+
+  Vec3 gravity() const { return gravity_; }
+  void SetGravity(Vec3 g);
+  int substeps() const { return substeps_; }
+  void SetSubsteps(int n) { substeps_ = n < 1 ? 1 : n; }
+  uint64_t stepCount() const { return steps_; }
+  float lastStep() const { return lastStep_; }
+
+  ColliderRec* AddCollider(Collider& collider);
+  void RemoveCollider(ColliderRec* rec);
+  BodyRec* AddBody(Rigidbody& rb);
+  void RemoveBody(BodyRec* rec);
+  WheelRec* AddWheel(WheelCollider& wheel);
+  void RemoveWheel(WheelRec* rec);
+
+  void FixedStep(float dt);
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers);
+
+  // Body helpers for Rigidbody.
+  Pose BodyPose(const BodyRec& rec) const;
+  void SetBodyPose(BodyRec& rec, const Pose& pose, bool keepVelocity);
+  void UpdateMass(BodyRec& rec);
+  // The centre of mass or mass changed: new mass properties now.
+  void RefreshBody(BodyRec& rec);
+
+  // Which collider a Bullet object (and compound part) stands for.
+  ColliderRec* RecOf(const btCollisionObject* object, int part) const;
+
+ private:
+  struct PairState;
+  struct Observation;
+  struct Event;
+  struct PendingExit;
+
+  BodyRec* BodyAt(const GameObject& object) const;
+  BodyRec* Locate(const GameObject& object, Vec3 point, bool staticOnly, Pose& pose,
+                  Vec3& scale) const;
+  void FreeLeft();
+  void Sync();
+  void SyncBodies();
+  void SyncColliders();
+  void SyncVehicles(float step);
+  void RebuildBodies();
+  void RebuildShape(BodyRec& rec);
+  void ComputeMassProperties(BodyRec& rec);
+  void Place(ColliderRec& rec, BodyRec* owner, bool trigger, const ColliderShape& shape,
+             const Pose& pose, Vec3 scale);
+  void Unplace(ColliderRec& rec);
+  void MoveStatic(ColliderRec& rec);
+  void PlaceBodyTriggers();
+  void RefreshForQueries();
+  void ApplyDamping(float step);
+  void SaveVelocities();
+  void CollectContacts(int substep);
+  void WriteBack();
+  void BuildEvents();
+  void Dispatch();
+  void Deliver(int kind, ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,
+               Collider* other, const Event* event);
+  void QueueExitsOf(ColliderRec* rec, Collider* leaving);
+  void FlushExits();
+  bool Delivering() const;
+
+  Scene* scene_;
+  Vec3 gravity_{0, -9.81f, 0};
+  int substeps_ = 1;
+  uint64_t steps_ = 0;
+  float lastStep_ = 0.02f;
+  uint32_t nextId_ = 1;
+  uint64_t bodiesGeneration_ = 1;  // changes whenever a body joins or leaves
+  bool dirty_ = true;              // structure changed since the last sync
+  bool queriesStale_ = true;       // bodies moved since the broadphase last saw them
+  bool vehiclesDirty_ = false;
+  bool dispatching_ = false;
+  bool flushing_ = false;
+
+  struct Bullet;
+  std::unique_ptr<Bullet> bt_;
+  btDiscreteDynamicsWorld* dynamics_ = nullptr;
+
+  std::vector<ColliderSeen> colliders_;
+  std::vector<std::unique_ptr<BodyRec>> bodies_;
+  std::vector<std::unique_ptr<WheelRec>> wheels_;
+  std::vector<BodyRec*> liveBodies_;          // in registration order, for the parent walk
+  std::vector<btCollisionShape*> graveyard_;  // shapes a compound may still hold until rebuilt
+  bool leftSinceFree_ = false;
+
+  std::vector<Observation> observations_;
+  std::vector<PairState> pairs_;  // touching at the end of the last step, sorted by key
+  std::vector<PairState> nextPairs_;
+  std::vector<Event> events_;
+  std::vector<Event> laterEvents_;  // stays and exits, while events_ collects the enters
+  std::vector<PendingExit> exits_;
+};
+
+}  // namespace physics_detail
+
+// Conversions, for the sources that include Bullet first.
+#ifdef BT_TRANSFORM_H
+namespace physics_detail {
+inline btVector3 ToBt(Vec3 v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quat q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat FromBt(const btQuaternion& q) {
+  return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform ToBt(const Pose& p) {
+  return btTransform(ToBt(p.rotation.normalized()), ToBt(p.position));
+}
+}  // namespace physics_detail
+#endif
+
+}  // namespace hy

@@ -1,0 +1,1067 @@
+// Bullet first: physics_internal.h offers its conversions only when Bullet is already in.
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#include "platform/core/game.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/physics_internal.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+
+namespace hy {
+namespace physics_detail {
+
+namespace {
+
+// A contact that has begun stays begun while the manifold keeps a point this close, so a body
+// resting on the ground (hovering around zero distance) does not begin again and again.
+constexpr float kKeepTouching = 0.01f;
+// Rays longer than this are cut: single precision has nothing sensible to say beyond it.
+constexpr float kLongestRay = 1e5f;
+// Bullet rounds a box's edges by its collision margin. Solid boxes keep the usual margin (and
+// thin ones a thinner one, as it comes off the half extents) for stable contacts; triggers never
+// push, so they get an almost sharp one and overlap exactly the box they are sized as.
+constexpr float kBoxMargin = 0.04f;
+constexpr float kTriggerBoxMargin = 0.001f;
+
+enum EventKind : int { kEnter, kStay, kExit, kCollisionEnter };
+
+// The offset of a shape's centre within its object's (scaled) space, as a pose in the frame the
+// object's pose is given in.
+Pose ShapePose(const ColliderRec& r) {
+  return {r.pose.position + r.pose.rotation * Scale(r.scale, r.params.center), r.pose.rotation};
+}
+
+Vec3 Abs(Vec3 v) {
+  return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+// Unchanged, bit for bit. Cheaper than comparing floats one by one, which is what the check of
+// every static collider in every step comes down to; a -0 that became +0 merely takes the slow
+// path once.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0,
+                "plain float aggregates only: padding would compare garbage");
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool IsDynamic(const BodyRec* b) {
+  return b && b->rb && !b->rb->isKinematic();
+}
+
+// Drops pairs within one body before Bullet builds any algorithm for them.
+struct PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return a->getUserIndex() == 0 || a->getUserIndex() != b->getUserIndex();
+  }
+};
+
+// The closest hit, remembering which compound part it was.
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+  }
+  int part = -1;
+};
+
+// Rotation of a diagonal inertia into body space, as the full tensor's diagonal and the
+// parallel-axis shift to the centre of mass.
+Vec3 InertiaDiagonal(Vec3 local, Quat q, Vec3 offset, float m) {
+  q = q.normalized();
+  // Columns of the rotation matrix.
+  Vec3 c0 = q * Vec3{1, 0, 0}, c1 = q * Vec3{0, 1, 0}, c2 = q * Vec3{0, 0, 1};
+  auto row = [&](int i) {
+    auto at = [&](Vec3 c) { return i == 0 ? c.x : i == 1 ? c.y : c.z; };
+    float r0 = at(c0), r1 = at(c1), r2 = at(c2);
+    return local.x * r0 * r0 + local.y * r1 * r1 + local.z * r2 * r2;
+  };
+  Vec3 d = offset;
+  return {row(0) + m * (d.y * d.y + d.z * d.z), row(1) + m * (d.x * d.x + d.z * d.z),
+          row(2) + m * (d.x * d.x + d.y * d.y)};
+}
+
+}  // namespace
+
+// Declared in the order they depend on each other, so they go in reverse.
+struct World::Bullet {
+  PairFilter filter;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+struct World::PairState {
+  uint64_t key;
+  bool trigger;
+  ColliderRec* a;  // the lower id
+  ColliderRec* b;
+  bool announced;  // its enter has been handed out
+  bool dead;       // one side left during this step's events
+};
+
+struct World::Observation {
+  uint64_t key;
+  uint32_t seq;
+  int substep;
+  ColliderRec* a;
+  ColliderRec* b;
+  float distance;
+  float impulse;
+  Vec3 pointOnA, pointOnB, normalToA;
+};
+
+struct World::Event {
+  int kind;
+  ColliderRec* a;
+  ColliderRec* b;
+  Collider* ca;
+  Collider* cb;
+  BodyRec* oa;
+  BodyRec* ob;
+  size_t pair;         // in pairs_, for enters and stays
+  size_t first, last;  // observations, for collision enters
+};
+
+struct World::PendingExit {
+  ColliderRec* receiver;
+  Collider* receiverCollider;
+  BodyRec* receiverOwner;
+  Collider* leaving;
+};
+
+namespace {
+uint64_t PairKey(const ColliderRec* a, const ColliderRec* b) {
+  return (static_cast<uint64_t>(a->id) << 32) | b->id;
+}
+}  // namespace
+
+World::World(Scene& scene) : scene_(&scene), bt_(std::make_unique<Bullet>()) {
+  dynamics_ = &bt_->world;
+  dynamics_->setGravity(ToBt(gravity_));
+  dynamics_->getPairCache()->setOverlapFilterCallback(&bt_->filter);
+  // A box landing flat on the ground plane gets its whole face of contacts at once; with the
+  // single point per step Bullet starts from, it lands on one corner and skids sideways.
+  bt_->config.setPlaneConvexMultipointIterations();
+}
+
+World::~World() {
+  for (auto& b : bodies_)
+    if (b->vehicle) DestroyVehicle(*this, std::exchange(b->vehicle, nullptr));
+  for (auto& c : colliders_)
+    Unplace(*c.rec);
+  for (auto& b : bodies_) {
+    if (b->body) {
+      dynamics_->removeRigidBody(b->body);
+      delete b->body;
+    }
+    delete b->compound;
+  }
+  for (btCollisionShape* s : graveyard_)
+    delete s;
+}
+
+void World::SetGravity(Vec3 g) {
+  gravity_ = g;
+  dynamics_->setGravity(ToBt(g));
+  // Bullet only updates awake bodies; sleeping ones would wake up under the old gravity.
+  for (BodyRec* b : liveBodies_)
+    if (b->rb->useGravity()) b->body->setGravity(ToBt(g));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration.
+
+ColliderRec* World::AddCollider(Collider& collider) {
+  ColliderSeen seen;
+  seen.rec = std::make_unique<ColliderRec>();
+  seen.rec->id = nextId_++;
+  seen.rec->collider = &collider;
+  seen.collider = &collider;
+  seen.transform = &collider.transform();
+  colliders_.push_back(std::move(seen));
+  dirty_ = true;
+  return colliders_.back().rec.get();
+}
+
+void World::RemoveCollider(ColliderRec* rec) {
+  Collider* leaving = rec->collider;
+  rec->collider = nullptr;
+  for (ColliderSeen& seen : colliders_)
+    if (seen.rec.get() == rec) seen.collider = nullptr;
+  Unplace(*rec);
+  leftSinceFree_ = true;
+  dirty_ = true;
+  QueueExitsOf(rec, leaving);
+  if (!dispatching_) FlushExits();
+}
+
+BodyRec* World::AddBody(Rigidbody& rb) {
+  auto rec = std::make_unique<BodyRec>();
+  BodyRec* b = rec.get();
+  b->id = nextId_++;
+  b->rb = &rb;
+  b->object = &rb.gameObject();
+  b->compound = new btCompoundShape(false);
+  btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, b->compound,
+                                                ToBt(b->unitInertia * rb.mass()));
+  b->body = new btRigidBody(info);
+  b->body->setUserPointer(b);
+  b->body->setUserIndex(static_cast<int>(b->id));
+  b->body->setUserIndex2(kKindBody);
+  const Transform& t = b->object->transform;
+  b->body->setWorldTransform(ToBt(Pose{t.position(), t.rotation()}));
+  b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
+  b->writtenPosition = t.localPosition;
+  b->writtenRotation = t.localRotation;
+  bodies_.push_back(std::move(rec));
+  liveBodies_.push_back(b);
+  dynamics_->addRigidBody(b->body, kGroupBody, kGroupAll);
+  ++bodiesGeneration_;
+  dirty_ = true;
+  return b;
+}
+
+void World::RemoveBody(BodyRec* rec) {
+  if (rec->vehicle) {
+    DestroyVehicle(*this, std::exchange(rec->vehicle, nullptr));
+    vehiclesDirty_ = true;
+  }
+  for (auto& w : wheels_) {
+    if (w->owner != rec) continue;
+    w->owner = nullptr;
+    w->vehicle = nullptr;
+    w->ground = nullptr;
+  }
+  // Its colliders turn static (or join another body) at the next sync.
+  for (ColliderRec* c : std::vector<ColliderRec*>(rec->solids))
+    Unplace(*c);
+  for (ColliderRec* c : std::vector<ColliderRec*>(rec->triggers))
+    Unplace(*c);
+  dynamics_->removeRigidBody(rec->body);
+  delete rec->body;
+  rec->body = nullptr;
+  graveyard_.push_back(rec->compound);
+  rec->compound = nullptr;
+  rec->rb = nullptr;
+  liveBodies_.erase(std::remove(liveBodies_.begin(), liveBodies_.end(), rec), liveBodies_.end());
+  ++bodiesGeneration_;
+  leftSinceFree_ = true;
+  dirty_ = true;
+}
+
+WheelRec* World::AddWheel(WheelCollider& wheel) {
+  auto rec = std::make_unique<WheelRec>();
+  rec->id = nextId_++;
+  rec->wheel = &wheel;
+  wheels_.push_back(std::move(rec));
+  vehiclesDirty_ = true;
+  return wheels_.back().get();
+}
+
+void World::RemoveWheel(WheelRec* rec) {
+  // The vehicle holds the wheel by index: take it down now, rebuild it at the next step.
+  if (rec->owner && rec->owner->vehicle) {
+    for (auto& w : wheels_) {
+      if (w->owner != rec->owner) continue;
+      w->vehicle = nullptr;
+      w->ground = nullptr;
+    }
+    DestroyVehicle(*this, std::exchange(rec->owner->vehicle, nullptr));
+  }
+  rec->wheel = nullptr;
+  rec->owner = nullptr;
+  vehiclesDirty_ = true;
+  leftSinceFree_ = true;
+}
+
+void World::FreeLeft() {
+  if (!leftSinceFree_) return;
+  leftSinceFree_ = false;
+  for (auto& w : wheels_)
+    if (w->ground && !w->ground->collider) w->ground = nullptr;
+  std::erase_if(colliders_, [](auto& c) { return !c.rec->collider && !c.rec->placed; });
+  std::erase_if(bodies_, [](auto& b) { return !b->rb; });
+  std::erase_if(wheels_, [](auto& w) { return !w->wheel; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Where things are.
+
+BodyRec* World::BodyAt(const GameObject& object) const {
+  for (BodyRec* b : liveBodies_)
+    if (b->object == &object) return b;
+  return nullptr;
+}
+
+// Walks from an object up to the nearest object with a body (or to the root), composing the
+// local poses: the result is the pose of `point` on the object in the body's frame (or in the
+// world), and the scale the object's shapes get. Bitwise the same as long as nothing changed.
+BodyRec* World::Locate(const GameObject& object, Vec3 point, bool staticOnly, Pose& pose,
+                       Vec3& scale) const {
+  Vec3 p = point;
+  Quat q = Quat::identity();
+  Vec3 s = Vec3::one();
+  for (const Transform* t = &object.transform; t; t = t->parent()) {
+    if (!staticOnly && !liveBodies_.empty())
+      if (BodyRec* b = BodyAt(t->gameObject())) {
+        // The body's frame has its position and rotation but not its scale.
+        pose = {Scale(t->localScale, p), q};
+        scale = Scale(t->localScale, s);
+        return b;
+      }
+    p = t->localPosition + t->localRotation * Scale(t->localScale, p);
+    q = t->localRotation * q;
+    s = Scale(t->localScale, s);
+  }
+  pose = {p, q};
+  scale = s;
+  return nullptr;
+}
+
+Pose World::BodyPose(const BodyRec& rec) const {
+  const btTransform& t = rec.body->getWorldTransform();
+  Quat q = FromBt(t.getRotation());
+  return {FromBt(t.getOrigin()) - q * rec.com, q};
+}
+
+void World::SetBodyPose(BodyRec& rec, const Pose& pose, bool keepVelocity) {
+  Quat q = pose.rotation.normalized();
+  btTransform t(ToBt(q), ToBt(pose.position + q * rec.com));
+  rec.body->setWorldTransform(t);
+  rec.body->setInterpolationWorldTransform(t);
+  if (!keepVelocity) {
+    rec.body->setLinearVelocity(btVector3(0, 0, 0));
+    rec.body->setAngularVelocity(btVector3(0, 0, 0));
+    rec.body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    rec.body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  }
+  rec.body->activate(true);
+  dynamics_->updateSingleAabb(rec.body);
+  queriesStale_ = true;
+}
+
+ColliderRec* World::RecOf(const btCollisionObject* object, int part) const {
+  if (!object) return nullptr;
+  if (object->getUserIndex2() == kKindCollider)
+    return static_cast<ColliderRec*>(object->getUserPointer());
+  if (object->getUserIndex2() != kKindBody) return nullptr;
+  auto* body = static_cast<BodyRec*>(object->getUserPointer());
+  if (part >= 0 && part < static_cast<int>(body->solids.size())) return body->solids[part];
+  return body->solids.size() == 1 ? body->solids[0] : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Game state into Bullet.
+
+void World::Sync() {
+  FreeLeft();
+  SyncBodies();
+  SyncColliders();
+  RebuildBodies();
+  dirty_ = false;
+}
+
+void World::SyncBodies() {
+  for (BodyRec* b : liveBodies_) {
+    const Transform& t = b->object->transform;
+    if (!(t.localPosition == b->writtenPosition) || !(t.localRotation == b->writtenRotation)) {
+      // Game code moved the transform since the last step: the body goes there.
+      SetBodyPose(*b, {t.position(), t.rotation()}, !b->rb->isKinematic());
+      b->writtenPosition = t.localPosition;
+      b->writtenRotation = t.localRotation;
+    }
+    if (b->moveTargetSet) {
+      b->moveTargetSet = false;
+      if (b->rb->isKinematic()) {
+        // The world transform alone: Bullet derives the kinematic velocity from the
+        // interpolation transform it left behind, so the body pushes what it meets.
+        Quat q = b->moveTarget.rotation.normalized();
+        b->body->setWorldTransform(btTransform(ToBt(q), ToBt(b->moveTarget.position + q * b->com)));
+      }
+    }
+  }
+}
+
+void World::SyncColliders() {
+  for (ColliderSeen& seen : colliders_) {
+    if (!seen.collider) continue;
+    const Collider& c = *seen.collider;
+    const Transform& t = *seen.transform;
+    ColliderShape shape = c.shape();
+    bool plane = shape.kind == ColliderShape::Kind::Plane;
+    bool trigger = c.isTrigger && !plane;
+    const bool root = !t.parent();
+    if (root && seen.bodies == bodiesGeneration_ && trigger == seen.trigger &&
+        shape.kind == seen.shape.kind && SameBits(t.localPosition, seen.position) &&
+        SameBits(t.localRotation, seen.rotation) && SameBits(t.localScale, seen.scale) &&
+        SameBits(shape.center, seen.shape.center) && SameBits(shape.size, seen.shape.size))
+      continue;
+    ColliderRec& r = *seen.rec;
+    seen.bodies = root ? bodiesGeneration_ : 0;
+    seen.position = t.localPosition;
+    seen.rotation = t.localRotation;
+    seen.scale = t.localScale;
+    seen.shape = shape;
+    seen.trigger = trigger;
+    Pose pose;
+    Vec3 scale;
+    BodyRec* owner = Locate(c.gameObject(), Vec3{}, plane, pose, scale);
+    if (!r.placed || owner != r.owner || trigger != r.trigger || !(shape == r.params) ||
+        !(scale == r.scale)) {
+      Unplace(r);
+      Place(r, owner, trigger, shape, pose, scale);
+    } else if (!(pose == r.pose)) {
+      r.pose = pose;
+      if (!owner)
+        MoveStatic(r);
+      else if (!trigger)
+        owner->posesDirty = true;
+    }
+  }
+}
+
+void World::Place(ColliderRec& r, BodyRec* owner, bool trigger, const ColliderShape& shape,
+                  const Pose& pose, Vec3 scale) {
+  r.owner = owner;
+  r.trigger = trigger;
+  r.params = shape;
+  r.pose = pose;
+  r.scale = scale;
+  r.placed = true;
+  switch (shape.kind) {
+    case ColliderShape::Kind::Box: {
+      Vec3 half = Abs(Scale(scale, shape.size)) * 0.5f;
+      half = {std::max(half.x, 1e-3f), std::max(half.y, 1e-3f), std::max(half.z, 1e-3f)};
+      auto* box = new btBoxShape(ToBt(half));
+      box->setMargin(std::min(trigger ? kTriggerBoxMargin : kBoxMargin,
+                              0.25f * std::min({half.x, half.y, half.z})));
+      r.shape = box;
+      break;
+    }
+    case ColliderShape::Kind::Sphere: {
+      Vec3 a = Abs(scale);
+      r.shape = new btSphereShape(std::max(1e-3f, shape.size.x * std::max({a.x, a.y, a.z})));
+      break;
+    }
+    case ColliderShape::Kind::Plane:
+      r.shape = new btStaticPlaneShape(btVector3(0, 1, 0), 0);
+      break;
+  }
+
+  if (owner && !trigger) {
+    auto at = std::lower_bound(owner->solids.begin(), owner->solids.end(), &r,
+                               [](ColliderRec* x, ColliderRec* y) { return x->id < y->id; });
+    owner->solids.insert(at, &r);
+    owner->shapeDirty = true;
+    return;
+  }
+  auto* o = new btCollisionObject();
+  o->setCollisionShape(r.shape);
+  o->setUserPointer(&r);
+  o->setUserIndex(owner ? static_cast<int>(owner->id) : 0);
+  o->setUserIndex2(kKindCollider);
+  int group, mask;
+  if (owner) {
+    // A trigger on a body is an object of its own that follows the body, so it never pushes.
+    o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    o->setActivationState(DISABLE_DEACTIVATION);
+    o->setWorldTransform(ToBt(BodyPose(*owner)) * ToBt(ShapePose(r)));
+    group = kGroupBodyTrigger;
+    mask = kGroupAll;
+    auto at = std::lower_bound(owner->triggers.begin(), owner->triggers.end(), &r,
+                               [](ColliderRec* x, ColliderRec* y) { return x->id < y->id; });
+    owner->triggers.insert(at, &r);
+  } else {
+    o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                         (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    o->setWorldTransform(ToBt(ShapePose(r)));
+    group = trigger ? kGroupStaticTrigger : kGroupStatic;
+    mask = kGroupBody | kGroupBodyTrigger;
+  }
+  r.object = o;
+  dynamics_->addCollisionObject(o, group, mask);
+}
+
+void World::Unplace(ColliderRec& r) {
+  if (!r.placed) return;
+  if (r.object) {
+    dynamics_->removeCollisionObject(r.object);
+    delete r.object;
+    r.object = nullptr;
+  }
+  if (BodyRec* b = r.owner) {
+    auto& list = r.trigger ? b->triggers : b->solids;
+    list.erase(std::remove(list.begin(), list.end(), &r), list.end());
+    if (!r.trigger) b->shapeDirty = true;
+  }
+  // A compound may still hold the shape until the body is rebuilt.
+  graveyard_.push_back(r.shape);
+  r.shape = nullptr;
+  r.owner = nullptr;
+  r.child = -1;
+  r.placed = false;
+  // No need to wake the per-step check: whoever unplaces a collider without placing it again
+  // either removes it or changes the set of bodies, and either makes the check look again.
+  dirty_ = true;
+}
+
+void World::MoveStatic(ColliderRec& r) {
+  r.object->setWorldTransform(ToBt(ShapePose(r)));
+  dynamics_->updateSingleAabb(r.object);
+}
+
+void World::RebuildBodies() {
+  for (BodyRec* b : liveBodies_)
+    if (b->shapeDirty || b->posesDirty) RebuildShape(*b);
+  for (btCollisionShape* s : graveyard_)
+    delete s;
+  graveyard_.clear();
+}
+
+void World::ComputeMassProperties(BodyRec& b) {
+  // Each solid part weighs by its volume.
+  float total = 0;
+  Vec3 centroid;
+  struct Part {
+    float volume;
+    Vec3 center;
+    Vec3 unitLocal;  // inertia per kilogram about its own centre, in its own axes
+    Quat rotation;
+  };
+  std::vector<Part> parts;
+  parts.reserve(b.solids.size());
+  for (ColliderRec* s : b.solids) {
+    Pose sp = ShapePose(*s);
+    Part p{0, sp.position, {}, sp.rotation};
+    if (s->params.kind == ColliderShape::Kind::Box) {
+      Vec3 d = Abs(Scale(s->scale, s->params.size));
+      p.volume = d.x * d.y * d.z;
+      p.unitLocal =
+          Vec3{d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y} * (1.0f / 12);
+    } else if (s->params.kind == ColliderShape::Kind::Sphere) {
+      Vec3 a = Abs(s->scale);
+      float r = s->params.size.x * std::max({a.x, a.y, a.z});
+      p.volume = 4.0f / 3.0f * kPi * r * r * r;
+      p.unitLocal = Vec3::one() * (0.4f * r * r);
+    }
+    total += p.volume;
+    centroid += p.center * p.volume;
+    parts.push_back(p);
+  }
+  if (b.rb->centerOfMassSet_)
+    b.com = b.rb->centerOfMass_;
+  else
+    b.com = total > 0 ? centroid / total : Vec3{};
+  if (total <= 0) {
+    b.unitInertia = Vec3::one() * (1.0f / 6);
+    return;
+  }
+  Vec3 inertia;
+  for (const Part& p : parts) {
+    float share = p.volume / total;
+    inertia += InertiaDiagonal(p.unitLocal * share, p.rotation, p.center - b.com, share);
+  }
+  // A flat or empty body still needs some resistance to turning.
+  constexpr float kLeast = 1e-4f;
+  b.unitInertia = {std::max(inertia.x, kLeast), std::max(inertia.y, kLeast),
+                   std::max(inertia.z, kLeast)};
+}
+
+void World::RebuildShape(BodyRec& b) {
+  Pose pose = BodyPose(b);  // with the old centre of mass
+  ComputeMassProperties(b);
+  if (b.shapeDirty) {
+    auto* compound = new btCompoundShape(false, static_cast<int>(b.solids.size()));
+    for (size_t i = 0; i < b.solids.size(); ++i) {
+      ColliderRec& s = *b.solids[i];
+      Pose sp = ShapePose(s);
+      sp.position -= b.com;
+      compound->addChildShape(ToBt(sp), s.shape);
+      s.child = static_cast<int>(i);
+    }
+    b.body->setCollisionShape(compound);
+    // Contact algorithms built for the old shape must go before it does.
+    dynamics_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+        b.body->getBroadphaseHandle(), dynamics_->getDispatcher());
+    graveyard_.push_back(b.compound);
+    b.compound = compound;
+  } else {
+    for (size_t i = 0; i < b.solids.size(); ++i) {
+      Pose sp = ShapePose(*b.solids[i]);
+      sp.position -= b.com;
+      b.compound->updateChildTransform(static_cast<int>(i), ToBt(sp), false);
+    }
+    b.compound->recalculateLocalAabb();
+  }
+  b.shapeDirty = b.posesDirty = false;
+  UpdateMass(b);
+  // Keep the body where it was while its centre of mass moved.
+  Quat q = pose.rotation.normalized();
+  btTransform t(ToBt(q), ToBt(pose.position + q * b.com));
+  b.body->setWorldTransform(t);
+  b.body->setInterpolationWorldTransform(t);
+  dynamics_->updateSingleAabb(b.body);
+}
+
+void World::RefreshBody(BodyRec& b) {
+  b.posesDirty = true;
+  RebuildShape(b);
+}
+
+void World::UpdateMass(BodyRec& b) {
+  if (b.rb->isKinematic()) {
+    b.body->setMassProps(0, btVector3(0, 0, 0));
+  } else {
+    float m = b.rb->mass();
+    b.body->setMassProps(m, ToBt(b.unitInertia * m));
+  }
+  b.body->updateInertiaTensor();
+}
+
+void World::SyncVehicles(float step) {
+  for (auto& up : wheels_) {
+    WheelRec& w = *up;
+    if (!w.wheel) continue;
+    Pose pose;
+    Vec3 scale;
+    BodyRec* owner = Locate(w.wheel->gameObject(), w.wheel->center, false, pose, scale);
+    if (owner != w.owner) {
+      w.owner = owner;
+      vehiclesDirty_ = true;
+    }
+    w.mount = pose.position;
+  }
+  if (vehiclesDirty_) {
+    vehiclesDirty_ = false;
+    for (BodyRec* b : liveBodies_)
+      if (b->vehicle) DestroyVehicle(*this, std::exchange(b->vehicle, nullptr));
+    for (BodyRec* b : liveBodies_) {
+      std::vector<WheelRec*> mine;
+      for (auto& w : wheels_)
+        if (w->wheel && w->owner == b) mine.push_back(w.get());
+      if (!mine.empty()) b->vehicle = CreateVehicle(*this, *b, mine);
+    }
+  }
+  for (BodyRec* b : liveBodies_)
+    if (b->vehicle) PushWheels(*b->vehicle, step);
+}
+
+void World::ApplyDamping(float step) {
+  for (BodyRec* b : liveBodies_) {
+    const Rigidbody& rb = *b->rb;
+    if (rb.drag == b->dragSet && rb.angularDrag == b->angularDragSet && step == b->dampingStep)
+      continue;
+    b->dragSet = rb.drag;
+    b->angularDragSet = rb.angularDrag;
+    b->dampingStep = step;
+    // Bullet scales velocity by (1 - d)^dt per step; we want (1 - drag * dt).
+    auto convert = [step](float drag) {
+      float keep = std::max(0.0f, 1.0f - std::max(0.0f, drag) * step);
+      return 1.0f - std::pow(keep, 1.0f / step);
+    };
+    b->body->setDamping(convert(rb.drag), convert(rb.angularDrag));
+  }
+}
+
+void World::SaveVelocities() {
+  for (BodyRec* b : liveBodies_) {
+    b->preVelocity = FromBt(b->body->getLinearVelocity());
+    b->preAngularVelocity = FromBt(b->body->getAngularVelocity());
+    b->preCenter = FromBt(b->body->getCenterOfMassPosition());
+  }
+}
+
+void World::PlaceBodyTriggers() {
+  for (BodyRec* b : liveBodies_) {
+    if (b->triggers.empty()) continue;
+    btTransform body = ToBt(BodyPose(*b));
+    for (ColliderRec* t : b->triggers)
+      t->object->setWorldTransform(body * ToBt(ShapePose(*t)));
+  }
+}
+
+void World::RefreshForQueries() {
+  if (dirty_) Sync();
+  if (!queriesStale_) return;
+  queriesStale_ = false;
+  PlaceBodyTriggers();
+  for (BodyRec* b : liveBodies_) {
+    dynamics_->updateSingleAabb(b->body);
+    for (ColliderRec* t : b->triggers)
+      dynamics_->updateSingleAabb(t->object);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step.
+
+void World::FixedStep(float dt) {
+  if (!(dt > 0)) return;
+  const float h = dt / static_cast<float>(substeps_);
+  lastStep_ = h;
+  Sync();
+  SyncVehicles(h);
+  ApplyDamping(h);
+  SaveVelocities();
+  observations_.clear();
+
+  // Bullet clears forces after each call; forces added for this fixed step act on every part.
+  std::vector<std::pair<btVector3, btVector3>> forces;
+  if (substeps_ > 1)
+    for (BodyRec* b : liveBodies_)
+      forces.emplace_back(b->body->getTotalForce(), b->body->getTotalTorque());
+  for (int s = 0; s < substeps_; ++s) {
+    if (s > 0)
+      for (size_t i = 0; i < liveBodies_.size(); ++i) {
+        liveBodies_[i]->body->applyCentralForce(forces[i].first);
+        liveBodies_[i]->body->applyTorque(forces[i].second);
+      }
+    PlaceBodyTriggers();
+    // Vehicles act before the step rather than as a Bullet action after it: an action's impulse
+    // lands after integration, so a truck at rest would read g·dt of upward velocity.
+    for (BodyRec* b : liveBodies_)
+      if (b->vehicle) UpdateVehicle(*this, *b->vehicle, h);
+    // One step of exactly h: the default call hides a fixed 1/60 s step.
+    dynamics_->stepSimulation(h, 1, h);
+    ++steps_;
+    CollectContacts(s);
+  }
+  queriesStale_ = true;
+  WriteBack();
+  BuildEvents();
+  Dispatch();
+}
+
+void World::CollectContacts(int substep) {
+  btDispatcher* d = dynamics_->getDispatcher();
+  const int n = d->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    if (points == 0) continue;
+    for (int j = 0; j < points; ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      float dist = p.getDistance();
+      if (dist > kKeepTouching) continue;
+      ColliderRec* r0 = RecOf(m->getBody0(), p.m_index0);
+      ColliderRec* r1 = RecOf(m->getBody1(), p.m_index1);
+      if (!r0 || !r1 || r0 == r1 || !r0->collider || !r1->collider) continue;
+      bool swap = r1->id < r0->id;
+      Observation o;
+      o.a = swap ? r1 : r0;
+      o.b = swap ? r0 : r1;
+      o.key = PairKey(o.a, o.b);
+      o.seq = static_cast<uint32_t>(observations_.size());
+      o.substep = substep;
+      o.distance = dist;
+      o.impulse = p.getAppliedImpulse();
+      Vec3 onA = FromBt(p.getPositionWorldOnA()), onB = FromBt(p.getPositionWorldOnB());
+      Vec3 normal = FromBt(p.m_normalWorldOnB);  // from body 1 towards body 0
+      o.pointOnA = swap ? onB : onA;
+      o.pointOnB = swap ? onA : onB;
+      o.normalToA = swap ? -normal : normal;
+      observations_.push_back(o);
+    }
+  }
+}
+
+void World::WriteBack() {
+  for (BodyRec* b : liveBodies_) {
+    if (!b->body->isActive() && !b->rb->isKinematic()) continue;  // asleep: nothing moved
+    Pose pose = BodyPose(*b);
+    Transform& t = b->object->transform;
+    t.SetPosition(pose.position);
+    t.SetRotation(pose.rotation);
+    b->writtenPosition = t.localPosition;
+    b->writtenRotation = t.localRotation;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events.
+
+void World::BuildEvents() {
+  std::sort(observations_.begin(), observations_.end(),
+            [](const Observation& x, const Observation& y) {
+              return x.key != y.key ? x.key < y.key : x.seq < y.seq;
+            });
+  events_.clear();
+  nextPairs_.clear();
+  std::vector<Event>& stays = laterEvents_;
+  stays.clear();
+
+  size_t prev = 0;
+  auto prevAt = [&](uint64_t key, bool trigger) -> const PairState* {
+    // pairs_ is sorted by key; the walk only moves forward.
+    while (prev < pairs_.size() && pairs_[prev].key < key)
+      ++prev;
+    for (size_t k = prev; k < pairs_.size() && pairs_[k].key == key; ++k)
+      if (pairs_[k].trigger == trigger && !pairs_[k].dead) return &pairs_[k];
+    return nullptr;
+  };
+
+  for (size_t i = 0; i < observations_.size();) {
+    size_t j = i;
+    float nearest = observations_[i].distance;
+    while (j < observations_.size() && observations_[j].key == observations_[i].key) {
+      nearest = std::min(nearest, observations_[j].distance);
+      ++j;
+    }
+    ColliderRec* a = observations_[i].a;
+    ColliderRec* b = observations_[i].b;
+    bool trigger = a->trigger || b->trigger;
+    // Trigger events need a body on one side; collisions need a body that moves on its own.
+    bool valid = trigger ? (a->owner || b->owner) : (IsDynamic(a->owner) || IsDynamic(b->owner));
+    const PairState* before = valid ? prevAt(observations_[i].key, trigger) : nullptr;
+    bool touching = nearest <= 0 || (!trigger && before && nearest <= kKeepTouching);
+    if (valid && touching) {
+      size_t index = nextPairs_.size();
+      nextPairs_.push_back({observations_[i].key, trigger, a, b, before != nullptr, false});
+      Event e{trigger ? kEnter : kCollisionEnter,
+              a,
+              b,
+              a->collider,
+              b->collider,
+              a->owner,
+              b->owner,
+              index,
+              i,
+              j};
+      if (!before) events_.push_back(e);
+      if (trigger) {
+        e.kind = kStay;
+        stays.push_back(e);
+      }
+    }
+    i = j;
+  }
+
+  // Pairs touching before but not now leave.
+  size_t k = 0;
+  for (const PairState& p : pairs_) {
+    if (p.dead) continue;
+    while (k < nextPairs_.size() && nextPairs_[k].key < p.key)
+      ++k;
+    bool still = false;
+    for (size_t m = k; m < nextPairs_.size() && nextPairs_[m].key == p.key; ++m)
+      still = still || nextPairs_[m].trigger == p.trigger;
+    if (still || !p.trigger) continue;
+    stays.push_back(
+        {kExit, p.a, p.b, p.a->collider, p.b->collider, p.a->owner, p.b->owner, 0, 0, 0});
+  }
+  events_.insert(events_.end(), stays.begin(), stays.end());
+  pairs_.swap(nextPairs_);
+}
+
+bool World::Delivering() const {
+  // Only the running scene hears about its physics: while a scene is being torn down the
+  // game no longer points at it, and exits of colliders going with it are not news to anyone.
+  return scene_->game().activeScene() == scene_;
+}
+
+void World::Dispatch() {
+  if (events_.empty() || !Delivering()) return;
+  dispatching_ = true;
+  for (size_t i = 0; i < events_.size(); ++i) {
+    const Event& e = events_[i];
+    if (e.kind == kEnter || e.kind == kStay) {
+      PairState& p = pairs_[e.pair];
+      if (p.dead) continue;
+      p.announced = true;
+    }
+    if (e.kind == kExit) {
+      // Either side may have left already; the other still hears it.
+      Deliver(kExit, e.a, e.ca, e.oa, e.cb, &e);
+      Deliver(kExit, e.b, e.cb, e.ob, e.ca, &e);
+    } else {
+      if (e.a->collider != e.ca || e.b->collider != e.cb) continue;
+      Deliver(e.kind, e.a, e.ca, e.oa, e.cb, &e);
+      if (e.b->collider == e.cb && (e.kind == kCollisionEnter || !pairs_[e.pair].dead))
+        Deliver(e.kind, e.b, e.cb, e.ob, e.ca, &e);
+    }
+    FlushExits();
+  }
+  dispatching_ = false;
+  FlushExits();
+  events_.clear();
+}
+
+namespace {
+
+Vec3 PointVelocity(const BodyRec* b, Vec3 p) {
+  if (!b) return {};
+  return b->preVelocity + Cross(b->preAngularVelocity, p - b->preCenter);
+}
+
+void Call(GameObject& target, int kind, Collider& other, const Collision* collision) {
+  const auto& components = target.components();
+  for (size_t i = 0; i < components.size() && target.activeInHierarchy(); ++i) {
+    Component* c = components[i].get();
+    if (!c->alive()) continue;
+    switch (kind) {
+      case kEnter:
+        c->OnTriggerEnter(other);
+        break;
+      case kStay:
+        c->OnTriggerStay(other);
+        break;
+      case kExit:
+        c->OnTriggerExit(other);
+        break;
+      default:
+        c->OnCollisionEnter(*collision);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void World::Deliver(int kind, ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,
+                    Collider* other, const Event* event) {
+  // A side that has left the world hears nothing more.
+  if (!selfCollider || self->collider != selfCollider || !other) return;
+  Collision collision;
+  if (kind == kCollisionEnter) {
+    bool isA = self == event->a;
+    BodyRec* otherOwner = isA ? event->ob : event->oa;
+    collision.collider = other;
+    collision.rigidbody = otherOwner ? otherOwner->rb : nullptr;
+    collision.thisCollider = selfCollider;
+    int first = observations_[event->first].substep;
+    for (size_t i = event->first; i < event->last; ++i) {
+      const Observation& o = observations_[i];
+      Vec3 toSelf = isA ? o.normalToA : -o.normalToA;
+      collision.impulse += toSelf * o.impulse;
+      if (o.substep != first) continue;
+      ContactPoint cp{isA ? o.pointOnB : o.pointOnA, toSelf, o.distance};
+      collision.contacts.push_back(cp);
+    }
+    Vec3 at = collision.contacts.empty() ? Vec3{} : collision.contacts.front().point;
+    collision.relativeVelocity = PointVelocity(otherOwner, at) - PointVelocity(selfOwner, at);
+  }
+  GameObject& own = selfCollider->gameObject();
+  if (own.activeInHierarchy()) Call(own, kind, *other, &collision);
+  if (selfOwner && selfOwner->rb && selfOwner->object != &own &&
+      selfOwner->object->activeInHierarchy() && self->collider == selfCollider)
+    Call(*selfOwner->object, kind, *other, &collision);
+}
+
+void World::QueueExitsOf(ColliderRec* rec, Collider* leaving) {
+  for (PairState& p : pairs_) {
+    if (p.dead || (p.a != rec && p.b != rec)) continue;
+    p.dead = true;
+    if (!p.trigger || !p.announced) continue;
+    ColliderRec* other = p.a == rec ? p.b : p.a;
+    exits_.push_back({other, other->collider, other->owner, leaving});
+  }
+}
+
+void World::FlushExits() {
+  // An exit callback may make more colliders leave: theirs queue behind and this loop, not a
+  // nested one, hands them out.
+  if (exits_.empty() || flushing_) return;
+  if (!Delivering()) {
+    exits_.clear();
+    return;
+  }
+  flushing_ = true;
+  for (size_t i = 0; i < exits_.size(); ++i) {
+    PendingExit e = exits_[i];
+    Deliver(kExit, e.receiver, e.receiverCollider, e.receiverOwner, e.leaving, nullptr);
+  }
+  exits_.clear();
+  flushing_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rays.
+
+bool World::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                    bool hitTriggers) {
+  Vec3 dir = direction.normalized();
+  if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
+  RefreshForQueries();
+  float length = std::min(maxDistance, kLongestRay);
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+  RayCallback cb(from, to);
+  cb.m_collisionFilterGroup = kGroupAll;
+  cb.m_collisionFilterMask = hitTriggers ? kGroupAll : kGroupSolids;
+  dynamics_->rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  ColliderRec* rec = RecOf(cb.m_collisionObject, cb.part);
+  if (!rec || !rec->collider) return false;
+  hit.point = FromBt(cb.m_hitPointWorld);
+  hit.normal = FromBt(cb.m_hitNormalWorld).normalized();
+  hit.distance = cb.m_closestHitFraction * length;
+  hit.collider = rec->collider;
+  return true;
+}
+
+}  // namespace physics_detail
+
+// ---------------------------------------------------------------------------------------------
+// The public face.
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<physics_detail::World>(scene)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+  if (auto* w = scene.system<PhysicsWorld>()) return *w;
+  return scene.AddSystem(std::make_unique<PhysicsWorld>(scene));
+}
+
+Vec3 PhysicsWorld::gravity() const {
+  return impl_->gravity();
+}
+void PhysicsWorld::SetGravity(Vec3 g) {
+  impl_->SetGravity(g);
+}
+int PhysicsWorld::substeps() const {
+  return impl_->substeps();
+}
+void PhysicsWorld::SetSubsteps(int n) {
+  impl_->SetSubsteps(n);
+}
+uint64_t PhysicsWorld::stepCount() const {
+  return impl_->stepCount();
+}
+void PhysicsWorld::FixedStep(float dt) {
+  impl_->FixedStep(dt);
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           bool hitTriggers) {
+  return impl_->Raycast(origin, direction, maxDistance, hit, hitTriggers);
+}
+
+bool Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+             bool hitTriggers) {
+  auto* world = scene.system<PhysicsWorld>();
+  return world && world->Raycast(origin, direction, maxDistance, hit, hitTriggers);
+}
+
+Rigidbody* RaycastHit::rigidbody() const {
+  return collider ? collider->attachedRigidbody() : nullptr;
+}
+
+}  // namespace hy

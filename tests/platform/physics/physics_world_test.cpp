@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "physics_fixture.h"
+
+namespace hy::physics_test {
+namespace {
+
+void RayScene(Scene& s) {
+  Ground(s);
+  Box(s, "Crate", {3, 1, 0}, {2, 2, 2});
+  Box(s, "Mist", {-3, 2, 0}, {2, 2, 2}, true);
+  // A body whose two colliders sit on children.
+  GameObject* cart = s.CreateObject("Cart");
+  cart->transform.SetPosition({0, 5, 10});
+  Body(cart, 1, false)->SetKinematic(true);
+  Box(s, "Left", {-1, 0, 0}, {1, 1, 1}, false, &cart->transform);
+  Box(s, "Right", {1, 0, 0}, {1, 1, 1}, false, &cart->transform);
+}
+
+struct RayCase {
+  const char* name;
+  Vec3 origin, direction;
+  float maxDistance;
+  bool triggers;
+  const char* hit;  // nullptr: nothing
+  float distance;
+  Vec3 normal;
+};
+
+class RaycastTest : public ::testing::TestWithParam<RayCase> {};
+
+TEST_P(RaycastTest, HitsTheFirstColliderAlongTheRay) {
+  const RayCase& c = GetParam();
+  PhysicsGame g(RayScene);
+  // Once as the scene goes live, before any step, and once after a few.
+  for (int steps : {0, 3}) {
+    SCOPED_TRACE(steps);
+    g.Steps(steps);
+    RaycastHit hit;
+    bool any = Raycast(g.scene(), c.origin, c.direction, c.maxDistance, hit, c.triggers);
+    ASSERT_EQ(any, c.hit != nullptr);
+    if (!any) continue;
+    EXPECT_EQ(hit.collider->gameObject().name, c.hit);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_NEAR(Distance(hit.point, c.origin + c.direction.normalized() * c.distance), 0, 1e-3f);
+    EXPECT_NEAR(Distance(hit.normal, c.normal), 0, 1e-3f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, RaycastTest,
+    ::testing::Values(
+        RayCase{"DownOntoGround", {0, 10, 0}, {0, -1, 0}, 100, false, "Ground", 10, {0, 1, 0}},
+        RayCase{"FarDownOntoGround",
+                {400, 3000, -700},
+                {0, -2, 0},
+                1e4f,
+                false,
+                "Ground",
+                3000,
+                {0, 1, 0}},
+        RayCase{"DownOntoCrate", {3, 10, 0}, {0, -1, 0}, 100, false, "Crate", 8, {0, 1, 0}},
+        RayCase{"SideIntoCrate", {10, 1, 0}, {-1, 0, 0}, 100, false, "Crate", 6, {1, 0, 0}},
+        RayCase{"TooShort", {3, 10, 0}, {0, -1, 0}, 7, false, nullptr, 0, {}},
+        RayCase{"Upwards", {0, 1, 0}, {0, 1, 0}, 100, false, nullptr, 0, {}},
+        RayCase{"ThroughTrigger", {-3, 10, 0}, {0, -1, 0}, 100, false, "Ground", 10, {0, 1, 0}},
+        RayCase{"IntoTrigger", {-3, 10, 0}, {0, -1, 0}, 100, true, "Mist", 7, {0, 1, 0}},
+        RayCase{"BodyPartRight", {1, 20, 10}, {0, -1, 0}, 100, false, "Right", 14.5f, {0, 1, 0}},
+        RayCase{"BodyPartLeft", {-1, 20, 10}, {0, -1, 0}, 100, false, "Left", 14.5f, {0, 1, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Physics, RaysFindABodyWhereItWasMoved) {
+  PhysicsGame g(RayScene);
+  g.Get<Rigidbody>("Cart").MovePosition({0, 5, 30});
+  g.Steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(Raycast(g.scene(), {1, 20, 10}, {0, -1, 0}, 100, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Ground");  // gone from where it stood
+  ASSERT_TRUE(Raycast(g.scene(), {1, 20, 30}, {0, -1, 0}, 100, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Right");
+  EXPECT_EQ(hit.rigidbody(), &g.Get<Rigidbody>("Cart"));
+}
+
+}  // namespace
+}  // namespace hy::physics_test
+
+namespace hy::physics_test {
+namespace {
+
+// Finer stepping must not change what one fixed step means.
+TEST(Physics, SubstepsSplitTheFixedStepWithoutChangingIt) {
+  PhysicsGame g([](Scene& s) {
+    Body(Box(s, "Falling", {0, 100, 0}, {1, 1, 1}), 2);
+    Body(Box(s, "Pushed", {10, 0, 0}, {1, 1, 1}), 2, false);
+  });
+  g.physics().SetSubsteps(4);
+  uint64_t before = g.physics().stepCount();
+  g.Get<Rigidbody>("Pushed").AddForce({10, 0, 0});  // for the one fixed step
+  g.Steps(1);
+  EXPECT_EQ(g.physics().stepCount() - before, 4u);
+  EXPECT_NEAR(g.Get<Rigidbody>("Pushed").velocity().x, 10.0f / 2 * 0.02f, 1e-5f);
+  g.Steps(49);
+  EXPECT_NEAR(g.Get<Rigidbody>("Falling").velocity().y, -9.81f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace hy::physics_test

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "physics_fixture.h"
+
+namespace hy::physics_test {
+namespace {
+
+// A truck-like body (tag "Player") driving along +x through a static sensor volume, with a
+// small marker volume (tag "Front") on a child at its front end.
+void DriveThroughSensor(Scene& s) {
+  GameObject* sensor = Box(s, "Sensor", {0, 0, 0}, {2, 2, 2}, true);
+  sensor->tag = "Sensor";
+  sensor->AddComponent<Recorder>();
+  auto* asleep = sensor->AddComponent<Recorder>();
+  asleep->SetEnabled(false);  // physics events reach disabled components too
+
+  GameObject* truck = Box(s, "Truck", {-5, 0, 0}, {1, 1, 1});
+  truck->tag = "Player";
+  Body(truck, 1000, false)->SetVelocity({2, 0, 0});
+  truck->AddComponent<Recorder>();
+  GameObject* marker = Box(s, "Front", {0.6f, 0, 0}, {0.2f, 0.2f, 0.2f}, true, &truck->transform);
+  marker->tag = "Front";
+  marker->AddComponent<Recorder>();
+}
+
+TEST(Trigger, ChildMarkerAndBodyEnterStayAndExitAStaticSensor) {
+  PhysicsGame g(DriveThroughSensor);
+  g.Steps(300);  // 6 s at 2 m/s: from x = -5 to 7, through the sensor and out
+  auto& sensor = *g.Object("Sensor").GetComponents<Recorder>()[0];
+  auto& asleep = *g.Object("Sensor").GetComponents<Recorder>()[1];
+  auto& truck = g.Get<Recorder>("Truck");
+  auto& marker = g.Get<Recorder>("Front");
+
+  for (const char* other : {"Truck", "Front"}) {
+    SCOPED_TRACE(other);
+    auto enters = sensor.Steps("enter", other);
+    auto stays = sensor.Steps("stay", other);
+    auto exits = sensor.Steps("exit", other);
+    ASSERT_EQ(enters.size(), 1u);
+    ASSERT_EQ(exits.size(), 1u);
+    // A stay in every step from the enter up to, not including, the exit.
+    ASSERT_EQ(stays.size(), exits[0] - enters[0]);
+    for (size_t i = 0; i < stays.size(); ++i)
+      EXPECT_EQ(stays[i], enters[0] + i);
+  }
+  // The marker leads the body in and out.
+  EXPECT_LT(sensor.Steps("enter", "Front")[0], sensor.Steps("enter", "Truck")[0]);
+  EXPECT_LT(sensor.Steps("exit", "Front")[0], sensor.Steps("exit", "Truck")[0]);
+  for (const Heard& h : sensor.heard)
+    EXPECT_EQ(h.otherTag, h.other == "Truck" ? "Player" : "Front");
+
+  // The marker's own object hears the sensor; the body's object hears both of its colliders.
+  EXPECT_EQ(marker.Count("enter", "Sensor"), 1);
+  EXPECT_EQ(marker.Count("exit", "Sensor"), 1);
+  EXPECT_EQ(truck.Count("enter", "Sensor"), 2);
+  EXPECT_EQ(truck.Count("exit", "Sensor"), 2);
+  EXPECT_EQ(truck.Count("stay"), sensor.Count("stay"));
+  EXPECT_EQ(marker.Count("enter", "Truck"), 0);  // parts of one body never meet
+  EXPECT_EQ(asleep.heard.size(), sensor.heard.size());
+
+  // A trigger is not an obstacle.
+  EXPECT_NEAR(g.Get<Rigidbody>("Truck").velocity().x, 2, 1e-5f);
+}
+
+struct OverlapCase {
+  const char* name;
+  Vec3 ball;  // centre of a 0.5 m ball near a 2 m trigger box at the origin
+  bool overlaps;
+};
+
+class ExactOverlapTest : public ::testing::TestWithParam<OverlapCase> {};
+
+// The corners are where bounding boxes overlap and the shapes do not.
+TEST_P(ExactOverlapTest, ReportsShapesThatTouchNotBoundingBoxes) {
+  PhysicsGame g([](Scene& s) {
+    Box(s, "Zone", {}, {2, 2, 2}, true)->AddComponent<Recorder>();
+    GameObject* ball = s.CreateObject("Ball");
+    ball->transform.SetPosition(GetParam().ball);
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    Body(ball)->SetKinematic(true);
+  });
+  g.Steps(3);
+  EXPECT_EQ(g.Get<Recorder>("Zone").Count("enter", "Ball"), GetParam().overlaps ? 1 : 0);
+  EXPECT_EQ(g.Get<Recorder>("Zone").Count("stay", "Ball"), GetParam().overlaps ? 3 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trigger, ExactOverlapTest,
+                         ::testing::Values(OverlapCase{"NearFace", {1.45f, 0, 0}, true},
+                                           OverlapCase{"ClearOfFace", {1.55f, 0, 0}, false},
+                                           OverlapCase{"NearEdge", {1.3f, 1.3f, 0}, true},
+                                           OverlapCase{"InEdgeCorner", {1.4f, 1.4f, 0}, false},
+                                           // 5 mm into and 5 mm clear of an edge, where
+                                           // Bullet has contact points for both.
+                                           OverlapCase{"HairOverEdge", {1.35f, 1.35f, 0}, true},
+                                           OverlapCase{"HairOffEdge", {1.357f, 1.357f, 0}, false},
+                                           OverlapCase{"InBoxCorner", {1.3f, 1.3f, 1.3f}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Trigger, NeedsABodyOnOneSide) {
+  for (bool withBody : {false, true}) {
+    PhysicsGame g([&](Scene& s) {
+      Box(s, "Zone", {}, {2, 2, 2}, true)->AddComponent<Recorder>();
+      GameObject* post = Box(s, "Post", {0.5f, 0, 0}, {1, 1, 1});
+      if (withBody) Body(post)->SetKinematic(true);
+    });
+    g.Steps(2);
+    EXPECT_EQ(g.Get<Recorder>("Zone").Count("enter", "Post"), withBody ? 1 : 0) << withBody;
+  }
+}
+
+// Two triggers of one body inside one static collider: each is its own pair.
+TEST(Trigger, TwoTriggersOnOneBodyAreDistinctPairs) {
+  PhysicsGame g([](Scene& s) {
+    Box(s, "Wall", {}, {4, 2, 2})->AddComponent<Recorder>();
+    GameObject* cart = s.CreateObject("Cart");
+    Body(cart, 1, false)->SetKinematic(true);
+    Box(s, "A", {-1, 0, 0}, {0.5f, 0.5f, 0.5f}, true, &cart->transform);
+    Box(s, "B", {1, 0, 0}, {0.5f, 0.5f, 0.5f}, true, &cart->transform);
+  });
+  g.Steps(2);
+  auto& wall = g.Get<Recorder>("Wall");
+  EXPECT_EQ(wall.Count("enter", "A"), 1);
+  EXPECT_EQ(wall.Count("enter", "B"), 1);
+  EXPECT_EQ(wall.Count("stay", "A"), 2);
+  EXPECT_EQ(wall.Count("stay", "B"), 2);
+
+  // Slide the cart so that A is still inside and B is out.
+  g.Get<Rigidbody>("Cart").MovePosition({2.5f, 0, 0});
+  g.Steps(2);
+  EXPECT_EQ(wall.Count("exit", "B"), 1);
+  EXPECT_EQ(wall.Count("exit", "A"), 0);
+  EXPECT_EQ(wall.Count("stay", "A"), 4);
+  EXPECT_EQ(wall.Count("stay", "B"), 2);
+}
+
+// How a collider stops taking part.
+enum class Leave { DeactivateMarker, DestroyMarker, DisableMarkerCollider, DeactivateTruck };
+
+struct LeaveCase {
+  const char* name;
+  Leave how;
+  std::vector<std::string> leaving;
+};
+
+class LeaveTest : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(LeaveTest, ReportsExitToTheSideThatStays) {
+  PhysicsGame g([](Scene& s) {
+    GameObject* sensor = Box(s, "Sensor", {}, {4, 4, 4}, true);
+    sensor->AddComponent<Recorder>();
+    GameObject* truck = Box(s, "Truck", {}, {1, 1, 1});
+    truck->tag = "Player";
+    Body(truck, 1, false)->SetKinematic(true);
+    Box(s, "Front", {0.6f, 0, 0}, {0.2f, 0.2f, 0.2f}, true, &truck->transform)->tag = "Front";
+    truck->transform.Find("Front")->gameObject().AddComponent<Recorder>();
+  });
+  g.Steps(3);
+  auto& sensor = g.Get<Recorder>("Sensor");
+  auto& marker = g.Get<Recorder>("Front");
+  ASSERT_EQ(sensor.Count("enter"), 2);
+
+  switch (GetParam().how) {
+    case Leave::DeactivateMarker:
+      g.Object("Front").SetActive(false);
+      break;
+    case Leave::DestroyMarker:
+      g.scene().Destroy(&g.Object("Front"));
+      break;
+    case Leave::DisableMarkerCollider:
+      g.Get<BoxCollider>("Front").SetEnabled(false);
+      break;
+    case Leave::DeactivateTruck:
+      g.Object("Truck").SetActive(false);
+      break;
+  }
+  size_t markerHeard = marker.heard.size();
+  g.Steps(5);
+
+  for (const std::string& name : {std::string("Truck"), std::string("Front")}) {
+    bool leaves = std::count(GetParam().leaving.begin(), GetParam().leaving.end(), name) > 0;
+    EXPECT_EQ(sensor.Count("exit", name), leaves ? 1 : 0) << name;
+    // After leaving, not one more stay. Destruction waits for the end of the frame, after
+    // that frame's step.
+    size_t staysBefore = GetParam().how == Leave::DestroyMarker ? 4u : 3u;
+    EXPECT_EQ(sensor.Steps("stay", name).size(), leaves ? staysBefore : 8u) << name;
+  }
+  for (const Heard& h : sensor.heard) {
+    if (h.kind == "exit") {
+      EXPECT_EQ(h.otherTag, h.other == "Front" ? "Front" : "Player");
+    }
+  }
+  // The side that left hears nothing more (a destroyed recorder is gone altogether).
+  if (GetParam().how != Leave::DestroyMarker) {
+    EXPECT_EQ(marker.heard.size(), markerHeard);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trigger, LeaveTest,
+    ::testing::Values(LeaveCase{"DeactivatedMarker", Leave::DeactivateMarker, {"Front"}},
+                      LeaveCase{"DestroyedMarker", Leave::DestroyMarker, {"Front"}},
+                      LeaveCase{"DisabledCollider", Leave::DisableMarkerCollider, {"Front"}},
+                      LeaveCase{"DeactivatedBody", Leave::DeactivateTruck, {"Truck", "Front"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Deactivating in the middle of event delivery: every component that heard the enter hears
+// one exit, right after the callback that caused it, and nothing in between.
+class HideOnEnter : public Component {
+ public:
+  void OnTriggerEnter(Collider& other) override {
+    if (other.gameObject().name == "Front") other.gameObject().SetActive(false);
+  }
+};
+
+TEST(Trigger, LeavingDuringDeliveryStillExitsOnce) {
+  PhysicsGame g([](Scene& s) {
+    GameObject* sensor = Box(s, "Sensor", {}, {4, 4, 4}, true);
+    sensor->AddComponent<HideOnEnter>();
+    sensor->AddComponent<Recorder>();
+    GameObject* truck = Box(s, "Truck", {}, {1, 1, 1});
+    Body(truck, 1, false)->SetKinematic(true);
+    Box(s, "Front", {0.6f, 0, 0}, {0.2f, 0.2f, 0.2f}, true, &truck->transform);
+  });
+  g.Steps(3);
+  auto& sensor = g.Get<Recorder>("Sensor");
+  ASSERT_FALSE(g.Object("Front").activeSelf());
+  std::vector<std::string> order;
+  for (const Heard& h : sensor.heard)
+    if (h.other == "Front") order.push_back(h.kind);
+  EXPECT_EQ(order, (std::vector<std::string>{"enter", "exit"}));
+  EXPECT_EQ(sensor.Count("stay", "Truck"), 3);
+
+  // Back again: a fresh enter, hidden again, a second exit.
+  g.Object("Front").SetActive(true);
+  g.Steps(2);
+  EXPECT_FALSE(g.Object("Front").activeSelf());
+  EXPECT_EQ(sensor.Count("enter", "Front"), 2);
+  EXPECT_EQ(sensor.Count("exit", "Front"), 2);
+  EXPECT_EQ(sensor.Count("stay", "Front"), 0);
+}
+
+}  // namespace
+}  // namespace hy::physics_test
