@@ -25,22 +25,21 @@ void Timer::Update() {
 }
 
 void TimeDown::Update() {
-  if (seconds > 0) {
-    seconds -= time().deltaTime;
-    if (Text* t = _text.get())
-      t->text =
-          ShortNumber(minutes) + ":" + std::to_string(static_cast<long long>(std::floor(seconds)));
-  } else {
-    seconds = 59;
-    if (minutes >= 1) {
-      minutes -= 1;
-    } else {
-      seconds = 0;
-      minutes = 0;
-      if (Text* t = _text.get()) t->text = "0:00";
-    }
+  Text* label = _text.get();
+  switch (StepCountdown(minutes, seconds, time().deltaTime)) {
+    case CountdownTick::Running:
+      // This clock's label has no leading zeros: two minutes and seven seconds read 2:7.
+      if (label)
+        label->text = ShortNumber(minutes) + ":" +
+                      std::to_string(static_cast<long long>(std::floor(seconds)));
+      break;
+    case CountdownTick::RanOut:
+      if (label) label->text = "0:00";
+      break;
+    case CountdownTick::Wrapped:
+      break;
   }
-  if (minutes <= 0 && seconds <= 0 && !reported_) {
+  if (CountdownOver(minutes, seconds) && !reported_) {
     reported_ = true;
     if (auto* manager = GetComponent<ParkingManager>()) manager->TimeFailed();
   }

@@ -90,20 +90,17 @@ void ParkingManager::Update() {
 }
 
 void ParkingManager::TimeDown() {
-  if (seconds > 0) {
-    seconds -= time().deltaTime;
-    SetText(_text, ClockText(minutes, seconds));
-  } else {
-    seconds = 59;
-    if (minutes >= 1) {
-      minutes -= 1;
-    } else {
-      seconds = 0;
-      minutes = 0;
-      SetText(_text, ShortNumber(std::round(minutes)) + ":0" + ShortNumber(std::round(seconds)));
-    }
+  switch (StepCountdown(minutes, seconds, time().deltaTime)) {
+    case CountdownTick::Running:
+      SetText(_text, ClockText(minutes, seconds));
+      break;
+    case CountdownTick::RanOut:
+      SetText(_text, "0:00");
+      break;
+    case CountdownTick::Wrapped:
+      break;
   }
-  if (minutes <= 0 && seconds <= 0) TimeFailed();
+  if (CountdownOver(minutes, seconds)) TimeFailed();
 }
 
 void ParkingManager::TimeFailed() {

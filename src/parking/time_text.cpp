@@ -24,4 +24,19 @@ std::string ClockText(float minutes, float seconds) {
   return m + ":" + s;
 }
 
+CountdownTick StepCountdown(float& minutes, float& seconds, float deltaTime) {
+  if (seconds > 0) {
+    seconds -= deltaTime;
+    return CountdownTick::Running;
+  }
+  seconds = 59;
+  if (minutes >= 1) {
+    minutes -= 1;
+    return CountdownTick::Wrapped;
+  }
+  seconds = 0;
+  minutes = 0;
+  return CountdownTick::RanOut;
+}
+
 }  // namespace hy
