@@ -156,3 +156,33 @@ TEST_F(TruckOnGround, EnginePitchFollowsRevsAndGarageScenesAreSilent) {
 
 }  // namespace
 }  // namespace hy
+
+namespace hy {
+namespace {
+
+// The same inputs give the same drive, to the bit, run after run.
+TEST(TruckDeterminism, SameInputsSamePath) {
+  auto drive = [] {
+    test::TestGame t;
+    GameObject* truckObject = nullptr;
+    t.Open("Drive", [&](Scene& s) {
+      s.CreateObject("Ground")->AddComponent<GroundPlane>();
+      truckObject = s.Instantiate(TruckTemplate(ShippedTrucks()[1], 1), {0, 0.6f, 0}, Quat::identity());
+    });
+    auto* truck = truckObject->GetComponent<VehicleController2017>();
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+      float steer = frame < 300 ? 0.0f : (frame < 500 ? 1.0f : -0.5f);
+      truck->Move(frame < 600 ? 1.0f : -1.0f, steer, frame > 650);
+      t.game.Frame(1.0f / 60.0f);
+    }
+    return std::make_pair(truckObject->transform.position(), truckObject->transform.rotation());
+  };
+  auto a = drive();
+  auto b = drive();
+  EXPECT_EQ(a.first, b.first);
+  EXPECT_EQ(a.second, b.second);
+  EXPECT_GT(a.first.magnitude(), 10.0f);  // it went somewhere
+}
+
+}  // namespace
+}  // namespace hy
