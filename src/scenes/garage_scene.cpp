@@ -314,10 +314,12 @@ void BuildGarage(Scene& s) {
              Call(upgradeSystem, [](UpgradeSystem& u) { u.OpenUpgrade(); }), palette::kButtonQuiet);
   MakeButton(
       s, menu->transform, "BackToCarousel", "TRUCKS", {{0.5f, 1}, {0, -390}, {280, 64}},
-      [c = Ref<GameObject>(carousel), i = Ref<GameObject>(info), m = Ref<GameObject>(menu)] {
+      [c = Ref<GameObject>(carousel), b = Ref<GameObject>(selectButtons), i = Ref<GameObject>(info),
+       m = Ref<GameObject>(menu)] {
+        // The customise menu hid the carousel's buttons; they come back with it.
         if (GameObject* o = m.get()) o->SetActive(false);
-        if (GameObject* o = c.get()) o->SetActive(true);
-        if (GameObject* o = i.get()) o->SetActive(true);
+        for (const Ref<GameObject>* shown : {&c, &b, &i})
+          if (GameObject* o = shown->get()) o->SetActive(true);
       },
       palette::kButtonQuiet);
   MakeButton(
