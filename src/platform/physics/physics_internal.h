@@ -176,10 +176,49 @@ class World {
   ColliderRec* RecOf(const btCollisionObject* object, int part) const;
 
  private:
-  struct PairState;
-  struct Observation;
-  struct Event;
-  struct PendingExit;
+  // Contact bookkeeping (contact_events.cpp).
+  // A collider pair that touched at the end of the last step.
+  struct PairState {
+    uint64_t key;
+    bool trigger;
+    ColliderRec* a;  // the lower id
+    ColliderRec* b;
+    bool announced;  // its enter has been handed out
+    bool dead;       // one side left during this step's events
+  };
+
+  // One contact point seen after a Bullet step.
+  struct Observation {
+    uint64_t key;
+    uint32_t seq;
+    int substep;
+    ColliderRec* a;
+    ColliderRec* b;
+    float distance;
+    float impulse;
+    Vec3 pointOnA, pointOnB, normalToA;
+  };
+
+  // An event to hand out after the step.
+  struct Event {
+    int kind;
+    ColliderRec* a;
+    ColliderRec* b;
+    Collider* ca;
+    Collider* cb;
+    BodyRec* oa;
+    BodyRec* ob;
+    size_t pair;         // in pairs_, for enters and stays
+    size_t first, last;  // observations, for collision enters
+  };
+
+  // An exit owed to the side that stays when a collider leaves.
+  struct PendingExit {
+    ColliderRec* receiver;
+    Collider* receiverCollider;
+    BodyRec* receiverOwner;
+    Collider* leaving;
+  };
 
   BodyRec* BodyAt(const GameObject& object) const;
   BodyRec* Locate(const GameObject& object, Vec3 point, bool staticOnly, Pose& pose,
