@@ -115,7 +115,7 @@ void BuildScene(hy::Scene& s) {
   }
 }
 
-void BM_PhysicsFrame(benchmark::State& state) {
+void BM_DrivingFrame(benchmark::State& state) {
   hy::MemoryPrefStore prefs;
   hy::Services services;
   hy::Game game(prefs, services);
@@ -132,7 +132,7 @@ void BM_PhysicsFrame(benchmark::State& state) {
   state.counters["stays_per_step"] =
       static_cast<double>(StayCounter::stays) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_PhysicsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrivingFrame)->Unit(benchmark::kMicrosecond);
 
 // The physics part alone: the world's fixed step (sync, Bullet, write-back, events) without the
 // rest of the frame loop around it.

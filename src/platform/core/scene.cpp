@@ -149,11 +149,13 @@ void Scene::PutToSleep(GameObject& root) {
     if (t->gameObject().activeSelf()) PutToSleep(t->gameObject());
 }
 
+// The update loops ask an object's awake flag rather than walking its parents: outside the
+// waking itself, an object is awake exactly while it is active in the hierarchy.
 void Scene::RunStarts() {
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (!c->started_ && c->awoken_ && c->enabled_ && !c->destroyQueued_ &&
-        c->owner_->activeInHierarchy()) {
+        c->owner_->awake_) {
       c->started_ = true;
       c->Start();
     }
@@ -165,7 +167,7 @@ void Scene::RunFixedUpdate() {
   size_t n = components_.size();
   for (size_t i = 0; i < n && i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->activeInHierarchy())
+    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->awake_)
       c->FixedUpdate();
   }
 }
@@ -180,7 +182,7 @@ void Scene::RunUpdate() {
   size_t n = components_.size();
   for (size_t i = 0; i < n && i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->activeInHierarchy())
+    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->awake_)
       c->Update();
   }
 }
@@ -189,7 +191,7 @@ void Scene::RunLateUpdate() {
   size_t n = components_.size();
   for (size_t i = 0; i < n && i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->activeInHierarchy())
+    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->awake_)
       c->LateUpdate();
   }
 }
