@@ -57,6 +57,7 @@ class ListDisplay : public AccessoryDisplay {
   int itemCount() override;
 };
 
+// The horns on a truck; the one shown is the one its horn button sounds.
 class T_Horn : public ListDisplay {
  public:
   std::vector<Ref<GameObject>> Horns;
@@ -67,6 +68,7 @@ class T_Horn : public ListDisplay {
   std::vector<Ref<GameObject>>& items() override { return Horns; }
 };
 
+// The guards before a truck's grille.
 class T_Guard : public ListDisplay {
  public:
   std::vector<Ref<GameObject>> Guards;
@@ -77,6 +79,7 @@ class T_Guard : public ListDisplay {
   std::vector<Ref<GameObject>>& items() override { return Guards; }
 };
 
+// The roof items on a truck's cab.
 class T_Roof : public ListDisplay {
  public:
   std::vector<Ref<GameObject>> Roofs;
@@ -87,6 +90,7 @@ class T_Roof : public ListDisplay {
   std::vector<Ref<GameObject>>& items() override { return Roofs; }
 };
 
+// The exhaust stacks behind a truck's cab.
 class T_Exhaust : public ListDisplay {
  public:
   std::vector<Ref<GameObject>> Exhausts;
@@ -115,16 +119,19 @@ class GroupDisplay : public AccessoryDisplay {
   int itemCount() override;
 };
 
+// The rims on a truck's four wheels.
 class T_Rings : public GroupDisplay {
  public:
   ItemType kind() const override { return ItemType::Ring; }
 };
 
+// The tyres of a truck's four wheels.
 class T_Teker : public GroupDisplay {
  public:
   ItemType kind() const override { return ItemType::Teker; }
 };
 
+// The stickers on both sides of a truck's load box.
 class T_Sticker : public GroupDisplay {
  public:
   ItemType kind() const override { return ItemType::Sticker; }
@@ -190,6 +197,7 @@ class AccessorySelection : public Component {
   void Select(int id);
 };
 
+// A selection panel bound to one kind and the display that shows it.
 template <class Display, ItemType Kind>
 class SelectionOf : public AccessorySelection {
  protected:
@@ -201,42 +209,49 @@ class SelectionOf : public AccessorySelection {
   Ref<Display> display;
 };
 
+// The rim panel; its buttons pass the rim's index.
 class T_RingSelection : public SelectionOf<T_Rings, ItemType::Ring> {
  public:
   Ref<T_Rings>& rings = display;
   void SelectRing(int id) { Select(id); }
 };
 
+// The tyre panel.
 class T_TekerSelection : public SelectionOf<T_Teker, ItemType::Teker> {
  public:
   Ref<T_Teker>& tekers = display;
   void SelectRing(int id) { Select(id); }
 };
 
+// The sticker panel.
 class T_StickerSelection : public SelectionOf<T_Sticker, ItemType::Sticker> {
  public:
   Ref<T_Sticker>& stiker = display;
   void SelectRing(int id) { Select(id); }
 };
 
+// The horn panel.
 class T_HornSelection : public SelectionOf<T_Horn, ItemType::Horn> {
  public:
   Ref<T_Horn>& horns = display;
   void SelectHorn(int id) { Select(id); }
 };
 
+// The guard panel.
 class T_GuardSelection : public SelectionOf<T_Guard, ItemType::Guard> {
  public:
   Ref<T_Guard>& guards = display;
   void SelectGuard(int id) { Select(id); }
 };
 
+// The roof-item panel.
 class T_RoofSelection : public SelectionOf<T_Roof, ItemType::Roof> {
  public:
   Ref<T_Roof>& roofs = display;
   void SelectRoof(int id) { Select(id); }
 };
 
+// The exhaust panel.
 class T_ExhaustSelection : public SelectionOf<T_Exhaust, ItemType::Exhaust> {
  public:
   Ref<T_Exhaust>& exhausts = display;
