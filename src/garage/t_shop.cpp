@@ -204,4 +204,12 @@ void AccessorySelection::Select(int id) {
   }
 }
 
+void T_HornSelection::SelectHorn(int id) {
+  Select(id);
+  T_Horn* shown = horns.get();
+  if (!shown || id < 0 || static_cast<size_t>(id) >= shown->Horns.size()) return;
+  if (GameObject* horn = shown->Horns[static_cast<size_t>(id)].get())
+    if (AudioSource* sound = horn->GetComponent<AudioSource>()) sound->Play();
+}
+
 }  // namespace hy

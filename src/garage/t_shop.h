@@ -234,7 +234,8 @@ class T_StickerSelection : public SelectionOf<T_Sticker, ItemType::Sticker> {
 class T_HornSelection : public SelectionOf<T_Horn, ItemType::Horn> {
  public:
   Ref<T_Horn>& horns = display;
-  void SelectHorn(int id) { Select(id); }
+  // Also sounds the horn shown, so the player hears what the preview fits.
+  void SelectHorn(int id);
 };
 
 // The guard panel.

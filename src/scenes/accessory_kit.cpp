@@ -133,7 +133,7 @@ void BuildStickers(Kit& k, GameObject& root, GroupDisplay& d, size_t count) {
 }
 
 // Horns on the cab roof: trumpets of growing count and length, each item with its own sound.
-void BuildHorns(Kit& k, GameObject& root, T_Horn& d, size_t count, bool sounds) {
+void BuildHorns(Kit& k, GameObject& root, T_Horn& d, size_t count) {
   const Frame& f = k.f;
   const auto& clips = HornClips();
   for (size_t i = 0; i < count; ++i) {
@@ -147,10 +147,11 @@ void BuildHorns(Kit& k, GameObject& root, T_Horn& d, size_t count, bool sounds) 
       k.Part(horn->transform, "HornTrumpet", MakeCylinder(0.06f + 0.01f * t, len, 10, Axis::Z),
              Tint(item), {x, 0, 0});
     }
-    // The horn sounds when the garage shows it; in a level the horn button plays it instead.
+    // Silent when the truck is placed: the garage's horn panel sounds it on a preview, the
+    // horn button in a level.
     auto* source = horn->AddComponent<AudioSource>();
     source->SetClip(clips[i % clips.size()]);
-    source->playOnAwake = sounds;
+    source->playOnAwake = false;
     source->spatialBlend = 0;
     d.Horns.push_back(horn);
   }
@@ -277,12 +278,10 @@ void AddAccessories(GameObject& root, const TruckSpec& spec, int index, const Ga
                                                                       guards, roofs, exhausts})
     d->carID = index;
 
-  const std::string& scene = root.scene().name();
-  bool inGarage = scene == "garaj" || scene.find("Garage") != std::string::npos;
   BuildRims(k, *rims, garage.rims.size());
   BuildTyres(k, *tyres, garage.wheels.size());
   BuildStickers(k, root, *stickers, garage.stickers.size());
-  BuildHorns(k, root, *horns, garage.horns.size(), inGarage);
+  BuildHorns(k, root, *horns, garage.horns.size());
   BuildGuards(k, root, *guards, garage.guards.size());
   BuildRoofs(k, root, *roofs, garage.roofs.size());
   BuildExhausts(k, root, *exhausts, garage.exhausts.size());

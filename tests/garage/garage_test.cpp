@@ -320,6 +320,10 @@ TEST(AccessoryDisplay, WhatTheGarageFittedIsOnTheTruckInTheLevel) {
   g.Click("BuyItem");
   g.Click("ShowHorns");
   g.Click("SelectHorn4");
+  // The preview sounds the horn's own clip.
+  AudioSource* preview = g.scene().Find("Horn4")->GetComponent<AudioSource>();
+  EXPECT_TRUE(preview->isPlaying());
+  EXPECT_EQ(preview->clip()->name, "Horn4");
   g.Click("BuyItem");
   g.t.game.LoadScene("Parking");
   g.t.Frames(3);
@@ -328,7 +332,7 @@ TEST(AccessoryDisplay, WhatTheGarageFittedIsOnTheTruckInTheLevel) {
   EXPECT_FALSE(g.Shown("Rim0"));
   EXPECT_TRUE(g.Shown("Guard2"));
   EXPECT_FALSE(g.Shown("Guard0"));
-  // The horn item is shown but stays silent in a level: the horn button sounds it there.
+  // The horn item is shown but silent when placed: the horn button sounds it in a level.
   GameObject* horn = g.scene().Find("Horn4");
   ASSERT_NE(horn, nullptr);
   EXPECT_FALSE(horn->GetComponent<AudioSource>()->isPlaying());
