@@ -56,29 +56,4 @@ void BM_BuildParkingScene(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildParkingScene)->Unit(benchmark::kMillisecond);
 
-// One frame of a level while the autopilot drives it, per 1/60 s of play.
-void BM_LevelFrame(benchmark::State& state) {
-  hy::MemoryPrefStore prefs;
-  prefs.SetInt("Loaded", 3);
-  prefs.SetInt("TruckLevelID", static_cast<int>(state.range(0)));
-  hy::Services services;
-  hy::GameOptions options;
-  options.autopilot = true;
-  hy::Game game(prefs, services, options);
-  hy::RegisterScenes(game.scenes());
-  game.OpenScene("Parking");
-  int frames = 0;
-  for (auto _ : state) {
-    game.Frame(1.0f / 60.0f);
-    // Start the run again before it ends, so every frame measured is a driving one.
-    if (++frames == 60 * 12) {
-      state.PauseTiming();
-      game.OpenScene("Parking");
-      frames = 0;
-      state.ResumeTiming();
-    }
-  }
-}
-BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond);
-
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "parking/level_setup.h"
 #include "parking/vehicle_horn.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/synth.h"
 #include "platform/core/game.h"
@@ -58,6 +59,7 @@ GameObject* BuildChaseCamera(Scene& scene, Vec3 at) {
   camera->fieldOfView = 60;
   camera->farClipPlane = 600;
   cam->AddComponent<SmoothFollow>();
+  cam->AddComponent<AudioListener>();
   return cam;
 }
 

@@ -73,7 +73,14 @@ void AudioSource::OnDisable() {
 bool AudioSource::Halted() {
   if (paused_) return true;
   if (ignoreListenerPause) return false;
-  if (!listener_ || !listener_->isActiveAndEnabled()) listener_ = ActiveListener(scene());
+  if (!listener_ || !listener_->isActiveAndEnabled()) {
+    // Looking for a listener walks the scene: do it now and then, not on every frame.
+    uint64_t frame = game().time().frameCount;
+    if (listenerSearchFrame_ == 0 || frame - listenerSearchFrame_ >= 30) {
+      listenerSearchFrame_ = frame;
+      listener_ = ActiveListener(scene());
+    }
+  }
   return listener_ && listener_->pause;
 }
 

@@ -76,6 +76,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool destroyQueued_ = false;
+  size_t order_ = 0;  // creation order within the scene: the update order
 };
 
 }  // namespace hy

@@ -43,6 +43,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   scene_->Register(c);
   if (scene_->live() && activeInHierarchy() && awake_) {
     c->awoken_ = true;
+    scene_->QueueStart(c);
     c->Awake();
     if (c->enabled_ && activeInHierarchy() && !c->destroyQueued_) c->OnEnable();
   }

@@ -126,6 +126,7 @@ void Scene::Awaken(GameObject& root) {
       if (c->destroyQueued_) continue;
       if (!c->awoken_) {
         c->awoken_ = true;
+        QueueStart(c);
         c->Awake();
       }
       if (c->enabled_ && o.activeInHierarchy() && !c->destroyQueued_) c->OnEnable();
@@ -151,24 +152,39 @@ void Scene::PutToSleep(GameObject& root) {
 
 // The update loops ask an object's awake flag rather than walking its parents: outside the
 // waking itself, an object is awake exactly while it is active in the hierarchy.
+void Scene::Register(Component* c) {
+  c->order_ = nextOrder_++;
+  components_.push_back(c);
+}
+
 void Scene::RunStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->started_ && c->awoken_ && c->enabled_ && !c->destroyQueued_ &&
-        c->owner_->awake_) {
+  if (startQueue_.empty()) return;
+  bool anyStarted = false;
+  // Start may wake more components (they join the end of the queue) or destroy others.
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (c->started_ || c->destroyQueued_ || !c->alive()) continue;
+    if (c->enabled_ && c->owner_->awake_) {
       c->started_ = true;
+      anyStarted = true;
+      auto at = std::upper_bound(running_.begin(), running_.end(), c,
+                                 [](Component* a, Component* b) { return a->order_ < b->order_; });
+      running_.insert(at, c);
       c->Start();
     }
   }
+  if (anyStarted)
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
+                                     [](Component* c) { return c->started_; }),
+                      startQueue_.end());
 }
 
 void Scene::RunFixedUpdate() {
   RunStarts();
-  size_t n = components_.size();
-  for (size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->awake_)
-      c->FixedUpdate();
+  size_t n = running_.size();
+  for (size_t i = 0; i < n && i < running_.size(); ++i) {
+    Component* c = running_[i];
+    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->awake_) c->FixedUpdate();
   }
 }
 
@@ -179,20 +195,18 @@ void Scene::StepSystems(float dt) {
 
 void Scene::RunUpdate() {
   RunStarts();
-  size_t n = components_.size();
-  for (size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->awake_)
-      c->Update();
+  size_t n = running_.size();
+  for (size_t i = 0; i < n && i < running_.size(); ++i) {
+    Component* c = running_[i];
+    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->awake_) c->Update();
   }
 }
 
 void Scene::RunLateUpdate() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->awake_)
-      c->LateUpdate();
+  size_t n = running_.size();
+  for (size_t i = 0; i < n && i < running_.size(); ++i) {
+    Component* c = running_[i];
+    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->awake_) c->LateUpdate();
   }
 }
 
@@ -274,6 +288,10 @@ void Scene::FlushDestroyed() {
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [](Component* c) { return !c->alive(); }),
                     components_.end());
+  for (auto* list : {&startQueue_, &running_})
+    list->erase(
+        std::remove_if(list->begin(), list->end(), [](Component* c) { return !c->alive(); }),
+        list->end());
   for (auto& o : objects_) {
     auto& comps = o->components_;
     comps.erase(std::remove_if(comps.begin(), comps.end(), [](auto& c) { return !c->alive(); }),
@@ -292,6 +310,8 @@ void Scene::Teardown() {
   routines_.StopAll();
   // Components go before the systems they may have registered with.
   components_.clear();
+  startQueue_.clear();
+  running_.clear();
   objects_.clear();
   systems_.clear();
 }

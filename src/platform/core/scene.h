@@ -99,7 +99,7 @@ class Scene {
   void BroadcastQuit();
 
   // Object and component bookkeeping (called by GameObject and Component).
-  void Register(Component* c) { components_.push_back(c); }
+  void Register(Component* c);
   void Awaken(GameObject& root);
   void PutToSleep(GameObject& root);
   void EnableComponent(Component& c);
@@ -116,6 +116,13 @@ class Scene {
   bool tearingDown_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // Awake components waiting for their Start, and the started ones in scene order: the
+  // update loops walk only these, never the sleeping rest (the hidden levels of a scene).
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> running_;
+  size_t nextOrder_ = 0;
+  void QueueStart(Component* c) { startQueue_.push_back(c); }
+  friend class GameObject;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentQueue_;
   struct TimedDestroy {
