@@ -396,5 +396,22 @@ TEST(PurchaseCommit, NoCommitHoldsTheCoinsOfAPurchaseWithoutWhatTheyBought) {
   }
 }
 
+TEST(CoinShop, GrantsCoinsAndLeadsBackToTheGarage) {
+  GarageRun g;
+  g.Open();
+  g.Click("buyFromShop");
+  EXPECT_TRUE(g.Shown("Loading"));
+  g.t.Frames(3);
+  ASSERT_EQ(g.t.game.activeSceneName(), "Shop");
+  g.Click("elli");
+  g.Click("bir");
+  EXPECT_EQ(g.Pref("Coins"), 1400 + 50000 + 500);
+  g.t.Frames(1);
+  EXPECT_EQ(g.Text("CoinsText"), "51,900 $");
+  g.Click("LoadLevelgaraj");
+  g.t.Frames(3);
+  EXPECT_EQ(g.t.game.activeSceneName(), "garaj");
+}
+
 }  // namespace
 }  // namespace hy
