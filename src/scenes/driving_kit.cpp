@@ -15,6 +15,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/render_settings.h"
+#include "scenes/accessory_kit.h"
 #include "scenes/data_file.h"
 #include "scenes/truck_template.h"
 #include "scenes/world_kit.h"
@@ -75,7 +76,7 @@ GameObject* BuildDrivingControls(Scene& scene, const std::vector<std::string>& c
   GameObject* o = scene.CreateObject("DrivingControls");
   o->AddComponent<InputSystem>();
   auto* horn = o->AddComponent<VehicleHorn>();
-  horn->horn = {synth::Horn()};
+  horn->horn = HornClips();  // the horn the player fitted in the garage
   horn->airBrake = synth::AirBrake();
   auto* cams = o->AddComponent<CameraManager>();
   cams->camerasName = cameraNames;

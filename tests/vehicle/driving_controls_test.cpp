@@ -5,6 +5,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
+#include "scenes/driving_kit.h"
 #include "scenes/ui_kit.h"
 #include "support/test_game.h"
 #include "vehicle/input_system.h"
@@ -176,6 +177,41 @@ TEST_F(ControlsTest, ArrowButtonsEaseTowardTheirSide) {
   EXPECT_GT(controls->steerInput, 0.99f);
   controls->SteerRelease();
   EXPECT_EQ(controls->steerInput, 0);
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// The level's horn sounds the horn bought for the stored truck.
+TEST(LevelHorn, SoundsTheFittedHornAndTheAirBrakeOnRelease) {
+  test::TestGame t;
+  t.prefs.SetInt("TruckID", 2);
+  t.prefs.SetInt("2HornID", 3);
+  VehicleHorn* horn = nullptr;
+  AudioSource* source = nullptr;
+  t.Open("S", [&](Scene& s) {
+    source = BuildHornSource(s)->GetComponent<AudioSource>();
+    horn = BuildDrivingControls(s, {})->GetComponent<VehicleHorn>();
+  });
+  t.Frames(1);
+  ASSERT_GE(horn->horn.size(), 4u);
+  horn->HornOn();
+  EXPECT_EQ(source->clip(), horn->horn[3]);
+  EXPECT_TRUE(source->isPlaying());
+  auto playing = source->time();
+  t.Frames(3);
+  horn->HornOn();  // held: the sounding horn is not restarted
+  EXPECT_GT(source->time(), playing);
+  horn->HornOff();
+  EXPECT_EQ(source->clip(), horn->airBrake);
+  t.prefs.SetInt("2HornID", 40);  // beyond the list: the last horn, the store untouched
+  source->Stop();
+  horn->HornOn();
+  EXPECT_EQ(source->clip(), horn->horn.back());
+  EXPECT_EQ(t.prefs.GetInt("2HornID"), 40);
 }
 
 }  // namespace
