@@ -6,6 +6,8 @@
 #include "app/ui_access.h"
 #include "parking/parking_manager.h"
 #include "scenes/data_file.h"
+#include "scenes/driving_kit.h"
+#include "vehicle/vehicle_controller.h"
 #include "scenes/level_data.h"
 #include "scenes/probes.h"
 #include "scenes/scenes.h"
@@ -109,6 +111,19 @@ TEST_F(ParkingScene, StoredNumbersOutsideTheTablesUseTheNearestAndStayStored) {
   t.Frames(2);
   EXPECT_NE(t.scene().Find("Level0"), nullptr);
   EXPECT_EQ(t.prefs.GetInt("TruckLevelID"), -10);
+}
+
+TEST_F(ParkingScene, UpgradesApplyAndALevelBeyondItsTableUsesTheLast) {
+  t.prefs.SetInt("Engine1", 3);
+  t.prefs.SetInt("Speed1", 99);
+  t.prefs.SetInt("Brake1", -4);
+  Open(0, 1);
+  auto* truck = t.scene().FindWithTag("Player")->GetComponent<VehicleController2017>();
+  const TruckSpec& spec = ShippedTrucks()[1];
+  EXPECT_FLOAT_EQ(truck->enginePower, spec.enginePower[3]);
+  EXPECT_FLOAT_EQ(truck->maxSpeed, spec.maxSpeed.back());
+  EXPECT_FLOAT_EQ(truck->brakePower, spec.brakePower.front());
+  EXPECT_EQ(t.prefs.GetInt("Speed1"), 99);
 }
 
 TEST(LevelFiles, AMissingOrWrongFieldNamesTheFileAndTheField) {
