@@ -1,0 +1,553 @@
+#include "app/window/frontend.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <link.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+
+#include "app/window/audio_device.h"
+#include "app/window/imgui_gl.h"
+#include "app/window/input_pump.h"
+#include "app/window/render_list.h"
+#include "app/window/scene_renderer.h"
+#include "app/window/ui_fonts.h"
+#include "app/window/ui_painter.h"
+#include "app/window/window_services.h"
+#include "platform/core/game.h"
+#include "platform/core/scene.h"
+#include "platform/render/render_settings.h"
+
+namespace hy {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// The first frames compile shaders and upload meshes; they say nothing about the steady cost.
+constexpr int kWarmUpFrames = 10;
+
+void ApplyGameStyle() {
+  ImGuiStyle& s = ImGui::GetStyle();
+  s.WindowRounding = 14;
+  s.PopupRounding = 14;
+  s.FrameRounding = 10;
+  s.GrabRounding = 10;
+  s.WindowBorderSize = 0;
+  s.PopupBorderSize = 0;
+  s.WindowPadding = {10, 10};
+  s.ItemSpacing = {6, 6};
+  ImVec4* c = s.Colors;
+  c[ImGuiCol_PopupBg] = {0.13f, 0.17f, 0.24f, 0.97f};
+  c[ImGuiCol_Text] = {0.96f, 0.96f, 0.96f, 1};
+  c[ImGuiCol_Header] = {0.96f, 0.62f, 0.11f, 0.85f};
+  c[ImGuiCol_HeaderHovered] = {0.96f, 0.62f, 0.11f, 0.55f};
+  c[ImGuiCol_HeaderActive] = {0.96f, 0.62f, 0.11f, 1};
+  c[ImGuiCol_TextSelectedBg] = {0.96f, 0.62f, 0.11f, 0.45f};
+  c[ImGuiCol_NavHighlight] = {0, 0, 0, 0};
+}
+
+void MapImGuiKeys(ImGuiIO& io) {
+  io.KeyMap[ImGuiKey_Tab] = SDL_SCANCODE_TAB;
+  io.KeyMap[ImGuiKey_LeftArrow] = SDL_SCANCODE_LEFT;
+  io.KeyMap[ImGuiKey_RightArrow] = SDL_SCANCODE_RIGHT;
+  io.KeyMap[ImGuiKey_UpArrow] = SDL_SCANCODE_UP;
+  io.KeyMap[ImGuiKey_DownArrow] = SDL_SCANCODE_DOWN;
+  io.KeyMap[ImGuiKey_PageUp] = SDL_SCANCODE_PAGEUP;
+  io.KeyMap[ImGuiKey_PageDown] = SDL_SCANCODE_PAGEDOWN;
+  io.KeyMap[ImGuiKey_Home] = SDL_SCANCODE_HOME;
+  io.KeyMap[ImGuiKey_End] = SDL_SCANCODE_END;
+  io.KeyMap[ImGuiKey_Insert] = SDL_SCANCODE_INSERT;
+  io.KeyMap[ImGuiKey_Delete] = SDL_SCANCODE_DELETE;
+  io.KeyMap[ImGuiKey_Backspace] = SDL_SCANCODE_BACKSPACE;
+  io.KeyMap[ImGuiKey_Space] = SDL_SCANCODE_SPACE;
+  io.KeyMap[ImGuiKey_Enter] = SDL_SCANCODE_RETURN;
+  io.KeyMap[ImGuiKey_Escape] = SDL_SCANCODE_ESCAPE;
+  io.KeyMap[ImGuiKey_KeyPadEnter] = SDL_SCANCODE_KP_ENTER;
+  io.KeyMap[ImGuiKey_A] = SDL_SCANCODE_A;
+  io.KeyMap[ImGuiKey_C] = SDL_SCANCODE_C;
+  io.KeyMap[ImGuiKey_V] = SDL_SCANCODE_V;
+  io.KeyMap[ImGuiKey_X] = SDL_SCANCODE_X;
+  io.KeyMap[ImGuiKey_Y] = SDL_SCANCODE_Y;
+  io.KeyMap[ImGuiKey_Z] = SDL_SCANCODE_Z;
+  io.SetClipboardTextFn = [](void*, const char* text) { SDL_SetClipboardText(text); };
+  io.GetClipboardTextFn = [](void* user) -> const char* {
+    // ImGui keeps the pointer until the next call; SDL's copy must be freed.
+    auto* keep = static_cast<std::string*>(user);
+    char* text = SDL_GetClipboardText();
+    *keep = text ? text : "";
+    SDL_free(text);
+    return keep->c_str();
+  };
+}
+
+// The leak checker runs at exit, after SDL_Quit has let the GL driver go: what the driver still
+// held then looks leaked, with no module left to name. Under the sanitizers the driver stays
+// mapped, so its memory is seen for what it is, and the driver's own leaks carry its name for
+// the suppression file. A normal build unloads it as usual.
+void KeepGlDriverMapped() {
+#if defined(__SANITIZE_ADDRESS__)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        std::string path = info->dlpi_name ? info->dlpi_name : "";
+        if (path.find("/dri/") != std::string::npos || path.find("libgallium") != std::string::npos)
+          dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
+int ScancodeFor(Key key) {
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
+    if (KeyFromScancode(sc) == key) return sc;
+  return SDL_SCANCODE_UNKNOWN;
+}
+
+}  // namespace
+
+struct Frontend::Impl {
+  Game* game;
+  WindowServices* services;
+  WindowOptions options;
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  ImGuiContext* imgui = nullptr;
+  std::string clipboard;  // ImGui's view of the clipboard
+  gfx::UiFonts fonts;
+  std::unique_ptr<gfx::ImGuiGl> imguiGl;
+  std::unique_ptr<gfx::SceneRenderer> renderer;
+  std::unique_ptr<gfx::UiPainter> painter;
+  InputPump pump;
+  AudioDevice audio;
+  bool sdlUp = false;
+  bool vsync = false;
+  bool minimized = false;
+  bool closed = false;
+  int winW = 0, winH = 0, drawW = 0, drawH = 0;
+  ScreenResolution applied;
+  FrameTiming timing;
+  int framesSeen = 0;
+  double lastScene3d = 0, lastInterface = 0;
+  float lastSeconds = 1.0f / 60.0f;
+
+  Impl(Game& g, WindowServices* s) : game(&g), services(s), pump(g.input()) {}
+
+  ~Impl() {
+    painter.reset();
+    renderer.reset();
+    imguiGl.reset();
+    if (imgui) ImGui::DestroyContext(imgui);
+    audio.Close();
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (window) SDL_DestroyWindow(window);
+    if (services) services->SetWindowed(false);
+    if (sdlUp) SDL_Quit();
+  }
+
+  Vec2 screen() const { return {static_cast<float>(drawW), static_cast<float>(drawH)}; }
+
+  void RefreshSize() {
+    SDL_GetWindowSize(window, &winW, &winH);
+    SDL_GL_GetDrawableSize(window, &drawW, &drawH);
+    pump.SetWindowSize(winW, winH, drawW, drawH);
+    ScreenResolution& r = game->render().resolution;
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!full) {
+      r = {drawW, drawH, false};
+    } else {
+      // Full screen keeps the height the game asked for (the 3D view is drawn at it) and takes
+      // the screen's shape, so the camera's aspect stays true.
+      int h = std::clamp(r.height > 0 ? r.height : drawH, 1, drawH);
+      r = {std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * drawW / drawH))), h,
+           true};
+    }
+    applied = r;
+  }
+
+  // The game changed its screen-resolution setting: make the window match.
+  void ApplySettings() {
+    ScreenResolution want = game->render().resolution;
+    if (want.width == applied.width && want.height == applied.height &&
+        want.fullScreen == applied.fullScreen)
+      return;
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (want.fullScreen != full)
+      SDL_SetWindowFullscreen(window, want.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!want.fullScreen && want.width > 0 && want.height > 0)
+      SDL_SetWindowSize(window, want.width, want.height);
+    SDL_GL_GetDrawableSize(window, &drawW, &drawH);
+    if (want.fullScreen) game->render().resolution.height = std::min(want.height, drawH);
+    RefreshSize();
+  }
+
+  float ViewScale() const {
+    const ScreenResolution& r = game->render().resolution;
+    if (!r.fullScreen || drawH <= 0 || r.height <= 0) return 1;
+    return std::min(1.0f, static_cast<float>(r.height) / static_cast<float>(drawH));
+  }
+
+  void Draw(float seconds, bool capture) {
+    Scene* scene = game->activeScene();
+    RenderSettings& rs = game->render();
+    Clock::time_point t0 = Clock::now();
+    gfx::RenderList list;
+    if (scene)
+      list =
+          gfx::CollectRenderList(*scene, rs, screen(), gfx::ProfileFor(rs.qualityLevel).maxLamps);
+    renderer->Draw(list, rs.qualityLevel, drawW, drawH, ViewScale());
+    if (options.timing) glFinish();
+    Clock::time_point t1 = Clock::now();
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {static_cast<float>(drawW), static_cast<float>(drawH)};
+    io.DisplayFramebufferScale = {1, 1};
+    io.DeltaTime = std::max(seconds, 1e-4f);
+    if (!capture) pump.FeedImGui();
+    ImGui::NewFrame();
+    if (scene) painter->Paint(*scene, screen(), capture ? std::nullopt : pump.mouse());
+    if (services) {
+      float alpha = 0;
+      std::string notice = services->notice(alpha);
+      painter->PaintNotice(notice, alpha, screen());
+    }
+    ImGui::Render();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    imguiGl->Render(ImGui::GetDrawData(), drawW, drawH);
+    if (options.timing) glFinish();
+    lastScene3d = std::chrono::duration<double>(t1 - t0).count();
+    lastInterface = Since(t1);
+  }
+};
+
+Frontend::Frontend(Game& game, WindowServices* services)
+    : impl_(std::make_unique<Impl>(game, services)) {}
+
+Frontend::~Frontend() {
+  if (impl_ && impl_->game->onRender) impl_->game->onRender = nullptr;
+}
+
+bool DisplayAvailable() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+bool Frontend::Open(const WindowOptions& options, std::string& error) {
+  Impl& m = *impl_;
+  m.options = options;
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // A click that brings the window forward also presses what it lands on.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot start SDL's video: ") + SDL_GetError();
+    return false;
+  }
+  m.sdlUp = true;
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_InitSubSystem(SDL_INIT_SENSOR);
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE,
+                      24);  // the world is drawn straight into the window when it can be
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+  if (options.quality >= 0) m.game->render().SetQualityLevel(options.quality);
+  ScreenResolution& res = m.game->render().resolution;
+  int w = options.width > 0 ? options.width : res.width;
+  int h = options.height > 0 ? options.height : res.height;
+  bool full = options.fullScreen || res.fullScreen;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (full) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  m.window = SDL_CreateWindow("Haulyard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(w, 320), std::max(h, 240), flags);
+  if (!m.window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(m.window, 320, 240);
+  m.gl = SDL_GL_CreateContext(m.window);
+  if (!m.gl) {
+    error = std::string("cannot get an OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(m.window, m.gl);
+  if (epoxy_gl_version() < 33) {
+    error = "the graphics driver offers OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
+            std::to_string(epoxy_gl_version() % 10) + "; the game needs 3.3";
+    return false;
+  }
+  KeepGlDriverMapped();
+  m.vsync = SDL_GL_SetSwapInterval(1) == 0;
+  if (full) res.height = h;
+  m.RefreshSize();
+
+  m.imgui = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.ClipboardUserData = &m.clipboard;
+  MapImGuiKeys(io);
+  ApplyGameStyle();
+  std::string fontNote;
+  if (!m.fonts.Load(fontNote)) m.game->log().Error(fontNote);
+  m.imguiGl = std::make_unique<gfx::ImGuiGl>();
+  if (!m.imguiGl->Init(error)) return false;
+  m.renderer = std::make_unique<gfx::SceneRenderer>();
+  if (!m.renderer->Init(error)) return false;
+  m.renderer->SetLabelFont(m.fonts.largest(true), m.imguiGl->fontTexture());
+  m.painter = std::make_unique<gfx::UiPainter>(m.fonts, m.renderer->cache());
+
+  std::string audioNote;
+  m.audio.Open(audioNote);
+  if (!audioNote.empty()) m.game->log().Info(audioNote);
+  if (m.services) m.services->SetWindowed(true);
+  m.game->input().SetHasKeyboard(true);
+  m.game->onRender = [this] { impl_->Draw(impl_->lastSeconds, false); };
+  return true;
+}
+
+bool Frontend::isOpen() const {
+  return impl_->window && !impl_->closed;
+}
+
+bool Frontend::PumpEvents() {
+  Impl& m = *impl_;
+  if (!m.window) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    InputPump::Context ctx;
+    ctx.scene = m.game->activeScene();
+    ctx.typing = ImGui::GetIO().WantTextInput;
+    ctx.popupOpen =
+        ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+    switch (m.pump.Handle(e, ctx)) {
+      case InputPump::Outcome::Quit:
+        m.closed = true;
+        m.game->services().Quit();
+        break;
+      case InputPump::Outcome::Resized:
+        m.RefreshSize();
+        break;
+      case InputPump::Outcome::ToggleFullScreen:
+        m.game->render().resolution.fullScreen = !m.game->render().resolution.fullScreen;
+        m.ApplySettings();
+        break;
+      case InputPump::Outcome::Minimized:
+        if (!m.minimized) m.game->SetPaused(true);
+        m.minimized = true;
+        break;
+      case InputPump::Outcome::Restored:
+        if (m.minimized) m.game->SetPaused(false);
+        m.minimized = false;
+        break;
+      default:
+        break;
+    }
+  }
+  return !m.closed;
+}
+
+bool Frontend::minimized() const {
+  return impl_->minimized;
+}
+
+void Frontend::Wait(int ms) {
+  SDL_WaitEventTimeout(nullptr, ms);
+}
+
+void Frontend::Frame(float seconds) {
+  Impl& m = *impl_;
+  if (!m.window || m.minimized) return;
+  m.pump.BeginFrame();
+  m.ApplySettings();
+  m.lastSeconds = seconds;
+  m.lastScene3d = m.lastInterface = 0;
+  Clock::time_point start = Clock::now();
+  m.game->Frame(seconds);
+  m.painter->RunActions();
+  if (Scene* scene = m.game->activeScene()) m.audio.Submit(CollectVoices(*scene));
+  if (m.services)
+    for (std::string report = m.services->TakeReport(); !report.empty();) {
+      size_t nl = report.find('\n');
+      m.game->log().Info(report.substr(0, nl));
+      report.erase(0, nl == std::string::npos ? report.size() : nl + 1);
+    }
+  double frame = Since(start);
+  Clock::time_point presentStart = Clock::now();
+  SDL_GL_SwapWindow(m.window);
+  double present = Since(presentStart);
+  if (++m.framesSeen > kWarmUpFrames && m.options.timing) {
+    FrameTiming& t = m.timing;
+    ++t.frames;
+    t.scene3d += m.lastScene3d;
+    t.interface += m.lastInterface;
+    t.simulation += std::max(0.0, frame - m.lastScene3d - m.lastInterface);
+    t.present += present;
+  }
+}
+
+Picture Frontend::Capture() {
+  Impl& m = *impl_;
+  Picture p;
+  if (!m.window) return p;
+  m.Draw(0, true);
+  glFinish();
+  p.width = m.drawW;
+  p.height = m.drawH;
+  std::vector<uint8_t> raw(static_cast<size_t>(p.width) * p.height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  // GL reads bottom row first; pictures are stored top row first.
+  p.rgba.resize(raw.size());
+  const size_t row = static_cast<size_t>(p.width) * 4;
+  for (int y = 0; y < p.height; ++y)
+    std::copy_n(raw.data() + static_cast<size_t>(p.height - 1 - y) * row, row,
+                p.rgba.data() + static_cast<size_t>(y) * row);
+  for (size_t i = 3; i < p.rgba.size(); i += 4)
+    p.rgba[i] = 255;
+  return p;
+}
+
+bool WritePng(const Picture& p, const std::string& path, std::string& error) {
+  if (p.width <= 0 || p.height <= 0) {
+    error = "there is no picture to write";
+    return false;
+  }
+  if (!stbi_write_png(path.c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4)) {
+    error = "cannot write '" + path + "'";
+    return false;
+  }
+  return true;
+}
+
+bool Frontend::SaveScreenshot(const std::string& path, std::string& error) {
+  return WritePng(Capture(), path, error);
+}
+
+void Frontend::PushKey(Key key, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = SDL_GetWindowID(impl_->window);
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeFor(key));
+  e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+  SDL_PushEvent(&e);
+}
+
+void Frontend::PushMouseMove(Vec2 at) {
+  const Impl& m = *impl_;
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = SDL_GetWindowID(m.window);
+  e.motion.x = static_cast<int>(at.x * m.winW / std::max(m.drawW, 1));
+  e.motion.y = static_cast<int>((m.drawH - at.y) * m.winH / std::max(m.drawH, 1));
+  SDL_PushEvent(&e);
+}
+
+void Frontend::PushMouseButton(Vec2 at, bool down, int button) {
+  const Impl& m = *impl_;
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.windowID = SDL_GetWindowID(m.window);
+  e.button.button = button == 1   ? SDL_BUTTON_RIGHT
+                    : button == 2 ? SDL_BUTTON_MIDDLE
+                                  : SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = static_cast<int>(at.x * m.winW / std::max(m.drawW, 1));
+  e.button.y = static_cast<int>((m.drawH - at.y) * m.winH / std::max(m.drawH, 1));
+  SDL_PushEvent(&e);
+}
+
+void Frontend::PushText(const std::string& utf8) {
+  // SDL carries at most 31 bytes an event; longer text arrives in pieces, never mid-character.
+  size_t at = 0;
+  while (at < utf8.size()) {
+    size_t n = std::min<size_t>(utf8.size() - at, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+    while (n > 0 && at + n < utf8.size() &&
+           (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80)
+      --n;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(impl_->window);
+    std::copy_n(utf8.data() + at, n, e.text.text);
+    SDL_PushEvent(&e);
+    at += n;
+  }
+}
+
+void Frontend::PushFinger(int64_t finger, Vec2 at, FingerPhase phase) {
+  const Impl& m = *impl_;
+  SDL_Event e{};
+  e.type = phase == FingerPhase::Down   ? SDL_FINGERDOWN
+           : phase == FingerPhase::Move ? SDL_FINGERMOTION
+                                        : SDL_FINGERUP;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = at.x / std::max(m.drawW, 1);
+  e.tfinger.y = 1 - at.y / std::max(m.drawH, 1);
+  e.tfinger.pressure = phase == FingerPhase::Up ? 0 : 1;
+  e.tfinger.windowID = SDL_GetWindowID(m.window);
+  SDL_PushEvent(&e);
+}
+
+Vec2 Frontend::screenSize() const {
+  return impl_->screen();
+}
+
+std::string Frontend::videoDriver() const {
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d ? d : "";
+}
+
+bool Frontend::vsync() const {
+  return impl_->vsync;
+}
+
+bool Frontend::audible() const {
+  return impl_->audio.audible();
+}
+
+int Frontend::gamepads() const {
+  return impl_->pump.gamepads();
+}
+
+const FrameTiming& Frontend::timing() const {
+  return impl_->timing;
+}
+
+Frontend::DrawReport Frontend::lastDraw() const {
+  DrawReport r;
+  if (!impl_->renderer) return r;
+  const auto& s = impl_->renderer->stats();
+  r.drawCalls = s.drawCalls;
+  r.lamps = s.lamps;
+  r.shadows = s.shadows;
+  r.bloom = s.bloom;
+  r.sunShafts = s.sunShafts;
+  r.targetWidth = s.targetWidth;
+  r.targetHeight = s.targetHeight;
+  return r;
+}
+
+}  // namespace hy

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/input/input.h"
+
+namespace hy {
+
+class Game;
+class WindowServices;
+
+// How the window opens.
+struct WindowOptions {
+  int width = 0;  // 0: from the game's screen-resolution setting
+  int height = 0;
+  bool fullScreen = false;
+  std::string screenshot;  // a PNG of the last frame, written when the run ends
+  bool timing = false;     // measure and report where each frame's time goes
+  int maxFps = 60;         // the loop's own cap where the driver cannot wait for the display
+  int quality = -1;        // 0 low, 1 medium, 2 high; -1 leaves the game's setting
+};
+
+// A picture read back from the window: RGBA, top row first.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+// Where a windowed frame's time goes, summed over the frames measured.
+struct FrameTiming {
+  int frames = 0;
+  double simulation = 0;  // the game's own frame: what headless mode spends
+  double scene3d = 0;     // drawing the world, up to glFinish
+  double interface = 0;   // drawing the interface, up to glFinish
+  double present = 0;     // handing the picture to the display
+  double total() const { return simulation + scene3d + interface + present; }
+};
+
+// The game's window around one Game: an SDL window with a GL 3.3 context, the 3D renderer, the
+// interface through ImGui, the sound mixer and the input from keyboard, mouse, touch and
+// gamepads. Game components never see any of it: they set plain state, this draws and plays it.
+class Frontend {
+ public:
+  Frontend(Game& game, WindowServices* services);
+  ~Frontend();
+  Frontend(const Frontend&) = delete;
+  Frontend& operator=(const Frontend&) = delete;
+
+  // Opens the window; false with the reason. The video driver SDL picks is used (set
+  // SDL_VIDEODRIVER=offscreen to draw without any display).
+  bool Open(const WindowOptions& options, std::string& error);
+  bool isOpen() const;
+
+  // Handles what arrived since the last call: input, resizes, the close button. False once the
+  // player has closed the window.
+  bool PumpEvents();
+  // One game frame of `seconds`, drawn and shown. A minimised window steps nothing.
+  void Frame(float seconds);
+  bool minimized() const;
+  // Waits up to `ms` for something to happen, for an idle minimised window.
+  void Wait(int ms);
+
+  // Draws the current state once more and reads it back, without showing it.
+  Picture Capture();
+  // Capture, written as a PNG; false with the reason.
+  bool SaveScreenshot(const std::string& path, std::string& error);
+
+  // Events as the player's would arrive, through SDL's own queue; the next PumpEvents handles
+  // them. Positions are screen pixels from the bottom-left corner. For tests and demos.
+  void PushKey(Key key, bool down);
+  void PushMouseMove(Vec2 at);
+  void PushMouseButton(Vec2 at, bool down, int button = 0);
+  void PushText(const std::string& utf8);  // typed characters, as an input method sends them
+  enum class FingerPhase { Down, Move, Up };
+  void PushFinger(int64_t finger, Vec2 at, FingerPhase phase);
+
+  Vec2 screenSize() const;
+  std::string videoDriver() const;
+  bool vsync() const;
+  bool audible() const;
+  int gamepads() const;
+  const FrameTiming& timing() const;
+  // What the last drawn frame held: draw calls, lamps, shadows, effects, 3D target size.
+  struct DrawReport {
+    int drawCalls = 0;
+    int lamps = 0;
+    bool shadows = false, bloom = false, sunShafts = false;
+    int targetWidth = 0, targetHeight = 0;
+  };
+  DrawReport lastDraw() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// True when SDL_VIDEODRIVER names a driver (the offscreen one needs no display) or there is an
+// X or Wayland display to open a window on.
+bool DisplayAvailable();
+
+// Writes a picture as PNG; false with the reason.
+bool WritePng(const Picture& picture, const std::string& path, std::string& error);
+
+}  // namespace hy

@@ -1,0 +1,182 @@
+#include "app/window/gpu_cache.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
+
+namespace hy::gfx {
+
+uint64_t PixelHash(const hy::Texture& t) {
+  uint64_t h = 1469598103934665603ull;
+  const std::vector<uint8_t>& p = t.pixels();
+  size_t i = 0;
+  for (; i + 8 <= p.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p.data() + i, 8);
+    h = (h ^ word) * 1099511628211ull;
+  }
+  for (; i < p.size(); ++i)
+    h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+GpuCache::~GpuCache() {
+  Clear();
+}
+
+void GpuCache::Clear() {
+  for (auto& [k, e] : meshes_)
+    Free(e);
+  for (auto& [k, e] : textures_)
+    Free(e);
+  meshes_.clear();
+  textures_.clear();
+}
+
+void GpuCache::Free(MeshEntry& e) {
+  if (e.gpu.vao) glDeleteVertexArrays(1, &e.gpu.vao);
+  if (e.gpu.vbo) glDeleteBuffers(1, &e.gpu.vbo);
+  if (e.gpu.ebo) glDeleteBuffers(1, &e.gpu.ebo);
+  e.gpu = {};
+}
+
+void GpuCache::Free(TextureEntry& e) {
+  if (e.id) glDeleteTextures(1, &e.id);
+  e.id = 0;
+}
+
+const GpuMesh& GpuCache::Mesh(const std::shared_ptr<const hy::Mesh>& mesh) {
+  MeshEntry& e = meshes_[mesh.get()];
+  // The same address can come back for a new mesh once the old one is gone.
+  bool same = !e.source.expired() && e.source.lock() == mesh &&
+              e.vertices == mesh->positions.size() && e.indices == mesh->indices.size();
+  if (!same) {
+    e.source = mesh;
+    Upload(e, *mesh);
+  }
+  e.lastUsed = frame_;
+  return e.gpu;
+}
+
+void GpuCache::Upload(MeshEntry& e, const hy::Mesh& m) {
+  Free(e);
+  ++uploads_;
+  e.vertices = m.positions.size();
+  e.indices = m.indices.size();
+  std::vector<float> data;
+  data.reserve(m.positions.size() * 8);
+  for (size_t i = 0; i < m.positions.size(); ++i) {
+    Vec3 p = m.positions[i];
+    Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3{0, 1, 0};
+    Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2{};
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+  }
+  // An index past the vertices would read outside the buffer: such triangles are left out.
+  std::vector<uint32_t> indices;
+  indices.reserve(m.indices.size());
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+    if (a < e.vertices && b < e.vertices && c < e.vertices)
+      indices.insert(indices.end(), {a, b, c});
+  }
+  GpuMesh& g = e.gpu;
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &g.ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 8 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(6 * sizeof(float)));
+  glBindVertexArray(0);
+  g.indexCount = static_cast<int>(indices.size());
+  if (!m.positions.empty()) {
+    Vec3 lo = m.positions.front(), hi = lo;
+    for (Vec3 p : m.positions) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    Vec3 size = hi - lo;
+    g.flat = std::min({size.x, size.y, size.z}) < 1e-4f;
+  }
+}
+
+unsigned GpuCache::Texture(const std::shared_ptr<const hy::Texture>& texture) {
+  if (!texture || texture->width() <= 0 || texture->height() <= 0) return 0;
+  TextureEntry& e = textures_[texture.get()];
+  bool same = !e.source.expired() && e.source.lock() == texture && e.width == texture->width() &&
+              e.height == texture->height();
+  // Pictures are drawn into rarely (a plate, an avatar): a look every few frames is enough, and
+  // keeps a large texture from costing a hash every frame.
+  if (!same || frame_ - e.checkedAt >= 10) {
+    uint64_t h = PixelHash(*texture);
+    e.checkedAt = frame_;
+    if (!same || h != e.hash) {
+      e.source = texture;
+      Upload(e, *texture, h);
+    }
+  }
+  e.lastUsed = frame_;
+  return e.id;
+}
+
+void GpuCache::Upload(TextureEntry& e, const hy::Texture& t, uint64_t hash) {
+  ++uploads_;
+  if (!e.id) glGenTextures(1, &e.id);
+  e.width = t.width();
+  e.height = t.height();
+  e.hash = hash;
+  glBindTexture(GL_TEXTURE_2D, e.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Our pictures run bottom row first, which is the row order GL expects.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               t.pixels().data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.0f);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GpuCache::EndFrame(int keepFrames) {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.source.expired() ||
+        frame_ - it->second.lastUsed > static_cast<uint64_t>(keepFrames)) {
+      Free(it->second);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.source.expired() ||
+        frame_ - it->second.lastUsed > static_cast<uint64_t>(keepFrames)) {
+      Free(it->second);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  ++frame_;
+}
+
+}  // namespace hy::gfx

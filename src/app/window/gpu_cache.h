@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace hy {
+
+class Mesh;
+class Texture;
+
+namespace gfx {
+
+// A mesh as the GPU holds it.
+struct GpuMesh {
+  unsigned vao = 0, vbo = 0, ebo = 0;
+  int indexCount = 0;
+  bool flat = false;  // no thickness along some axis: a plane, a painted marking
+};
+
+// Meshes and textures uploaded once and kept while the game still holds them. An entry is
+// uploaded again when its source changes shape (meshes) or content (textures), and dropped a
+// few seconds after the last frame that drew it, so a scene load does not leak GPU memory.
+class GpuCache {
+ public:
+  GpuCache() = default;
+  ~GpuCache();
+  GpuCache(const GpuCache&) = delete;
+  GpuCache& operator=(const GpuCache&) = delete;
+
+  const GpuMesh& Mesh(const std::shared_ptr<const hy::Mesh>& mesh);
+  // A GL texture name for the picture; 0 for an empty one.
+  unsigned Texture(const std::shared_ptr<const hy::Texture>& texture);
+
+  // Frees what no frame has used for `keepFrames` frames, and what the game has let go of.
+  void EndFrame(int keepFrames = 300);
+  void Clear();
+
+  size_t meshCount() const { return meshes_.size(); }
+  size_t textureCount() const { return textures_.size(); }
+  // Uploads so far, for the tests' check that a steady scene uploads nothing new.
+  uint64_t uploads() const { return uploads_; }
+
+ private:
+  struct MeshEntry {
+    std::weak_ptr<const hy::Mesh> source;
+    size_t vertices = 0, indices = 0;
+    GpuMesh gpu;
+    uint64_t lastUsed = 0;
+  };
+  struct TextureEntry {
+    std::weak_ptr<const hy::Texture> source;
+    int width = 0, height = 0;
+    uint64_t hash = 0;
+    unsigned id = 0;
+    uint64_t lastUsed = 0;
+    uint64_t checkedAt = 0;
+  };
+  void Upload(MeshEntry& e, const hy::Mesh& m);
+  void Upload(TextureEntry& e, const hy::Texture& t, uint64_t hash);
+  static void Free(MeshEntry& e);
+  static void Free(TextureEntry& e);
+
+  std::unordered_map<const hy::Mesh*, MeshEntry> meshes_;
+  std::unordered_map<const hy::Texture*, TextureEntry> textures_;
+  uint64_t frame_ = 1;
+  uint64_t uploads_ = 0;
+};
+
+// FNV-1a over a texture's pixels: how the cache notices a picture drawn into at run time.
+uint64_t PixelHash(const hy::Texture& t);
+
+}  // namespace gfx
+}  // namespace hy

@@ -1,0 +1,126 @@
+#include "app/window/render_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/text_mesh.h"
+
+namespace hy::gfx {
+
+namespace {
+
+const std::shared_ptr<const Material>& DefaultMaterial() {
+  static const std::shared_ptr<const Material> m = std::make_shared<Material>("Default");
+  return m;
+}
+
+Vec3 Rgb(Color c, float scale) {
+  return {c.r * scale, c.g * scale, c.b * scale};
+}
+
+}  // namespace
+
+RenderList CollectRenderList(const Scene& scene, const RenderSettings& settings, Vec2 screen,
+                             int maxLamps) {
+  RenderList list;
+  list.ambient = settings.ambientLight;
+  list.fog = settings.fog;
+  list.fogColor = settings.fogColor;
+
+  if (Camera* cam = MainCamera(scene)) {
+    ViewInfo& v = list.view;
+    list.hasCamera = true;
+    v.eye = cam->transform().position();
+    v.rotation = cam->transform().rotation().normalized();
+    v.fieldOfView = std::clamp(cam->fieldOfView, 1.0f, 179.0f);
+    v.nearPlane = std::max(cam->nearClipPlane, 0.01f);
+    v.farPlane = std::max(cam->farClipPlane, v.nearPlane * 2);
+    v.aspect = screen.y > 0 ? cam->aspect() : 1.0f;
+    if (!(v.aspect > 0) || !std::isfinite(v.aspect))
+      v.aspect = screen.y > 0 ? screen.x / screen.y : 1;
+    v.clearColor = cam->clearColor;
+    v.bloom = cam->bloom;
+    v.sunShafts = cam->sunShafts;
+    v.view = ViewMatrix(v.eye, v.rotation);
+    v.projection = Mat4::Perspective(v.fieldOfView, v.aspect, v.nearPlane, v.farPlane);
+    v.viewProjection = v.projection * v.view;
+  }
+  const Vec3 eye = list.view.eye;
+  const Vec3 forward = list.view.rotation * Vec3::forward();
+
+  // The sky takes the skybox material's colour; without one, the camera's background colour.
+  list.sky = settings.skybox ? settings.skybox->color : list.view.clearColor;
+
+  for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+    if (!r->enabled() || !r->mesh || r->mesh->indices.empty()) continue;
+    DrawItem item;
+    item.mesh = r->mesh;
+    item.material = r->sharedMaterial() ? std::shared_ptr<const Material>(r->sharedMaterial())
+                                        : DefaultMaterial();
+    item.world = WorldMatrix(r->transform());
+    item.castShadows = r->castShadows;
+    item.receiveShadows = r->receiveShadows;
+    for (Light* lamp : r->gameObject().GetComponents<Light>())
+      if (lamp->enabled() && lamp->type != LightType::Directional && lamp->intensity > 0)
+        item.glow += Rgb(lamp->color, std::min(lamp->intensity, 2.0f));
+    Vec3 centre = item.world.TransformPoint({});
+    item.viewDepth = Dot(centre - eye, forward);
+    if (item.material->shader == ShaderKind::Transparent || item.material->color.a < 0.999f)
+      list.transparent.push_back(std::move(item));
+    else
+      list.opaque.push_back(std::move(item));
+  }
+  std::stable_sort(list.transparent.begin(), list.transparent.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+
+  struct Ranked {
+    LightItem light;
+    float score;
+  };
+  std::vector<Ranked> lamps;
+  for (Light* l : scene.FindObjectsOfType<Light>()) {
+    if (!l->enabled() || !(l->intensity > 0)) continue;
+    LightItem item;
+    item.type = l->type;
+    item.position = l->transform().position();
+    item.direction = l->transform().forward().normalized();
+    item.color = Rgb(l->color, l->intensity);
+    item.intensity = l->intensity;
+    item.range = std::max(l->range, 0.01f);
+    float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad;
+    item.cosOuter = std::cos(half);
+    // A soft rim a fifth of the cone wide, so spot edges do not cut hard.
+    item.cosInner = std::cos(half * 0.8f);
+    item.shadows = l->shadows;
+    if (l->type == LightType::Directional) {
+      list.suns.push_back(item);
+      continue;
+    }
+    // A lamp far outside the view's reach cannot light anything the player sees.
+    float distance = Distance(item.position, eye);
+    if (list.hasCamera && distance - item.range > list.view.farPlane) continue;
+    lamps.push_back({item, distance / item.range});
+  }
+  std::stable_sort(list.suns.begin(), list.suns.end(), [](const LightItem& a, const LightItem& b) {
+    return a.intensity > b.intensity;
+  });
+  std::stable_sort(lamps.begin(), lamps.end(),
+                   [](const Ranked& a, const Ranked& b) { return a.score < b.score; });
+  for (size_t i = 0; i < lamps.size() && static_cast<int>(i) < maxLamps; ++i)
+    list.lamps.push_back(lamps[i].light);
+
+  for (TextMesh* t : scene.FindObjectsOfType<TextMesh>()) {
+    if (!t->enabled() || t->text.empty()) continue;
+    list.texts.push_back({t, WorldMatrix(t->transform())});
+  }
+  return list;
+}
+
+}  // namespace hy::gfx

@@ -1,0 +1,944 @@
+#include "app/window/scene_renderer.h"
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
+#include "platform/ui/text_mesh.h"
+
+namespace hy::gfx {
+
+namespace {
+
+constexpr int kMaxLamps = 16;
+constexpr int kMaxSuns = 2;
+constexpr float kShadowDistance = 70;  // metres of the view that get sun shadows
+
+// The last touch of every picture: a gentle vignette, a soft shoulder instead of hard clipping
+// above white, and a dither that keeps dark gradients (asphalt under a low sun) from banding. It
+// runs in the composite pass, or in each shader when the scene is drawn straight to the window.
+#define HY_FINISH_GLSL                                                                  \
+  "uniform int uFinish;\n"                                                              \
+  "uniform vec2 uViewport;\n"                                                           \
+  "vec3 Shoulder(vec3 c) {\n"                                                           \
+  "  vec3 over = max(c - 0.8, 0.0);\n"                                                  \
+  "  return min(c, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));\n"                            \
+  "}\n"                                                                                 \
+  "vec3 Finish(vec3 c) {\n"                                                             \
+  "  vec2 e = gl_FragCoord.xy / uViewport - 0.5;\n"                                     \
+  "  c *= 1.0 - dot(e, e) * 0.28;\n"                                                    \
+  "  float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);\n" \
+  "  return Shoulder(c) + (n - 0.5) / 255.0;\n"                                         \
+  "}\n"
+
+const char* kLitVertex = R"(
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uShadowMatrix;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadow;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  vShadow = uShadowMatrix * world;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = HY_FINISH_GLSL R"(
+const int kMaxLamps = 16;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform sampler2D uTexture;
+uniform int uHasTexture;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+uniform int uLit;
+uniform int uSpecular;
+uniform vec3 uAmbient;
+uniform int uSunCount;
+uniform vec3 uSunDir[2];
+uniform vec3 uSunColor[2];
+uniform int uLampCount;
+uniform vec4 uLampPos[kMaxLamps];    // w: range
+uniform vec4 uLampColor[kMaxLamps];  // w: 0 point, 1 spot
+uniform vec4 uLampDir[kMaxLamps];    // w: cosine of the cone's edge
+uniform vec4 uLampCone[kMaxLamps];   // x: cosine where the full beam starts
+uniform vec3 uEye;
+uniform int uShadowOn;
+uniform int uShadowSoft;
+uniform int uReceiveShadows;
+uniform float uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadow;
+out vec4 fragColor;
+
+float SunShadow(vec3 n, vec3 l) {
+  if (uShadowOn == 0 || uReceiveShadows == 0) return 1.0;
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  p.z -= max(0.0025 * (1.0 - dot(n, l)), 0.0006);
+  if (uShadowSoft == 0) return texture(uShadowMap, p);
+  // Four filtered taps, each already a 2×2 comparison: soft edges for little work.
+  vec2 o = vec2(uShadowTexel * 0.75);
+  return 0.25 * (texture(uShadowMap, p + vec3(-o.x, -o.y, 0.0)) +
+                 texture(uShadowMap, p + vec3(o.x, -o.y, 0.0)) +
+                 texture(uShadowMap, p + vec3(-o.x, o.y, 0.0)) +
+                 texture(uShadowMap, p + vec3(o.x, o.y, 0.0)));
+}
+
+void main() {
+  vec4 base = uColor;
+  if (uHasTexture == 1) base *= texture(uTexture, vUv * uUvScale + uUvOffset);
+  vec3 color = base.rgb;
+  if (uLit == 1) {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uEye - vWorld);
+    // Sky light from above, a darker bounce from the ground below: shapes read even in shade.
+    vec3 light = uAmbient * mix(0.6, 1.05, n.y * 0.5 + 0.5);
+    vec3 spec = vec3(0.0);
+    for (int i = 0; i < uSunCount; ++i) {
+      vec3 l = -uSunDir[i];
+      float ndl = max(dot(n, l), 0.0);
+      float shadow = i == 0 ? SunShadow(n, l) : 1.0;
+      light += uSunColor[i] * ndl * shadow;
+      if (uSpecular == 1) {
+        vec3 h = normalize(l + v);
+        spec += uSunColor[i] * pow(max(dot(n, h), 0.0), 40.0) * 0.16 * shadow * step(0.001, ndl);
+      }
+    }
+    for (int i = 0; i < uLampCount; ++i) {
+      vec3 d = uLampPos[i].xyz - vWorld;
+      float dist = length(d);
+      vec3 l = d / max(dist, 1e-4);
+      float fall = clamp(1.0 - dist / uLampPos[i].w, 0.0, 1.0);
+      float att = fall * fall;
+      if (uLampColor[i].w > 0.5)
+        att *= smoothstep(uLampDir[i].w, uLampCone[i].x, dot(-l, uLampDir[i].xyz));
+      // Half wrap, so a lamp close to a surface still lights it when it grazes.
+      float ndl = clamp(dot(n, l) * 0.75 + 0.25, 0.0, 1.0);
+      light += uLampColor[i].rgb * ndl * att;
+    }
+    color = base.rgb * light + spec;
+  }
+  color += uEmission;
+  if (uFog == 1) {
+    float f = 1.0 - exp(-uFogDensity * length(uEye - vWorld));
+    color = mix(color, uFogColor, clamp(f, 0.0, 1.0));
+  }
+  if (uFinish == 1) color = Finish(color);
+  fragColor = vec4(color, base.a);
+}
+)";
+
+const char* kDepthVertex = R"(
+uniform mat4 uLightViewProjection;
+uniform mat4 uModel;
+layout(location = 0) in vec3 aPosition;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+
+const char* kDepthFragment = R"(
+void main() {}
+)";
+
+// A triangle that covers the screen, made from the vertex number alone.
+const char* kFullScreenVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+// The sky fills what the world left empty: drawn after the opaque meshes at the far plane, so
+// covered pixels are never shaded. The view ray is interpolated from the corners.
+const char* kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 a = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = b.xyz / b.w - a.xyz / a.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = HY_FINISH_GLSL R"(
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform int uHasSun;
+in vec3 vRay;
+out vec4 fragColor;
+void main() {
+  vec3 dir = normalize(vRay);
+  float h = dir.y;
+  vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, sqrt(clamp(h, 0.0, 1.0)))
+                    : mix(uHorizon, uGround, clamp(-h * 4.0, 0.0, 1.0));
+  if (uHasSun == 1) {
+    float s = max(dot(dir, -uSunDir), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+    c += uSunColor * (smoothstep(0.9993, 0.9997, s) * 2.5 + s8 * s4 * s2 * 0.22);
+  }
+  if (uFinish == 1) c = Finish(c);
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kLabelVertex = R"(
+uniform mat4 uViewProjection;
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kLabelFragment = HY_FINISH_GLSL R"(
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  float a = texture(uAtlas, vUv).a * vColor.a;
+  if (a < 0.02) discard;
+  fragColor = vec4(uFinish == 1 ? Finish(vColor.rgb) : vColor.rgb, a);
+}
+)";
+
+// Keeps what is brighter than white, a quarter of the size, for the glow of lamps and sun.
+const char* kBrightFragment = R"(
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+uniform float uThreshold;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+  vec3 c = vec3(0.0);
+  c += texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb;
+  c += texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb;
+  c += texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb;
+  c += texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb;
+  c *= 0.25;
+  float peak = max(c.r, max(c.g, c.b));
+  fragColor = vec4(c * max(peak - uThreshold, 0.0) / max(peak, 1e-4), 1.0);
+}
+)";
+
+const char* kBlurFragment = R"(
+uniform sampler2D uSource;
+uniform vec2 uStep;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+  const float w[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
+  vec3 c = texture(uSource, vUv).rgb * w[0];
+  for (int i = 1; i < 5; ++i) {
+    c += texture(uSource, vUv + uStep * float(i)).rgb * w[i];
+    c += texture(uSource, vUv - uStep * float(i)).rgb * w[i];
+  }
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+// Open sky near the sun: the source of the shafts, which the radial blur then drags outward.
+const char* kShaftMaskFragment = R"(
+uniform sampler2D uColor;
+uniform sampler2D uDepth;
+uniform vec2 uSun;
+uniform float uAspect;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+  float sky = texture(uDepth, vUv).r >= 0.99999 ? 1.0 : 0.0;
+  vec2 d = (vUv - uSun) * vec2(uAspect, 1.0);
+  float near = clamp(1.0 - length(d) * 1.6, 0.0, 1.0);
+  vec3 c = texture(uColor, vUv).rgb;
+  fragColor = vec4(c * sky * near * near, 1.0);
+}
+)";
+
+const char* kShaftBlurFragment = R"(
+uniform sampler2D uSource;
+uniform vec2 uSun;
+uniform float uSpread;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+  const int kSamples = 24;
+  vec2 step = (uSun - vUv) * uSpread / float(kSamples);
+  vec2 uv = vUv;
+  vec3 sum = vec3(0.0);
+  float weight = 1.0;
+  for (int i = 0; i < kSamples; ++i) {
+    sum += texture(uSource, uv).rgb * weight;
+    weight *= 0.96;
+    uv += step;
+  }
+  fragColor = vec4(sum / float(kSamples) * 2.2, 1.0);
+}
+)";
+
+const char* kCompositeFragment = HY_FINISH_GLSL R"(
+uniform sampler2D uScene;
+uniform sampler2D uBloom;
+uniform sampler2D uShafts;
+uniform int uBloomOn;
+uniform int uShaftsOn;
+uniform int uSmooth;
+uniform vec2 uTexel;
+uniform vec3 uShaftColor;
+in vec2 vUv;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+// Edge smoothing in the spirit of FXAA: where brightness steps across a few pixels, blend along
+// the step instead of across it. Cheap enough for a software renderer, unlike multisampling.
+vec3 Smoothed(vec2 uv) {
+  vec3 m = texture(uScene, uv).rgb;
+  float lm = Luma(m);
+  float nw = Luma(texture(uScene, uv + vec2(-1.0, -1.0) * uTexel).rgb);
+  float ne = Luma(texture(uScene, uv + vec2(1.0, -1.0) * uTexel).rgb);
+  float sw = Luma(texture(uScene, uv + vec2(-1.0, 1.0) * uTexel).rgb);
+  float se = Luma(texture(uScene, uv + vec2(1.0, 1.0) * uTexel).rgb);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.05, hi * 0.15)) return m;
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (texture(uScene, uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                  texture(uScene, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb +
+                             texture(uScene, uv + dir * 0.5).rgb);
+  float lb = Luma(b);
+  return (lb < lo || lb > hi) ? a : b;
+}
+void main() {
+  vec3 c = uSmooth == 1 ? Smoothed(vUv) : texture(uScene, vUv).rgb;
+  if (uBloomOn == 1) c += texture(uBloom, vUv).rgb * 0.7;
+  if (uShaftsOn == 1) c += texture(uShafts, vUv).rgb * uShaftColor;
+  fragColor = vec4(Finish(c), 1.0);
+}
+)";
+
+Vec3 Rgb(Color c) {
+  return {c.r, c.g, c.b};
+}
+
+Vec3 Mix(Vec3 a, Vec3 b, float t) {
+  return a + (b - a) * t;
+}
+
+}  // namespace
+
+QualityProfile ProfileFor(int level) {
+  switch (std::clamp(level, 0, 2)) {
+    case 0:
+      return {false, false, false, 4};
+    case 1:
+      return {true, false, false, 8};
+    default:
+      return {true, true, true, kMaxLamps};
+  }
+}
+
+bool SunOnScreen(const ViewInfo& view, Vec3 sunDirection, Vec2& out) {
+  Vec3 toward = -sunDirection.normalized();
+  Vec3 local = view.rotation.inverse() * toward;
+  if (local.z <= 0.05f) return false;
+  Vec3 p = view.viewProjection.TransformPoint(view.eye + toward * (view.farPlane * 0.5f));
+  out = {p.x * 0.5f + 0.5f, p.y * 0.5f + 0.5f};
+  return true;
+}
+
+SceneRenderer::~SceneRenderer() {
+  FreeTarget(target_);
+  for (Half* h : {&bloomA_, &bloomB_, &shaftA_, &shaftB_})
+    FreeHalf(*h);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (labelVao_) glDeleteVertexArrays(1, &labelVao_);
+  if (labelVbo_) glDeleteBuffers(1, &labelVbo_);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+  if (!lit_.Build("lit", kLitVertex, kLitFragment, error) ||
+      !depth_.Build("shadow depth", kDepthVertex, kDepthFragment, error) ||
+      !sky_.Build("sky", kSkyVertex, kSkyFragment, error) ||
+      !label_.Build("labels", kLabelVertex, kLabelFragment, error) ||
+      !bright_.Build("bright pass", kFullScreenVertex, kBrightFragment, error) ||
+      !blur_.Build("blur", kFullScreenVertex, kBlurFragment, error) ||
+      !shaftMask_.Build("shaft mask", kFullScreenVertex, kShaftMaskFragment, error) ||
+      !shaftBlur_.Build("shaft blur", kFullScreenVertex, kShaftBlurFragment, error) ||
+      !composite_.Build("composite", kFullScreenVertex, kCompositeFragment, error))
+    return false;
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &labelVao_);
+  glGenBuffers(1, &labelVbo_);
+  glBindVertexArray(labelVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, labelVbo_);
+  const GLsizei stride = 9 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void SceneRenderer::FreeTarget(Target& t) {
+  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+  for (unsigned* tex : {&t.color, &t.depth})
+    if (*tex) glDeleteTextures(1, tex);
+  t = {};
+}
+
+void SceneRenderer::FreeHalf(Half& h) {
+  if (h.fbo) glDeleteFramebuffers(1, &h.fbo);
+  if (h.tex) glDeleteTextures(1, &h.tex);
+  h = {};
+}
+
+void SceneRenderer::EnsureTarget(int w, int h) {
+  if (target_.fbo && target_.width == w && target_.height == h) return;
+  FreeTarget(target_);
+  Target& t = target_;
+  t.width = w;
+  t.height = h;
+  // Half floats hold what is brighter than white, which is what bloom feeds on.
+  glGenTextures(1, &t.color);
+  glBindTexture(GL_TEXTURE_2D, t.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, w, h, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenTextures(1, &t.depth);
+  glBindTexture(GL_TEXTURE_2D, t.depth);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::EnsureHalf(Half& h, int w, int hh) {
+  if (h.fbo && h.width == w && h.height == hh) return;
+  FreeHalf(h);
+  h.width = w;
+  h.height = hh;
+  glGenTextures(1, &h.tex);
+  glBindTexture(GL_TEXTURE_2D, h.tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, w, hh, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &h.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, h.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, h.tex, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::EnsureShadowMap(int size) {
+  if (shadowTex_ && shadowSize_ == size) return;
+  if (!shadowTex_) glGenTextures(1, &shadowTex_);
+  shadowSize_ = size;
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::FullScreen(GlProgram& p) {
+  p.Use();
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void SceneRenderer::Draw(const RenderList& list, int qualityLevel, int width, int height,
+                         float viewScale) {
+  stats_ = {};
+  if (width <= 0 || height <= 0) return;
+  QualityProfile q = ProfileFor(qualityLevel);
+  specular_ = q.specular;
+  if (!list.hasCamera) {
+    // No camera: nothing of the world to show; the interface covers the screen.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0.09f, 0.12f, 0.17f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    cache_.EndFrame();
+    return;
+  }
+  const ViewInfo& v = list.view;
+  const float scale = std::clamp(viewScale, 0.1f, 1.0f);
+  // Straight into the window when nothing needs the picture afterwards: on a software renderer a
+  // full-screen pass less is a large share of the frame.
+  const bool composite = v.bloom || v.sunShafts || q.smoothEdges || scale < 1;
+  const int tw = composite ? std::max(1, static_cast<int>(std::lround(width * scale))) : width;
+  const int th = composite ? std::max(1, static_cast<int>(std::lround(height * scale))) : height;
+  stats_.composited = composite;
+  stats_.targetWidth = tw;
+  stats_.targetHeight = th;
+
+  // Sun shadows, from the brightest sun that casts them; a scene that marks none still gets them
+  // from its brightest sun, as a lit yard without any shadow looks pasted together.
+  Mat4 shadowMatrix;
+  bool shadowOn = false, soft = true;
+  if (q.shadows && !list.suns.empty()) {
+    const LightItem* caster = &list.suns.front();
+    for (const LightItem& s : list.suns)
+      if (s.shadows != LightShadows::None) {
+        caster = &s;
+        break;
+      }
+    shadowMatrix = DrawShadows(list, *caster);
+    shadowOn = true;
+    soft = caster->shadows != LightShadows::Hard;
+  }
+  stats_.shadows = shadowOn;
+
+  if (composite) EnsureTarget(tw, th);
+  glBindFramebuffer(GL_FRAMEBUFFER, composite ? target_.fbo : 0);
+  glViewport(0, 0, tw, th);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const bool finish = !composite;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The game's meshes wind counter-clockwise in its left-handed world, which GL, seeing the
+  // picture from the other side of the z axis, counts as clockwise.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  DrawMeshes(list, list.opaque, shadowOn, shadowMatrix, soft, finish, tw, th);
+  DrawSky(list, finish, tw, th);
+  if (!list.transparent.empty()) {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawMeshes(list, list.transparent, shadowOn, shadowMatrix, soft, finish, tw, th);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  DrawLabels(list, finish, tw, th);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  if (composite) DrawPost(list, q.smoothEdges, width, height);
+  cache_.EndFrame();
+}
+
+Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun) {
+  const int size = 2048;
+  EnsureShadowMap(size);
+  const ViewInfo& v = list.view;
+  // A sphere around the near part of the view; a sphere keeps the map's size steady as the
+  // camera turns, and snapping its centre to whole texels keeps edges from crawling.
+  float farPart = std::min(v.farPlane, kShadowDistance);
+  float tanHalf = std::tan(v.fieldOfView * 0.5f * kDeg2Rad);
+  float hh = farPart * tanHalf, hw = hh * v.aspect;
+  float mid = farPart * 0.5f;
+  float radius = std::sqrt(hw * hw + hh * hh + mid * mid);
+  Vec3 forward = v.rotation * Vec3::forward();
+  Vec3 centre = v.eye + forward * mid;
+  Vec3 dir = sun.direction.normalized();
+  Quat lightRot = Quat::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
+  Mat4 lightView = ViewMatrix({0, 0, 0}, lightRot);
+  Vec3 c = lightView.TransformPoint(centre);
+  float texel = 2 * radius / static_cast<float>(size);
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  const float behind = 120;  // casters up-sun of the view still throw shadows into it
+  Mat4 proj = Mat4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                 c.z - radius - behind, c.z + radius);
+  Mat4 lightViewProj = proj * lightView;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, size, size);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Both faces cast: the game's ground planes and thin signs have one face only.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  depth_.Use();
+  depth_.SetMat4("uLightViewProjection", lightViewProj.m);
+  for (const std::vector<DrawItem>* items : {&list.opaque, &list.transparent})
+    for (const DrawItem& item : *items) {
+      if (!item.castShadows) continue;
+      const GpuMesh& g = cache_.Mesh(item.mesh);
+      // A flat mesh (ground, paint, a decal) has nothing under it to shade, and the ground alone
+      // would fill the whole map.
+      if (!g.indexCount || g.flat) continue;
+      depth_.SetMat4("uModel", item.world.m);
+      glBindVertexArray(g.vao);
+      glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+    }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+  return lightViewProj;
+}
+
+void SceneRenderer::DrawSky(const RenderList& list, bool finish, int width, int height) {
+  Vec3 zenith = Rgb(list.sky);
+  Vec3 horizon = Mix(zenith, {1, 1, 1}, 0.55f);
+  Vec3 ground = Mix(Rgb(list.ambient), {0.25f, 0.25f, 0.25f}, 0.5f);
+  if (list.fog) horizon = Mix(horizon, Rgb(list.fogColor), 0.7f);
+  zenith = Mix(zenith, zenith * 0.75f, 0.5f);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);  // only where the world left the far plane showing
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  sky_.Use();
+  sky_.Set("uFinish", finish ? 1 : 0);
+  sky_.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
+  sky_.SetMat4("uInverseViewProjection", list.view.viewProjection.Inverse().m);
+  sky_.Set("uZenith", zenith.x, zenith.y, zenith.z);
+  sky_.Set("uHorizon", horizon.x, horizon.y, horizon.z);
+  sky_.Set("uGround", ground.x, ground.y, ground.z);
+  if (!list.suns.empty()) {
+    const LightItem& sun = list.suns.front();
+    sky_.Set("uHasSun", 1);
+    sky_.Set("uSunDir", sun.direction.x, sun.direction.y, sun.direction.z);
+    sky_.Set("uSunColor", sun.color.x, sun.color.y, sun.color.z);
+  } else {
+    sky_.Set("uHasSun", 0);
+  }
+  FullScreen(sky_);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawItem>& items,
+                               bool shadowOn, const Mat4& shadowMatrix, bool soft, bool finish,
+                               int width, int height) {
+  if (items.empty()) return;
+  lit_.Use();
+  lit_.Set("uFinish", finish ? 1 : 0);
+  lit_.Set("uSpecular", specular_ ? 1 : 0);
+  lit_.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
+  const ViewInfo& v = list.view;
+  lit_.SetMat4("uViewProjection", v.viewProjection.m);
+  lit_.SetMat4("uShadowMatrix", shadowMatrix.m);
+  lit_.Set("uEye", v.eye.x, v.eye.y, v.eye.z);
+  lit_.Set("uAmbient", list.ambient.r, list.ambient.g, list.ambient.b);
+  lit_.Set("uTexture", 0);
+  lit_.Set("uShadowMap", 1);
+  lit_.Set("uShadowOn", shadowOn ? 1 : 0);
+  lit_.Set("uShadowSoft", soft ? 1 : 0);
+  lit_.Set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+  lit_.Set("uFog", list.fog ? 1 : 0);
+  lit_.Set("uFogColor", list.fogColor.r, list.fogColor.g, list.fogColor.b);
+  lit_.Set("uFogDensity", 0.012f);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowOn ? shadowTex_ : 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  float suns[kMaxSuns * 3] = {}, sunColors[kMaxSuns * 3] = {};
+  int sunCount = std::min(static_cast<int>(list.suns.size()), kMaxSuns);
+  for (int i = 0; i < sunCount; ++i) {
+    const LightItem& s = list.suns[static_cast<size_t>(i)];
+    Vec3 d = s.direction.normalized();
+    suns[i * 3] = d.x, suns[i * 3 + 1] = d.y, suns[i * 3 + 2] = d.z;
+    sunColors[i * 3] = s.color.x, sunColors[i * 3 + 1] = s.color.y,
+                  sunColors[i * 3 + 2] = s.color.z;
+  }
+  lit_.Set("uSunCount", sunCount);
+  lit_.SetVec3Array("uSunDir[0]", sunCount, suns);
+  lit_.SetVec3Array("uSunColor[0]", sunCount, sunColors);
+
+  float pos[kMaxLamps * 4] = {}, col[kMaxLamps * 4] = {}, dir[kMaxLamps * 4] = {},
+                        cone[kMaxLamps * 4] = {};
+  int lampCount = std::min(static_cast<int>(list.lamps.size()), kMaxLamps);
+  for (int i = 0; i < lampCount; ++i) {
+    const LightItem& l = list.lamps[static_cast<size_t>(i)];
+    float* p = pos + i * 4;
+    p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = l.range;
+    float* c = col + i * 4;
+    c[0] = l.color.x, c[1] = l.color.y, c[2] = l.color.z;
+    c[3] = l.type == LightType::Spot ? 1.0f : 0.0f;
+    float* d = dir + i * 4;
+    d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.cosOuter;
+    cone[i * 4] = l.cosInner;
+  }
+  stats_.lamps = lampCount;
+  lit_.Set("uLampCount", lampCount);
+  lit_.SetVec4Array("uLampPos[0]", lampCount, pos);
+  lit_.SetVec4Array("uLampColor[0]", lampCount, col);
+  lit_.SetVec4Array("uLampDir[0]", lampCount, dir);
+  lit_.SetVec4Array("uLampCone[0]", lampCount, cone);
+
+  float normal[9];
+  for (const DrawItem& item : items) {
+    const GpuMesh& g = cache_.Mesh(item.mesh);
+    if (!g.indexCount) continue;
+    const Material& m = *item.material;
+    lit_.SetMat4("uModel", item.world.m);
+    NormalMatrix(item.world, normal);
+    lit_.SetMat3("uNormalMatrix", normal);
+    lit_.Set("uColor", m.color.r, m.color.g, m.color.b, m.color.a);
+    Vec3 e = Rgb(m.emission) + item.glow;
+    lit_.Set("uEmission", e.x, e.y, e.z);
+    lit_.Set("uLit", m.shader == ShaderKind::Unlit ? 0 : 1);
+    lit_.Set("uReceiveShadows", item.receiveShadows ? 1 : 0);
+    unsigned tex = m.mainTexture ? cache_.Texture(m.mainTexture) : 0;
+    lit_.Set("uHasTexture", tex ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    lit_.Set("uUvScale", m.mainTextureScale.x, m.mainTextureScale.y);
+    lit_.Set("uUvOffset", m.mainTextureOffset.x, m.mainTextureOffset.y);
+    // A mirrored object (a negative scale) turns its windings inside out.
+    const Mat4& w = item.world;
+    float det = w(0, 0) * (w(1, 1) * w(2, 2) - w(1, 2) * w(2, 1)) -
+                w(0, 1) * (w(1, 0) * w(2, 2) - w(1, 2) * w(2, 0)) +
+                w(0, 2) * (w(1, 0) * w(2, 1) - w(1, 1) * w(2, 0));
+    glFrontFace(det < 0 ? GL_CCW : GL_CW);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+  }
+  glFrontFace(GL_CW);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawLabels(const RenderList& list, bool finish, int width, int height) {
+  if (list.texts.empty() || !labelFont_ || !atlas_) return;
+  labelVertices_.clear();
+  ImFont* font = labelFont_;
+  for (const TextItem& item : list.texts) {
+    const TextMesh& t = *item.text;
+    // As on the engine the game was tuned on: a line is a tenth of a unit per font point,
+    // times the character size; size 0 stands for the font's own 13 points.
+    float lineWorld = 0.1f * t.characterSize * static_cast<float>(t.fontSize > 0 ? t.fontSize : 13);
+    float k = lineWorld / font->FontSize;
+    // Lines and their widths, in font pixels.
+    std::vector<std::pair<size_t, size_t>> lines;
+    std::vector<float> widths;
+    size_t start = 0;
+    while (start <= t.text.size()) {
+      size_t end = t.text.find('\n', start);
+      if (end == std::string::npos) end = t.text.size();
+      lines.push_back({start, end});
+      widths.push_back(font->CalcTextSizeA(font->FontSize, FLT_MAX, 0, t.text.c_str() + start,
+                                           t.text.c_str() + end)
+                           .x);
+      start = end + 1;
+    }
+    float blockW = *std::max_element(widths.begin(), widths.end());
+    float blockH = font->FontSize * static_cast<float>(lines.size());
+    int column = static_cast<int>(t.anchor) % 3, row = static_cast<int>(t.anchor) / 3;
+    float top = row == 0 ? 0 : row == 1 ? blockH * 0.5f : blockH;
+    Color c = t.color;
+    for (size_t li = 0; li < lines.size(); ++li) {
+      float x = column == 0 ? 0 : column == 1 ? -widths[li] * 0.5f : -widths[li];
+      (void)blockW;
+      float y = -top + font->FontSize * static_cast<float>(li);  // pixels down from the anchor
+      const char* s = t.text.c_str() + lines[li].first;
+      const char* e = t.text.c_str() + lines[li].second;
+      while (s < e) {
+        unsigned int cp = 0;
+        int n = ImTextCharFromUtf8(&cp, s, e);
+        s += n > 0 ? n : 1;
+        const ImFontGlyph* g = font->FindGlyph(static_cast<ImWchar>(cp));
+        if (!g) continue;
+        if (g->Visible) {
+          Vec3 corners[4] = {{x + g->X0, y + g->Y0, 0},
+                             {x + g->X1, y + g->Y0, 0},
+                             {x + g->X1, y + g->Y1, 0},
+                             {x + g->X0, y + g->Y1, 0}};
+          float uv[4][2] = {{g->U0, g->V0}, {g->U1, g->V0}, {g->U1, g->V1}, {g->U0, g->V1}};
+          Vec3 world[4];
+          for (int i = 0; i < 4; ++i)
+            world[i] = item.world.TransformPoint({corners[i].x * k, -corners[i].y * k, 0});
+          for (int i : {0, 1, 2, 0, 2, 3})
+            labelVertices_.insert(labelVertices_.end(), {world[i].x, world[i].y, world[i].z,
+                                                         uv[i][0], uv[i][1], c.r, c.g, c.b, c.a});
+        }
+        x += g->AdvanceX;
+      }
+    }
+  }
+  if (labelVertices_.empty()) return;
+  glBindVertexArray(labelVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, labelVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(labelVertices_.size() * sizeof(float)),
+               labelVertices_.data(), GL_STREAM_DRAW);
+  label_.Use();
+  label_.Set("uFinish", finish ? 1 : 0);
+  label_.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
+  label_.SetMat4("uViewProjection", list.view.viewProjection.m);
+  label_.Set("uAtlas", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  // Labels painted on the ground sit exactly on it; pull them forward so they win the depth test.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-2.0f, -4.0f);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(labelVertices_.size() / 9));
+  ++stats_.drawCalls;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawPost(const RenderList& list, bool smoothEdges, int width, int height) {
+  const ViewInfo& v = list.view;
+  const int tw = target_.width, th = target_.height;
+  const int qw = std::max(1, tw / 4), qh = std::max(1, th / 4);
+  bool bloom = v.bloom;
+  Vec2 sun;
+  bool shafts =
+      v.sunShafts && !list.suns.empty() && SunOnScreen(v, list.suns.front().direction, sun);
+  stats_.bloom = bloom;
+  stats_.sunShafts = shafts;
+  glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE0);
+  if (bloom) {
+    EnsureHalf(bloomA_, qw, qh);
+    EnsureHalf(bloomB_, qw, qh);
+    glViewport(0, 0, qw, qh);
+    glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
+    bright_.Use();
+    bright_.Set("uSource", 0);
+    bright_.Set("uTexel", 1.5f / static_cast<float>(tw), 1.5f / static_cast<float>(th));
+    bright_.Set("uThreshold", 1.2f);
+    glBindTexture(GL_TEXTURE_2D, target_.color);
+    FullScreen(bright_);
+    for (int pass = 0; pass < 2; ++pass) {
+      glBindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
+      blur_.Use();
+      blur_.Set("uSource", 0);
+      blur_.Set("uStep", (1.0f + pass) / static_cast<float>(qw), 0.0f);
+      glBindTexture(GL_TEXTURE_2D, bloomA_.tex);
+      FullScreen(blur_);
+      glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
+      blur_.Set("uStep", 0.0f, (1.0f + pass) / static_cast<float>(qh));
+      glBindTexture(GL_TEXTURE_2D, bloomB_.tex);
+      FullScreen(blur_);
+    }
+  }
+  if (shafts) {
+    EnsureHalf(shaftA_, qw, qh);
+    EnsureHalf(shaftB_, qw, qh);
+    glViewport(0, 0, qw, qh);
+    glBindFramebuffer(GL_FRAMEBUFFER, shaftA_.fbo);
+    shaftMask_.Use();
+    shaftMask_.Set("uColor", 0);
+    shaftMask_.Set("uDepth", 1);
+    shaftMask_.Set("uSun", sun.x, sun.y);
+    shaftMask_.Set("uAspect", v.aspect);
+    glBindTexture(GL_TEXTURE_2D, target_.color);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, target_.depth);
+    glActiveTexture(GL_TEXTURE0);
+    FullScreen(shaftMask_);
+    // Two radial passes, the second on a shorter reach, stretch the sky's light into rays.
+    float spreads[2] = {0.9f, 0.45f};
+    Half* from = &shaftA_;
+    Half* to = &shaftB_;
+    for (float spread : spreads) {
+      glBindFramebuffer(GL_FRAMEBUFFER, to->fbo);
+      shaftBlur_.Use();
+      shaftBlur_.Set("uSource", 0);
+      shaftBlur_.Set("uSun", sun.x, sun.y);
+      shaftBlur_.Set("uSpread", spread);
+      glBindTexture(GL_TEXTURE_2D, from->tex);
+      FullScreen(shaftBlur_);
+      std::swap(from, to);
+    }
+    if (from != &shaftA_) std::swap(shaftA_, shaftB_);
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  composite_.Use();
+  composite_.Set("uScene", 0);
+  composite_.Set("uBloom", 1);
+  composite_.Set("uShafts", 2);
+  composite_.Set("uBloomOn", bloom ? 1 : 0);
+  composite_.Set("uShaftsOn", shafts ? 1 : 0);
+  composite_.Set("uSmooth", smoothEdges ? 1 : 0);
+  composite_.Set("uTexel", 1.0f / static_cast<float>(tw), 1.0f / static_cast<float>(th));
+  composite_.Set("uFinish", 1);
+  composite_.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
+  Vec3 shaftColor = list.suns.empty() ? Vec3{} : list.suns.front().color * 0.55f;
+  composite_.Set("uShaftColor", shaftColor.x, shaftColor.y, shaftColor.z);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shafts ? shaftA_.tex : 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, bloom ? bloomA_.tex : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, target_.color);
+  FullScreen(composite_);
+  glBindVertexArray(0);
+}
+
+}  // namespace hy::gfx

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/window/gl_program.h"
+#include "app/window/gpu_cache.h"
+#include "app/window/render_list.h"
+
+struct ImFont;
+
+namespace hy::gfx {
+
+// What a quality level turns on.
+struct QualityProfile {
+  bool specular = true;  // the sun's highlights on paint and glass
+  bool smoothEdges = false;
+  bool shadows = false;
+  int maxLamps = 8;
+};
+QualityProfile ProfileFor(int qualityLevel);
+
+// The 3D view of a RenderList: a sky gradient, lit low-poly meshes with their materials, the
+// lamps that are on, sun shadows at the high level, 3D labels, and the camera's bloom and sun
+// shafts; drawn into an off-screen target and resolved into the window's back buffer.
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Needs a current GL context.
+  bool Init(std::string& error);
+  // The font 3D labels are set in, and the GL texture of its atlas.
+  void SetLabelFont(ImFont* font, unsigned atlasTexture) {
+    labelFont_ = font;
+    atlas_ = atlasTexture;
+  }
+
+  // Draws into the default framebuffer of `width` × `height` pixels. `viewScale` shrinks the 3D
+  // view below the window's size (a lower screen resolution in full screen).
+  void Draw(const RenderList& list, int qualityLevel, int width, int height, float viewScale = 1);
+
+  GpuCache& cache() { return cache_; }
+
+  struct Stats {
+    int drawCalls = 0;
+    int lamps = 0;
+    bool shadows = false;
+    bool bloom = false;
+    bool sunShafts = false;
+    bool composited = false;  // drawn off screen and composited, rather than straight to the window
+    int targetWidth = 0, targetHeight = 0;
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct Target {
+    unsigned fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+  struct Half {
+    unsigned fbo = 0, tex = 0;
+    int width = 0, height = 0;
+  };
+  void EnsureTarget(int width, int height);
+  void EnsureHalf(Half& h, int width, int height);
+  static void FreeTarget(Target& t);
+  static void FreeHalf(Half& h);
+  void EnsureShadowMap(int size);
+  Mat4 DrawShadows(const RenderList& list, const LightItem& sun);
+  // `finish`: the shaders apply the picture's last touch themselves (no composite pass).
+  void DrawSky(const RenderList& list, bool finish, int width, int height);
+  void DrawMeshes(const RenderList& list, const std::vector<DrawItem>& items, bool shadowOn,
+                  const Mat4& shadowMatrix, bool soft, bool finish, int width, int height);
+  void DrawLabels(const RenderList& list, bool finish, int width, int height);
+  void DrawPost(const RenderList& list, bool smoothEdges, int width, int height);
+  void FullScreen(GlProgram& p);
+
+  GlProgram lit_, depth_, sky_, label_, bright_, blur_, shaftMask_, shaftBlur_, composite_;
+  unsigned emptyVao_ = 0;
+  unsigned labelVao_ = 0, labelVbo_ = 0;
+  unsigned shadowFbo_ = 0, shadowTex_ = 0;
+  int shadowSize_ = 0;
+  Target target_;
+  Half bloomA_, bloomB_, shaftA_, shaftB_;
+  GpuCache cache_;
+  ImFont* labelFont_ = nullptr;
+  unsigned atlas_ = 0;
+  Stats stats_;
+  bool specular_ = true;
+  std::vector<float> labelVertices_;
+};
+
+// The screen point of the sun for the shafts: where the light comes from, in 0..1 of the view;
+// false when the sun is behind the camera.
+bool SunOnScreen(const ViewInfo& view, Vec3 sunDirection, Vec2& out);
+
+}  // namespace hy::gfx

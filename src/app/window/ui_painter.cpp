@@ -1,0 +1,456 @@
+#include "app/window/ui_painter.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "app/window/gpu_cache.h"
+#include "app/window/ui_fonts.h"
+#include "app/window/ui_pointer.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/texture.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+
+namespace hy::gfx {
+
+namespace {
+
+constexpr Color kAccent{0.96f, 0.62f, 0.11f, 1};
+constexpr Color kTrack{0.22f, 0.27f, 0.35f, 1};
+constexpr Color kFieldFace{0.97f, 0.97f, 0.95f, 1};
+constexpr Color kFieldText{0.1f, 0.1f, 0.12f, 1};
+constexpr Color kQuiet{0.27f, 0.33f, 0.43f, 1};
+constexpr Color kLight{0.96f, 0.96f, 0.96f, 1};
+
+ImU32 Col(Color c, float alpha = 1) {
+  auto byte = [](float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
+  return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
+}
+
+// Toward white for k > 0, toward black for k < 0.
+Color Shade(Color c, float k) {
+  if (k >= 0) return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
+  float f = 1 + k;
+  return {c.r * f, c.g * f, c.b * f, c.a};
+}
+
+// How a locked widget shows: greyed and half see-through.
+Color Locked(Color c) {
+  float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  return {grey * 0.8f + 0.1f, grey * 0.8f + 0.1f, grey * 0.8f + 0.1f, c.a * 0.55f};
+}
+
+float Luminance(Color c) {
+  return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+struct Box {
+  ImVec2 p0, p1;
+  float w() const { return p1.x - p0.x; }
+  float h() const { return p1.y - p0.y; }
+};
+
+// Our rectangles grow upward from the bottom-left; ImGui's from the top-left.
+Box ToScreen(const Rect& r, Vec2 screen) {
+  return {{r.x, screen.y - r.yMax()}, {r.xMax(), screen.y - r.y}};
+}
+
+bool HasChildImage(const GameObject& o) {
+  for (const Transform* c : o.transform.children())
+    if (c->gameObject().activeInHierarchy() && c->gameObject().GetComponent<Image>()) return true;
+  return false;
+}
+
+float RootScale(const GameObject& o, Vec2 screen) {
+  const Canvas* root = nullptr;
+  for (const Transform* t = &o.transform; t; t = t->parent())
+    if (const auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+  return root ? root->ScaleFactor(screen) : 1.0f;
+}
+
+ImVec2 Offset(ImVec2 p, float dx, float dy) {
+  return {p.x + dx, p.y + dy};
+}
+
+// Lays a block of text out in a box: wrapped at the box's width, each line placed by the
+// anchor's horizontal part and the block by its vertical part.
+void DrawTextBlock(ImDrawList* dl, ImFont* font, float size, const std::string& text, Box box,
+                   TextAnchor anchor, ImU32 color, ImU32 shadow, float shadowOffset) {
+  struct Line {
+    const char* begin;
+    const char* end;
+    float width;
+  };
+  std::vector<Line> lines;
+  const float wrap = std::max(box.w(), size);
+  const float scale = size / font->FontSize;
+  const char* s = text.c_str();
+  const char* end = s + text.size();
+  while (s <= end) {
+    const char* paragraphEnd = std::find(s, end, '\n');
+    const char* p = s;
+    do {
+      const char* cut = font->CalcWordWrapPositionA(scale, p, paragraphEnd, wrap);
+      if (cut == p) cut = p + 1;  // one glyph wider than the box still takes its own line
+      if (cut > paragraphEnd) cut = paragraphEnd;
+      const char* lineEnd = cut;
+      while (lineEnd > p && lineEnd[-1] == ' ')
+        --lineEnd;
+      float w = font->CalcTextSizeA(size, FLT_MAX, 0, p, lineEnd).x;
+      lines.push_back({p, lineEnd, w});
+      p = cut;
+      while (p < paragraphEnd && *p == ' ')
+        ++p;
+    } while (p < paragraphEnd);
+    s = paragraphEnd + 1;
+  }
+  const float lineHeight = size;
+  const float blockHeight = lineHeight * static_cast<float>(lines.size());
+  int column = static_cast<int>(anchor) % 3;  // left, centre, right
+  int row = static_cast<int>(anchor) / 3;     // upper, middle, lower
+  float y = row == 0   ? box.p0.y
+            : row == 1 ? (box.p0.y + box.p1.y - blockHeight) * 0.5f
+                       : box.p1.y - blockHeight;
+  for (const Line& l : lines) {
+    float x = column == 0   ? box.p0.x
+              : column == 1 ? (box.p0.x + box.p1.x - l.width) * 0.5f
+                            : box.p1.x - l.width;
+    ImVec2 at{std::round(x), std::round(y)};
+    if (shadow)
+      dl->AddText(font, size, Offset(at, shadowOffset, shadowOffset), shadow, l.begin, l.end);
+    dl->AddText(font, size, at, color, l.begin, l.end);
+    y += lineHeight;
+  }
+}
+
+int InputFieldEdited(ImGuiInputTextCallbackData* data) {
+  auto* field = static_cast<InputField*>(data->UserData);
+  if (data->EventFlag != ImGuiInputTextFlags_CallbackEdit || !field) return 0;
+  // Keep the buffer to what the field accepts, so the player sees the text as it will be kept.
+  std::string typed(data->Buf, static_cast<size_t>(data->BufTextLen));
+  std::string kept = FilterInput(typed, field->contentType(), field->characterLimit());
+  if (kept != typed) {
+    data->DeleteChars(0, data->BufTextLen);
+    data->InsertChars(0, kept.c_str(), kept.c_str() + kept.size());
+  }
+  return 0;
+}
+
+}  // namespace
+
+float PanelRounding(float width, float height, float scale, bool fillsScreen) {
+  if (fillsScreen) return 0;
+  float shortest = std::min(std::fabs(width), std::fabs(height));
+  return std::max(0.0f, std::min(16.0f * scale, shortest * 0.25f));
+}
+
+void UiPainter::Paint(Scene& scene, Vec2 screenSize, std::optional<Vec2> mouse) {
+  screen_ = screenSize;
+  ImGui::SetNextWindowPos({0, 0});
+  ImGui::SetNextWindowSize({screenSize.x, screenSize.y});
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+  ImGui::Begin("##interface", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                   ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse |
+                   ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoFocusOnAppearing);
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+
+  GameObject* live = nullptr;
+  if (mouse)
+    if (GameObject* hit = PickUi(scene, screenSize, *mouse))
+      if (Component* handler = PointerHandler(*hit)) live = &handler->gameObject();
+
+  for (Canvas* canvas : CanvasesInDrawOrder(scene)) {
+    Context ctx;
+    ctx.scale = RootScale(canvas->gameObject(), screenSize);
+    ctx.live = live;
+    PaintTree(canvas->gameObject(), *canvas, ctx, dl);
+  }
+  ImGui::End();
+  ImGui::PopStyleVar(3);
+
+  for (auto it = fields_.begin(); it != fields_.end();)
+    it = it->second.field ? std::next(it) : fields_.erase(it);
+}
+
+void UiPainter::PaintTree(GameObject& o, const Canvas& layer, Context ctx, ImDrawList* dl) {
+  if (!o.activeInHierarchy()) return;
+  if (const Canvas* c = o.GetComponent<Canvas>(); c && c != &layer) return;
+  ImGui::PushID(&o);
+  PaintObject(o, ctx, dl);
+  ImGui::PopID();
+  std::vector<Transform*> children = o.transform.children();
+  for (Transform* child : children)
+    PaintTree(child->gameObject(), layer, ctx, dl);
+}
+
+void UiPainter::PaintObject(GameObject& o, Context& ctx, ImDrawList* dl) {
+  if (!o.GetComponent<RectTransform>()) return;
+  Rect r = ScreenRect(o, screen_);
+  if (!(r.width > 0) || !(r.height > 0)) return;
+  Box b = ToScreen(r, screen_);
+  const bool fills =
+      r.x <= 0.5f && r.y <= 0.5f && r.xMax() >= screen_.x - 0.5f && r.yMax() >= screen_.y - 0.5f;
+  const float s = ctx.scale;
+
+  auto* selectable = o.GetComponent<Selectable>();
+  if (selectable && !selectable->enabled()) selectable = nullptr;
+  const bool interactable = selectable && selectable->interactable;
+  bool hovered = false, pressed = false;
+  ImGuiID id = ImGui::GetID("##widget");
+  // Only the widget frontmost under the pointer is handed to ImGui at all (and the one being
+  // dragged keeps it): ImGui lets even a disabled item claim the hover, which would let a button
+  // under an overlay steal the press from the one on it. Text fields go through ImGui's own text
+  // box, below.
+  if (selectable && !dynamic_cast<InputField*>(selectable) && interactable &&
+      (ctx.live == &o || ImGui::GetActiveID() == id)) {
+    ImGui::SetCursorScreenPos(b.p0);
+    bool clicked = ImGui::InvisibleButton("##widget", {b.w(), b.h()});
+    hovered = ImGui::IsItemHovered();
+    pressed = ImGui::IsItemActive();
+    if (clicked) {
+      if (auto* button = dynamic_cast<Button*>(selectable))
+        Queue([ref = Ref<Button>(button)] {
+          if (Button* x = ref.get()) x->Click();
+        });
+      if (auto* toggle = dynamic_cast<Toggle*>(selectable))
+        Queue([ref = Ref<Toggle>(toggle)] {
+          if (Toggle* x = ref.get()) x->Click();
+        });
+      if (dynamic_cast<Dropdown*>(selectable)) ImGui::OpenPopup("##options");
+    }
+    if (pressed)
+      if (auto* slider = dynamic_cast<Slider*>(selectable)) {
+        float t = (ImGui::GetIO().MousePos.x - b.p0.x) / std::max(b.w(), 1.0f);
+        Queue([ref = Ref<Slider>(slider), t] {
+          if (Slider* x = ref.get()) x->SetNormalizedValue(t);
+        });
+      }
+  }
+
+  // The picture, in the widget's state.
+  if (auto* image = o.GetComponent<Image>(); image && image->enabled()) {
+    Color c = image->color;
+    if (selectable) {
+      if (!interactable)
+        c = Locked(c);
+      else if (pressed)
+        c = Shade(c, -0.18f);
+      else if (hovered)
+        c = Shade(c, 0.12f);
+    }
+    const float a = ctx.alpha;
+    const float round = PanelRounding(b.w(), b.h(), s, fills);
+    const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+    Box face{b.p0, {b.p0.x + b.w() * fill, b.p1.y}};
+    unsigned tex = image->texture ? cache_->Texture(image->texture) : 0;
+    if (tex) {
+      // Pictures are stored bottom row first.
+      dl->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), face.p0,
+                          face.p1, {0, 1}, {fill, 0}, Col(c, a), round);
+    } else if (fills && c.a >= 0.99f) {
+      // A backdrop: a gentle fall of light from the top keeps it from reading as a flat fill.
+      ImU32 top = Col(Shade(c, 0.07f), a), bottom = Col(Shade(c, -0.12f), a);
+      dl->AddRectFilledMultiColor(face.p0, face.p1, top, top, bottom, bottom);
+    } else if (c.a > 0) {
+      const bool button = dynamic_cast<Button*>(selectable) != nullptr;
+      const float lip = button ? std::round(5 * s) : 0;
+      if (!fills && c.a > 0.8f) {
+        // A soft drop shadow lifts panels and buttons off what lies behind them.
+        float d = std::max(2.0f, 4 * s);
+        dl->AddRectFilled(Offset(face.p0, 0, d), Offset(face.p1, 0, d + lip),
+                          Col({0, 0, 0, 0.28f}, a * c.a), round + d);
+      }
+      if (button && interactable && !pressed) {
+        dl->AddRectFilled(Offset(face.p0, 0, lip), Offset(face.p1, 0, lip),
+                          Col(Shade(c, -0.38f), a), round);
+        dl->AddRectFilled(face.p0, face.p1, Col(c, a), round);
+        // A highlight along the top edge, as light catches a raised key.
+        dl->AddRectFilled(Offset(face.p0, round * 0.5f, 2 * s),
+                          {face.p1.x - round * 0.5f, face.p0.y + 4 * s}, Col({1, 1, 1, 0.22f}, a),
+                          2 * s);
+      } else {
+        Box at = pressed ? Box{Offset(face.p0, 0, lip), Offset(face.p1, 0, lip)} : face;
+        dl->AddRectFilled(at.p0, at.p1, Col(c, a), round);
+      }
+    }
+  }
+
+  // The built-in looks of widgets that bring no pictures of their own.
+  const bool ownArt = HasChildImage(o);
+  if (auto* toggle = dynamic_cast<Toggle*>(selectable); toggle && !ownArt) {
+    float h = std::min(b.h(), 44 * s) * 0.8f, w = h * 1.8f;
+    ImVec2 p0{b.p0.x, (b.p0.y + b.p1.y - h) * 0.5f};
+    Color track = toggle->isOn() ? kAccent : kTrack;
+    if (!interactable) track = Locked(track);
+    dl->AddRectFilled(p0, Offset(p0, w, h), Col(track, ctx.alpha), h * 0.5f);
+    float knobX = toggle->isOn() ? p0.x + w - h * 0.5f : p0.x + h * 0.5f;
+    dl->AddCircleFilled({knobX, p0.y + h * 0.5f + 1.5f * s}, h * 0.4f,
+                        Col({0, 0, 0, 0.25f}, ctx.alpha));
+    dl->AddCircleFilled({knobX, p0.y + h * 0.5f}, h * 0.4f, Col(kLight, ctx.alpha));
+  }
+  if (auto* slider = dynamic_cast<Slider*>(selectable); slider && !ownArt) {
+    float knob = std::min(b.h() * 0.45f, 22 * s);
+    float track = std::max(6 * s, b.h() * 0.22f);
+    float left = b.p0.x + knob, right = b.p1.x - knob;
+    float cy = (b.p0.y + b.p1.y) * 0.5f;
+    float at = left + (right - left) * slider->normalizedValue();
+    Color fillColor = interactable ? kAccent : Locked(kAccent);
+    dl->AddRectFilled({left, cy - track * 0.5f}, {right, cy + track * 0.5f}, Col(kTrack, ctx.alpha),
+                      track * 0.5f);
+    dl->AddRectFilled({left, cy - track * 0.5f}, {at, cy + track * 0.5f}, Col(fillColor, ctx.alpha),
+                      track * 0.5f);
+    dl->AddCircleFilled({at, cy + 2 * s}, knob, Col({0, 0, 0, 0.25f}, ctx.alpha));
+    dl->AddCircleFilled({at, cy}, knob, Col(pressed ? Shade(kLight, -0.1f) : kLight, ctx.alpha));
+  }
+  if (auto* dropdown = dynamic_cast<Dropdown*>(selectable)) {
+    if (!o.GetComponent<Image>() && !ownArt)
+      dl->AddRectFilled(b.p0, b.p1, Col(hovered ? Shade(kQuiet, 0.12f) : kQuiet, ctx.alpha),
+                        PanelRounding(b.w(), b.h(), s, false));
+    UiFonts::Choice f = fonts_->Pick(std::min(b.h() * 0.5f, 30 * s), false);
+    if (f.font) {
+      float arrow = b.h() * 0.22f;
+      Box textBox{Offset(b.p0, 14 * s, 0), {b.p1.x - arrow * 3, b.p1.y}};
+      DrawTextBlock(dl, f.font, f.size, dropdown->captionText(), textBox, TextAnchor::MiddleLeft,
+                    Col(kLight, ctx.alpha), 0, 0);
+      ImVec2 c{b.p1.x - arrow * 1.8f, (b.p0.y + b.p1.y) * 0.5f};
+      dl->AddTriangleFilled({c.x - arrow, c.y - arrow * 0.5f}, {c.x + arrow, c.y - arrow * 0.5f},
+                            {c.x, c.y + arrow * 0.6f}, Col(kLight, ctx.alpha));
+    }
+    ImGui::SetNextWindowPos({b.p0.x, b.p1.y + 4 * s});
+    ImGui::SetNextWindowSizeConstraints({b.w(), 0},
+                                        {b.w(), std::max(b.h(), screen_.y - b.p1.y - 8 * s)});
+    if (ImGui::BeginPopup("##options")) {
+      UiFonts::Choice pf = fonts_->Pick(std::min(b.h() * 0.5f, 30 * s), false);
+      if (pf.font) {
+        ImGui::PushFont(pf.font);
+        ImGui::SetWindowFontScale(pf.size / pf.font->FontSize);
+      }
+      const auto& options = dropdown->options();
+      for (size_t i = 0; i < options.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::Selectable(options[i].c_str(), static_cast<int>(i) == dropdown->value(), 0,
+                              {0, b.h() * 0.9f}))
+          Queue([ref = Ref<Dropdown>(dropdown), i] {
+            if (Dropdown* x = ref.get()) x->SetValue(static_cast<int>(i));
+          });
+        ImGui::PopID();
+      }
+      if (pf.font) ImGui::PopFont();
+      ImGui::EndPopup();
+    }
+  }
+  if (auto* field = o.GetComponent<InputField>(); field && field->enabled()) {
+    FieldBuffer& buffer = fields_[field];
+    buffer.field = field;
+    ImGuiID fieldId = ImGui::GetID("##text");
+    const bool editing = ImGui::GetActiveID() == fieldId;
+    if (!editing) buffer.text = field->text();
+    UiFonts::Choice f = fonts_->Pick(std::min(b.h() * 0.55f, 34 * s), false);
+    const bool ownFace = o.GetComponent<Image>() != nullptr;
+    const Vec2 pad{12 * s, std::max(0.0f, (b.h() - f.size) * 0.5f)};
+    const float round = PanelRounding(b.w(), b.h(), s, false);
+    if (editing || (field->interactable && ctx.live == &o)) {
+      if (f.font) {
+        ImGui::PushFont(f.font);
+        ImGui::SetWindowFontScale(f.size / f.font->FontSize);
+      }
+      ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {pad.x, pad.y});
+      ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, round);
+      ImGui::PushStyleColor(ImGuiCol_FrameBg, Col(ownFace ? Color::clear() : kFieldFace));
+      ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, Col(ownFace ? Color::clear() : kFieldFace));
+      ImGui::PushStyleColor(ImGuiCol_FrameBgActive, Col(ownFace ? Color::clear() : Color::white()));
+      ImGui::PushStyleColor(ImGuiCol_Text, Col(kFieldText));
+      ImGui::SetCursorScreenPos(b.p0);
+      ImGui::SetNextItemWidth(b.w());
+      ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackEdit;
+      if (field->contentType() == ContentType::Password) flags |= ImGuiInputTextFlags_Password;
+      if (ImGui::InputText("##text", &buffer.text, flags, InputFieldEdited, field)) {
+        std::string typed = buffer.text;
+        Queue([ref = Ref<InputField>(field), typed] {
+          if (InputField* x = ref.get()) x->SetText(typed);
+        });
+      }
+      if (ImGui::IsItemDeactivated())
+        Queue([ref = Ref<InputField>(field)] {
+          if (InputField* x = ref.get()) x->EndEdit();
+        });
+      ImGui::PopStyleColor(4);
+      ImGui::PopStyleVar(2);
+      if (f.font) {
+        ImGui::SetWindowFontScale(1);
+        ImGui::PopFont();
+      }
+    } else {
+      // At rest the field is drawn as ImGui would draw it, without handing it the pointer.
+      if (!ownFace)
+        dl->AddRectFilled(b.p0, b.p1,
+                          Col(field->interactable ? kFieldFace : Locked(kFieldFace), ctx.alpha),
+                          round);
+      if (f.font)
+        dl->AddText(f.font, f.size, Offset(b.p0, pad.x, pad.y), Col(kFieldText, ctx.alpha),
+                    field->displayText().c_str());
+    }
+  }
+
+  if (o.GetComponent<Text>()) PaintText(o, ctx, dl);
+  if (selectable && !interactable) ctx.alpha *= 0.55f;
+}
+
+void UiPainter::PaintText(GameObject& o, const Context& ctx, ImDrawList* dl) {
+  auto* text = o.GetComponent<Text>();
+  if (!text->enabled() || text->text.empty()) return;
+  Rect r = ScreenRect(o, screen_);
+  UiFonts::Choice f = fonts_->Pick(static_cast<float>(text->fontSize) * ctx.scale, text->bold);
+  if (!f.font) return;
+  Color c = text->color;
+  // Light lettering gets a faint shadow so it reads over a bright sky as well as a dark panel.
+  ImU32 shadow = Luminance(c) > 0.6f ? Col({0, 0, 0, 0.35f * c.a}, ctx.alpha) : 0;
+  DrawTextBlock(dl, f.font, f.size, text->text, ToScreen(r, screen_), text->alignment,
+                Col(c, ctx.alpha), shadow, std::max(1.0f, f.size / 24));
+}
+
+void UiPainter::PaintNotice(const std::string& text, float alpha, Vec2 screenSize) {
+  if (text.empty() || alpha <= 0) return;
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  float scale = std::clamp(screenSize.y / 720.0f, 0.5f, 3.0f);
+  UiFonts::Choice f = fonts_->Pick(26 * scale, true);
+  if (!f.font) return;
+  ImVec2 size = f.font->CalcTextSizeA(f.size, FLT_MAX, 0, text.c_str());
+  float padX = 28 * scale, padY = 16 * scale;
+  ImVec2 p0{(screenSize.x - size.x) * 0.5f - padX, screenSize.y - 120 * scale - size.y - padY * 2};
+  ImVec2 p1{p0.x + size.x + padX * 2, p0.y + size.y + padY * 2};
+  dl->AddRectFilled(Offset(p0, 0, 4 * scale), Offset(p1, 0, 4 * scale), Col({0, 0, 0, 0.3f}, alpha),
+                    18 * scale);
+  dl->AddRectFilled(p0, p1, Col({0.1f, 0.13f, 0.18f, 0.94f}, alpha), 18 * scale);
+  dl->AddText(f.font, f.size, Offset(p0, padX, padY), Col(kLight, alpha), text.c_str());
+}
+
+int UiPainter::RunActions() {
+  std::vector<std::function<void()>> now;
+  now.swap(actions_);
+  for (auto& a : now)
+    a();
+  return static_cast<int>(now.size());
+}
+
+}  // namespace hy::gfx

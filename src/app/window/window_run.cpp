@@ -1,0 +1,143 @@
+#include "app/window/window_run.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <thread>
+
+#include "app/first_level_demo.h"
+#include "app/ui_access.h"
+#include "app/window/window_services.h"
+#include "platform/core/game.h"
+#include "platform/render/render_settings.h"
+
+namespace hy {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool AskedForARun(const RunOptions& run) {
+  return run.script || run.frames >= 0 || run.seconds >= 0 || run.scene != "giris" || run.dumpUi;
+}
+
+int Fallback(Game& game, const RunOptions& run, const ScriptActions& actions, std::ostream& out,
+             std::ostream& err, const std::string& why) {
+  if (AskedForARun(run)) {
+    err << "haulyard: " << why << "; running it headless instead\n";
+    return RunHeadless(game, run, actions, out, err);
+  }
+  err << "haulyard: " << why << "; running the headless demo instead\n";
+  return RunFirstLevelDemo(game, run, actions, out, err);
+}
+
+}  // namespace
+
+std::string TimingReport(const FrameTiming& t, Vec2 screen, int quality) {
+  if (t.frames <= 0) return "frame timing: too few frames to measure";
+  auto ms = [&](double total) { return total / t.frames * 1000.0; };
+  double sim = ms(t.simulation);
+  return fmt::format(
+      "frame timing over {} frames at {}x{}, quality {}: {:.2f} ms a frame = simulation {:.3f} ms "
+      "+ 3D {:.2f} ms + interface {:.2f} ms (both to glFinish) + present {:.2f} ms; the window "
+      "costs {:.1f}x a headless frame",
+      t.frames, static_cast<int>(screen.x), static_cast<int>(screen.y), quality, ms(t.total()), sim,
+      ms(t.scene3d), ms(t.interface), ms(t.present), sim > 0 ? t.total() / t.simulation : 0.0);
+}
+
+int RunWindowed(Game& game, WindowServices& services, const RunOptions& run,
+                const WindowOptions& window, const ScriptActions& actions, std::ostream& out,
+                std::ostream& err) {
+  if (!DisplayAvailable()) {
+    // A picture needs no screen: draw it with SDL's offscreen driver.
+    if (window.screenshot.empty())
+      return Fallback(game, run, actions, out, err,
+                      "there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are "
+                      "unset)");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
+  std::optional<Frontend> front;
+  front.emplace(game, &services);
+  std::string error;
+  if (!front->Open(window, error)) {
+    front.reset();
+    return Fallback(game, run, actions, out, err, error);
+  }
+  if (!game.OpenScene(run.scene)) {
+    err << "haulyard: no scene named '" << run.scene << "'; known scenes:";
+    for (auto& n : game.scenes().names())
+      err << ' ' << n;
+    err << '\n';
+    return 2;
+  }
+  std::optional<ScriptPlayer> player;
+  if (run.script) player.emplace(*run.script, actions);
+
+  const bool bounded = run.frames >= 0 || run.seconds >= 0;
+  const double minFrame = window.maxFps > 0 ? 1.0 / window.maxFps : 0;
+  int exitCode = 0;
+  int frame = 0;
+  bool extraFrameDone = false;
+  Clock::time_point last = Clock::now();
+  for (;;) {
+    if (!front->PumpEvents() || game.quitRequested()) break;
+    if (run.frames >= 0 && frame >= run.frames) break;
+    if (run.seconds >= 0 && game.time().unscaledTime >= run.seconds - 1e-6) break;
+    if (player && !bounded && player->finished()) {
+      if (extraFrameDone) break;
+      extraFrameDone = true;
+    }
+    if (front->minimized()) {
+      front->Wait(100);
+      last = Clock::now();
+      continue;
+    }
+    Clock::time_point now = Clock::now();
+    double dt = frame == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+    last = now;
+    front->Frame(static_cast<float>(dt));
+    ++frame;
+    if (player) {
+      std::string problem = player->RunDue(game, game.time().unscaledTime);
+      if (!problem.empty()) {
+        err << "script failed at " << problem << '\n';
+        exitCode = 1;
+        break;
+      }
+    }
+    // Without a display to wait for, the loop keeps its own pace.
+    if (!front->vsync() && minFrame > 0) {
+      double spent = std::chrono::duration<double>(Clock::now() - last).count();
+      if (spent < minFrame)
+        std::this_thread::sleep_for(std::chrono::duration<double>(minFrame - spent));
+    }
+  }
+  if (exitCode == 0 && player && !player->finished() && !game.quitRequested()) {
+    const ScriptLine* l = player->pending();
+    err << "script line " << l->lineNo << " (" << l->source << ") never ran: the run ended at "
+        << game.time().unscaledTime << " s\n";
+    exitCode = 1;
+  }
+  if (!window.screenshot.empty()) {
+    if (front->SaveScreenshot(window.screenshot, error))
+      err << "haulyard: wrote " << window.screenshot << '\n';
+    else {
+      err << "haulyard: " << error << '\n';
+      if (exitCode == 0) exitCode = 1;
+    }
+  }
+  if (window.timing)
+    err << "haulyard: "
+        << TimingReport(front->timing(), front->screenSize(), game.render().qualityLevel)
+        << " (video driver " << front->videoDriver() << ")\n";
+  if (run.dumpUi) DumpUi(game, out);
+  game.Shutdown();
+  front.reset();
+  return exitCode;
+}
+
+}  // namespace hy

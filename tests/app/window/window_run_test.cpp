@@ -1,0 +1,320 @@
+#include "app/window/window_run.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/program.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/rect_transform.h"
+#include "scenes/scenes.h"
+#include "support/test_game.h"
+
+extern char** environ;
+
+namespace hy {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool OnPath(const std::string& program) {
+  std::stringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "");
+  for (std::string d; std::getline(dirs, d, ':');)
+    if (!d.empty() && ::access((d + "/" + program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+// The game binary, started as a player would start it, with its own environment.
+struct Process {
+  int code = -1;
+  std::string out, err;
+};
+
+Process Spawn(const std::vector<std::string>& args, const fs::path& dir,
+              const std::map<std::string, std::string>& set, const std::vector<std::string>& unset,
+              int timeoutSeconds) {
+  std::map<std::string, std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string kv = *e;
+    size_t eq = kv.find('=');
+    if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
+  }
+  for (const auto& name : unset)
+    env.erase(name);
+  for (const auto& [k, v] : set)
+    env[k] = v;
+  std::vector<std::string> envText;
+  for (const auto& [k, v] : env)
+    envText.push_back(k + "=" + v);
+  std::vector<char*> envp, argv;
+  for (auto& s : envText)
+    envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argCopy = args;
+  for (auto& a : argCopy)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  Process p;
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    p.err = "cannot start " + args[0];
+    return p;
+  }
+  int status = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      p.err = "timed out; ";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  p.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  p.out = Slurp(out);
+  p.err += Slurp(err);
+  return p;
+}
+
+// A PNG as plain numbers: its size, how much its brightness varies, and pixels to look at.
+struct Png {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  float Luma(int x, int y) const {
+    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return (0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]) / 255.0f;
+  }
+  const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+  float Spread() const {
+    double sum = 0, sq = 0;
+    for (int y = 0; y < height; y += 2)
+      for (int x = 0; x < width; x += 2) {
+        double l = Luma(x, y);
+        sum += l;
+        sq += l * l;
+      }
+    double n = (height / 2.0) * (width / 2.0);
+    return static_cast<float>(std::sqrt(std::max(0.0, sq / n - (sum / n) * (sum / n))));
+  }
+  // The mean colour of a band of rows, as fractions from the top.
+  std::array<float, 3> Band(float from, float to) const {
+    std::array<double, 3> s{};
+    int n = 0;
+    for (int y = static_cast<int>(from * height); y < static_cast<int>(to * height); ++y)
+      for (int x = 0; x < width; x += 4, ++n)
+        for (int c = 0; c < 3; ++c)
+          s[c] += At(x, y)[c];
+    return {static_cast<float>(s[0] / n / 255), static_cast<float>(s[1] / n / 255),
+            static_cast<float>(s[2] / n / 255)};
+  }
+};
+
+Png LoadPng(const fs::path& p) {
+  Png png;
+  int channels = 0;
+  unsigned char* data = stbi_load(p.c_str(), &png.width, &png.height, &channels, 3);
+  if (!data) return png;
+  png.rgb.assign(data, data + static_cast<size_t>(png.width) * png.height * 3);
+  stbi_image_free(data);
+  return png;
+}
+
+// Where a named object of a scene lies on a 1280×720 screen, from the top-left corner as X
+// tools count.
+Vec2 TopLeftCentre(const std::string& scene, const std::string& name) {
+  test::TestGame t;
+  RegisterScenes(t.game.scenes());
+  t.game.OpenScene(scene);
+  GameObject* o = t.game.activeScene()->FindIncludingInactive(name);
+  if (!o) return {-1, -1};
+  Vec2 c = ScreenRect(*o, {1280, 720}).center();
+  return {c.x, 720 - c.y};
+}
+
+bool SceneExists(const std::string& name) {
+  SceneRegistry r;
+  RegisterScenes(r);
+  return r.Has(name);
+}
+
+struct WindowedRun : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("haulyard_window_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir);
+  }
+  std::vector<std::string> Game(std::vector<std::string> more) {
+    std::vector<std::string> args{HAULYARD_BINARY, "--data-dir", (dir / "data").string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+};
+
+const std::vector<std::string> kNoDisplay{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+
+// Xvfb comes without a session bus. Given no bus address, libdbus (which SDL's X11 driver uses)
+// goes looking for one through the X server and leaks what it read on the way; an address that
+// answers no one makes it give up at once.
+const std::map<std::string, std::string> kXvfb{{"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
+
+TEST_F(WindowedRun, TheEntryMenuScreenshotShowsTheMenuWithoutAnyXServer) {
+  fs::path shot = dir / "menu.png";
+  Process p = Spawn(Game({"--frames", "20", "--screenshot", shot.string()}), dir,
+                    {{"SDL_VIDEODRIVER", "offscreen"}}, {"DISPLAY", "WAYLAND_DISPLAY"}, 90);
+  ASSERT_EQ(p.code, 0) << p.err;
+  Png png = LoadPng(shot);
+  ASSERT_EQ(png.width, 1280) << p.err;
+  ASSERT_EQ(png.height, 720);
+  EXPECT_GT(png.Spread(), 0.05f);
+  // The PLAY button's orange face, where the menu's layout puts it.
+  Vec2 play = TopLeftCentre("giris", "LoadLevelgaraj");
+  const uint8_t* face = png.At(static_cast<int>(play.x) - 160, static_cast<int>(play.y));
+  EXPECT_GT(face[0], 200);
+  EXPECT_GT(face[0], face[2] + 120);
+}
+
+TEST_F(WindowedRun, ADrivingSceneUnderXvfbWithAScriptThatDrives) {
+  if (!SceneExists("Yard")) GTEST_SKIP() << "no driving scene (Yard) is registered yet";
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  fs::path shot = dir / "yard.png", script = dir / "drive.txt";
+  std::ofstream(script) << "0.2 key down Up\n1.2 key down Right\n1.8 key up Right\n2.0 key up Up\n";
+  Process p = Spawn({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", HAULYARD_BINARY, "--data-dir",
+                     (dir / "data").string(), "--scene", "Yard", "--script", script.string(),
+                     "--screenshot", shot.string()},
+                    dir, kXvfb, {"SDL_VIDEODRIVER"}, 150);
+  ASSERT_EQ(p.code, 0) << p.err;
+  Png png = LoadPng(shot);
+  ASSERT_EQ(png.width, 1280) << p.err;
+  EXPECT_GT(png.Spread(), 0.05f);
+  // A world, not a flat screen: sky above, something darker and less blue below.
+  auto sky = png.Band(0.0f, 0.15f), ground = png.Band(0.8f, 1.0f);
+  EXPECT_GT(sky[2], sky[0] + 0.05f);
+  EXPECT_GT(sky[0] + sky[1] + sky[2], ground[0] + ground[1] + ground[2] + 0.15f);
+}
+
+TEST_F(WindowedRun, KeyboardAndMouseSentToTheWindowReachTheGame) {
+  if (!OnPath("xvfb-run") || !OnPath("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  Vec2 rate = TopLeftCentre("giris", "rate"), yes = TopLeftCentre("giris", "Exit");
+  ASSERT_GE(rate.x, 0);
+  ASSERT_GE(yes.x, 0);
+  fs::path urls = dir / "urls.txt", code = dir / "code.txt", script = dir / "late.txt";
+  // Should the game still run at 40 s, this line fails it: only quitting through the menu
+  // ends the run with 0.
+  std::ofstream(script) << "40 expect-visible NoSuchPanel\n";
+  auto xy = [](Vec2 p) {
+    return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+  };
+  // Clicks RATE until the game logs its address, opens the quit menu with Escape, then clicks
+  // YES until the game has quit.
+  std::string driver =
+      "\"$0\" --data-dir \"$1\" --script \"$5\" --width 1280 --height 720 > \"$2/game.out\" 2> "
+      "\"$2/game.err\" &\n"
+      "pid=$!\n"
+      "for i in $(seq 1 150); do wid=$(xdotool search --name '^Haulyard$' 2>/dev/null | head -1); "
+      "[ -n \"$wid\" ] && break; sleep 0.1; done\n"
+      "[ -n \"$wid\" ] || { kill $pid; echo no window >&2; exit 3; }\n"
+      "for i in $(seq 1 100); do xdotool mousemove --window $wid " +
+      xy(rate) +
+      " click 1; sleep 0.15; "
+      "[ -s \"$3\" ] && break; done\n"
+      "xdotool key Escape\n"
+      "sleep 0.4\n"
+      "for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; "
+      "xdotool mousemove --window $wid " +
+      xy(yes) +
+      " click 1; sleep 0.15; done\n"
+      "wait $pid; echo $? > \"$4\"\n";
+  Process p =
+      Spawn({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "bash", "-c", driver, HAULYARD_BINARY,
+             (dir / "data").string(), dir.string(), urls.string(), code.string(), script.string()},
+            dir, {{"HAULYARD_URL_LOG", urls.string()}, *kXvfb.begin()}, {"SDL_VIDEODRIVER"}, 120);
+  ASSERT_EQ(p.code, 0) << p.err << Slurp(dir / "game.err");
+  EXPECT_NE(Slurp(urls).find("/store/apps/details?id=com.brindlecast.haulyard"), std::string::npos);
+  EXPECT_EQ(Slurp(code), "0\n") << Slurp(dir / "game.err");
+}
+
+TEST_F(WindowedRun, WithoutAnyDisplayItSaysSoAndRunsHeadless) {
+  Process p = Spawn(Game({}), dir, {}, kNoDisplay, 60);
+  ASSERT_EQ(p.code, 0) << p.err;
+  EXPECT_NE(p.err.find("no display"), std::string::npos) << p.err;
+  EXPECT_NE(p.out.find("scene "), std::string::npos) << p.out;
+
+  // A picture needs no display: it is drawn off screen.
+  fs::path shot = dir / "anyway.png";
+  p = Spawn(Game({"--frames", "3", "--screenshot", shot.string()}), dir, {}, kNoDisplay, 60);
+  ASSERT_EQ(p.code, 0) << p.err;
+  EXPECT_EQ(LoadPng(shot).width, 1280);
+}
+
+TEST(WindowOptions, BadWindowOptionsGetOneClearMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* fragment;
+  } cases[] = {
+      {{"--screenshot", "shot.jpg", "--frames", "1"}, "must end in .png"},
+      {{"--screenshot", "/no/such/folder/shot.png"}, "does not exist"},
+      {{"--headless", "--screenshot", "shot.png"}, "leave out --headless"},
+      {{"--headless", "--fullscreen"}, "do nothing with --headless"},
+      {{"--width", "100"}, "--width"},
+      {{"--height", "99999"}, "--height"},
+      {{"--quality", "3"}, "--quality"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunProgram(c.args, out, err), 2) << c.fragment;
+    EXPECT_NE(err.str().find(c.fragment), std::string::npos) << err.str();
+  }
+}
+
+TEST(TimingReport, SplitsTheFrameAndComparesItWithHeadless) {
+  FrameTiming t;
+  t.frames = 100;
+  t.simulation = 0.05;  // 0.5 ms a frame
+  t.scene3d = 0.6;
+  t.interface = 0.3;
+  t.present = 0.05;
+  std::string line = TimingReport(t, {1280, 720}, 1);
+  EXPECT_NE(line.find("10.00 ms a frame"), std::string::npos) << line;
+  EXPECT_NE(line.find("simulation 0.500 ms"), std::string::npos) << line;
+  EXPECT_NE(line.find("costs 20.0x"), std::string::npos) << line;
+  EXPECT_NE(TimingReport({}, {1280, 720}, 1).find("too few"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hy
