@@ -1,5 +1,6 @@
 #include "scenes/driving_kit.h"
 
+#include "effects/lamp_glow.h"
 #include "parking/level_setup.h"
 #include "parking/vehicle_horn.h"
 #include "platform/audio/audio_listener.h"
@@ -59,7 +60,12 @@ GameObject* BuildChaseCamera(Scene& scene, Vec3 at) {
   auto* camera = cam->AddComponent<Camera>();
   camera->fieldOfView = 60;
   camera->farClipPlane = 600;
-  cam->AddComponent<SmoothFollow>();
+  // Higher and further back than the follow camera's own defaults, looking a little ahead of
+  // the truck: from there the bay in front shows over the roof of the longest truck.
+  auto* follow = cam->AddComponent<SmoothFollow>();
+  follow->nonTrailerHeight = 5.5f;
+  follow->nonTrailerDistance = 13.0f;
+  follow->offset = {0, 1.2f, 3.0f};
   cam->AddComponent<AudioListener>();
   return cam;
 }
@@ -174,6 +180,7 @@ GameObject* BuildParkedCar(Scene& scene, Vec3 position, float yaw, Color paint,
     light->color = {1, 0.6f, 0.1f, 1};
     light->range = 5;
     light->intensity = 1;
+    lamp->AddComponent<LampGlow>()->lensColor = {1.0f, 0.55f, 0.05f, 1};
   }
   auto* alarm = o->AddComponent<AudioSource>();
   alarm->SetClip(synth::CarAlarm());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effects/lamp_glow.h"
 #include "effects/skid_marks.h"
 #include "parking/level_setup.h"
 #include "platform/audio/audio_source.h"
@@ -36,6 +37,7 @@ BoxCollider* AddBox(Scene& s, Transform& parent, const std::string& name, Vec3 c
 
 Light* AddLamp(Scene& s, Transform& parent, const std::string& name, Vec3 at, Color color,
                std::shared_ptr<Material> lens) {
+  Color lensColor = lens->color;
   GameObject* o =
       MakeMeshObject(s, &parent, name, MakeBox({0.32f, 0.18f, 0.06f}), std::move(lens), at);
   auto* light = o->AddComponent<Light>();
@@ -43,6 +45,7 @@ Light* AddLamp(Scene& s, Transform& parent, const std::string& name, Vec3 at, Co
   light->color = color;
   light->range = 4;
   light->intensity = 0;
+  o->AddComponent<LampGlow>()->lensColor = lensColor;
   return light;
 }
 

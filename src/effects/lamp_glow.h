@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace hy {
+
+// Makes a lamp's lens glow while its light is on (brake, reversing, turn-signal and alarm lamps)
+// and look dark while it is off.
+class LampGlow : public Component {
+ public:
+  Color lensColor = Color::white();
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  float shown_ = -1;
+};
+
+}  // namespace hy
