@@ -48,7 +48,7 @@ class Mixer {
   struct Voice {
     VoiceSpec spec;
     double playhead = 0;
-    float left = 0, right = 0;  // the gains being played, gliding toward the spec's
+    float left = 0, right = 0;  // the gains being played, gliding toward the voice's own
     bool leaving = false;
     bool ended = false;
   };

@@ -22,8 +22,8 @@ constexpr const char* kNames[] = {
     "F9",        "F10",       "F11",        "F12"};
 static_assert(std::size(kNames) == static_cast<size_t>(Key::Count));
 
-// Unity-style digital axis: moves toward the target at `sensitivity` per second, falls back
-// at `gravity`, and snaps through zero when the direction flips.
+// A digital axis that behaves like a stick: moves toward the target at `sensitivity` per second,
+// falls back at `gravity`, and snaps through zero when the direction flips.
 float EaseAxis(float current, float target, float dt) {
   constexpr float sensitivity = 3.0f, gravity = 3.0f;
   if (target != 0.0f) {
