@@ -25,18 +25,18 @@ constexpr float kShadowDistance = 70;  // metres of the view that get sun shadow
 // The last touch of every picture: a gentle vignette, a soft shoulder instead of hard clipping
 // above white, and a dither that keeps dark gradients (asphalt under a low sun) from banding. It
 // runs in the composite pass, or in each shader when the scene is drawn straight to the window.
-#define HY_FINISH_GLSL                                                                  \
-  "uniform int uFinish;\n"                                                              \
-  "uniform vec2 uViewport;\n"                                                           \
-  "vec3 Shoulder(vec3 c) {\n"                                                           \
-  "  vec3 over = max(c - 0.8, 0.0);\n"                                                  \
-  "  return min(c, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));\n"                            \
-  "}\n"                                                                                 \
-  "vec3 Finish(vec3 c) {\n"                                                             \
-  "  vec2 e = gl_FragCoord.xy / uViewport - 0.5;\n"                                     \
-  "  c *= 1.0 - dot(e, e) * 0.28;\n"                                                    \
-  "  float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);\n" \
-  "  return Shoulder(c) + (n - 0.5) / 255.0;\n"                                         \
+#define HY_FINISH_GLSL                                                                           \
+  "uniform int uFinish;\n"                                                                       \
+  "uniform vec2 uViewport;\n"                                                                    \
+  "vec3 Shoulder(vec3 c) {\n"                                                                    \
+  "  vec3 over = max(c - 0.8, 0.0);\n"                                                           \
+  "  return min(c, 0.8) + 0.2 * over / (over + 0.2);\n"                                          \
+  "}\n"                                                                                          \
+  "vec3 Finish(vec3 c) {\n"                                                                      \
+  "  vec2 e = gl_FragCoord.xy / uViewport - 0.5;\n"                                              \
+  "  c *= 1.0 - dot(e, e) * 0.28;\n"                                                             \
+  "  float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));\n" \
+  "  return Shoulder(c) + (n - 0.5) / 255.0;\n"                                                  \
   "}\n"
 
 const char* kLitVertex = R"(
@@ -86,9 +86,9 @@ uniform int uShadowSoft;
 uniform int uReceiveShadows;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform float uFogMax;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -115,8 +115,6 @@ void main() {
   vec3 color = base.rgb;
   if (uLit == 1) {
     vec3 n = normalize(vNormal);
-    vec3 v = normalize(uEye - vWorld);
-    // Sky light from above, a darker bounce from the ground below: shapes read even in shade.
     vec3 light = uAmbient * mix(0.6, 1.05, n.y * 0.5 + 0.5);
     vec3 spec = vec3(0.0);
     for (int i = 0; i < uSunCount; ++i) {
@@ -124,9 +122,16 @@ void main() {
       float ndl = max(dot(n, l), 0.0);
       float shadow = i == 0 ? SunShadow(n, l) : 1.0;
       light += uSunColor[i] * ndl * shadow;
-      if (uSpecular == 1) {
-        vec3 h = normalize(l + v);
-        spec += uSunColor[i] * pow(max(dot(n, h), 0.0), 40.0) * 0.16 * shadow * step(0.001, ndl);
+      if (uSpecular == 1 && ndl > 0.0) {
+        // A power of 32 by squaring: the software renderer pays dearly for pow().
+        vec3 h = normalize(l + normalize(uEye - vWorld));
+        float x = max(dot(n, h), 0.0);
+        x *= x;
+        x *= x;
+        x *= x;
+        x *= x;
+        x *= x;
+        spec += uSunColor[i] * x * 0.16 * shadow;
       }
     }
     for (int i = 0; i < uLampCount; ++i) {
@@ -144,10 +149,10 @@ void main() {
     color = base.rgb * light + spec;
   }
   color += uEmission;
-  if (uFog == 1) {
-    float f = 1.0 - exp(-uFogDensity * length(uEye - vWorld));
-    color = mix(color, uFogColor, clamp(f, 0.0, 1.0));
-  }
+  // Fog when the scene asks for it; otherwise a thin haze of the horizon's colour, so the far
+  // ground melts into the sky instead of ending at a hard line.
+  float d = uFogDensity * length(uEye - vWorld);
+  color = mix(color, uFogColor, min(d / (1.0 + d), uFogMax));
   if (uFinish == 1) color = Finish(color);
   fragColor = vec4(color, base.a);
 }
@@ -362,16 +367,24 @@ Vec3 Mix(Vec3 a, Vec3 b, float t) {
   return a + (b - a) * t;
 }
 
+// The sky's colour at the horizon: the zenith's, paled, or the fog's where there is fog.
+Vec3 HorizonColor(const RenderList& list) {
+  Vec3 horizon = Mix(Rgb(list.sky), {1, 1, 1}, 0.55f);
+  return list.fog ? Mix(horizon, Rgb(list.fogColor), 0.7f) : horizon;
+}
+
 }  // namespace
 
 QualityProfile ProfileFor(int level) {
   switch (std::clamp(level, 0, 2)) {
+    // Low: flat light, a few lamps. Medium: crisp sun shadows from a small map, so nothing
+    // floats above the ground. High: a fine map with soft edges, smoothed edges, every lamp.
     case 0:
-      return {false, false, false, 4};
+      return {false, false, 0, false, 4};
     case 1:
-      return {true, false, false, 8};
+      return {true, false, 1024, false, 8};
     default:
-      return {true, true, true, kMaxLamps};
+      return {true, true, 2048, true, kMaxLamps};
   }
 }
 
@@ -541,16 +554,16 @@ void SceneRenderer::Draw(const RenderList& list, int qualityLevel, int width, in
   // from its brightest sun, as a lit yard without any shadow looks pasted together.
   Mat4 shadowMatrix;
   bool shadowOn = false, soft = true;
-  if (q.shadows && !list.suns.empty()) {
+  if (q.shadowMap > 0 && !list.suns.empty()) {
     const LightItem* caster = &list.suns.front();
     for (const LightItem& s : list.suns)
       if (s.shadows != LightShadows::None) {
         caster = &s;
         break;
       }
-    shadowMatrix = DrawShadows(list, *caster);
+    shadowMatrix = DrawShadows(list, *caster, q.shadowMap);
     shadowOn = true;
-    soft = caster->shadows != LightShadows::Hard;
+    soft = q.softShadows && caster->shadows != LightShadows::Hard;
   }
   stats_.shadows = shadowOn;
 
@@ -589,8 +602,7 @@ void SceneRenderer::Draw(const RenderList& list, int qualityLevel, int width, in
   cache_.EndFrame();
 }
 
-Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun) {
-  const int size = 2048;
+Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun, int size) {
   EnsureShadowMap(size);
   const ViewInfo& v = list.view;
   // A sphere around the near part of the view; a sphere keeps the map's size steady as the
@@ -643,11 +655,9 @@ Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun) {
 }
 
 void SceneRenderer::DrawSky(const RenderList& list, bool finish, int width, int height) {
-  Vec3 zenith = Rgb(list.sky);
-  Vec3 horizon = Mix(zenith, {1, 1, 1}, 0.55f);
+  Vec3 zenith = Rgb(list.sky) * 0.875f;
+  Vec3 horizon = HorizonColor(list);
   Vec3 ground = Mix(Rgb(list.ambient), {0.25f, 0.25f, 0.25f}, 0.5f);
-  if (list.fog) horizon = Mix(horizon, Rgb(list.fogColor), 0.7f);
-  zenith = Mix(zenith, zenith * 0.75f, 0.5f);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);  // only where the world left the far plane showing
   glDepthMask(GL_FALSE);
@@ -691,9 +701,16 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
   lit_.Set("uShadowOn", shadowOn ? 1 : 0);
   lit_.Set("uShadowSoft", soft ? 1 : 0);
   lit_.Set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
-  lit_.Set("uFog", list.fog ? 1 : 0);
-  lit_.Set("uFogColor", list.fogColor.r, list.fogColor.g, list.fogColor.b);
-  lit_.Set("uFogDensity", 0.012f);
+  if (list.fog) {
+    lit_.Set("uFogColor", list.fogColor.r, list.fogColor.g, list.fogColor.b);
+    lit_.Set("uFogDensity", 0.012f);
+    lit_.Set("uFogMax", 1.0f);
+  } else {
+    Vec3 haze = HorizonColor(list);
+    lit_.Set("uFogColor", haze.x, haze.y, haze.z);
+    lit_.Set("uFogDensity", 1.0f / 450.0f);
+    lit_.Set("uFogMax", 0.55f);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowOn ? shadowTex_ : 0);
   glActiveTexture(GL_TEXTURE0);

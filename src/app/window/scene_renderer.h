@@ -16,7 +16,8 @@ namespace hy::gfx {
 struct QualityProfile {
   bool specular = true;  // the sun's highlights on paint and glass
   bool smoothEdges = false;
-  bool shadows = false;
+  int shadowMap = 0;        // texels a side of the sun's shadow map; 0: no shadows
+  bool softShadows = false;  // filtered edges, for suns that ask for soft shadows
   int maxLamps = 8;
 };
 QualityProfile ProfileFor(int qualityLevel);
@@ -70,7 +71,7 @@ class SceneRenderer {
   static void FreeTarget(Target& t);
   static void FreeHalf(Half& h);
   void EnsureShadowMap(int size);
-  Mat4 DrawShadows(const RenderList& list, const LightItem& sun);
+  Mat4 DrawShadows(const RenderList& list, const LightItem& sun, int size);
   // `finish`: the shaders apply the picture's last touch themselves (no composite pass).
   void DrawSky(const RenderList& list, bool finish, int width, int height);
   void DrawMeshes(const RenderList& list, const std::vector<DrawItem>& items, bool shadowOn,

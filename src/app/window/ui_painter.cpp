@@ -152,6 +152,60 @@ int InputFieldEdited(ImGuiInputTextCallbackData* data) {
   return 0;
 }
 
+// Around `c`, `radius` out, at `degrees` counter-clockwise from straight up (the game's screen
+// turns the other way round from ImGui's, whose y runs down).
+ImVec2 Polar(ImVec2 c, float radius, float degrees) {
+  float a = degrees * kDeg2Rad;
+  return {c.x - std::sin(a) * radius, c.y - std::cos(a) * radius};
+}
+
+// The game's named pictures, drawn from shapes, as there are no picture files: the steering
+// wheel (turned as its object is), a star, hazard stripes. False for names it does not know,
+// which are drawn as their plain rectangle.
+bool PaintSprite(ImDrawList* dl, const std::string& sprite, Box b, Color c, float alpha,
+                 float degrees, float scale) {
+  const ImVec2 centre{(b.p0.x + b.p1.x) * 0.5f, (b.p0.y + b.p1.y) * 0.5f};
+  const float r = std::min(b.w(), b.h()) * 0.5f;
+  if (sprite == "steering_wheel") {
+    const ImU32 body = Col(c, alpha), rim = Col(Shade(c, 0.3f), alpha);
+    dl->AddCircleFilled(Offset(centre, 0, 4 * scale), r * 0.98f, Col({0, 0, 0, 0.25f}, alpha * c.a),
+                        48);
+    dl->AddCircle(centre, r * 0.86f, body, 48, r * 0.22f);
+    dl->AddCircle(centre, r * 0.76f, rim, 48, std::max(1.5f, r * 0.03f));
+    for (float spoke : {90.0f, -90.0f, 180.0f})
+      dl->AddLine(centre, Polar(centre, r * 0.8f, degrees + spoke), body, r * 0.16f);
+    dl->AddCircleFilled(centre, r * 0.26f, body, 32);
+    dl->AddCircleFilled(centre, r * 0.12f, rim, 24);
+    // A mark at the top of the rim shows how far the wheel is turned.
+    dl->AddCircleFilled(Polar(centre, r * 0.86f, degrees), r * 0.1f, Col(kAccent, alpha), 16);
+    return true;
+  }
+  if (sprite == "star") {
+    ImVec2 tips[5], inner[5];
+    for (int i = 0; i < 5; ++i) {
+      tips[i] = Polar(centre, r, degrees + i * 72.0f);
+      inner[i] = Polar(centre, r * 0.45f, degrees + 36 + i * 72.0f);
+    }
+    const ImU32 fill = Col(c, alpha);
+    dl->AddConvexPolyFilled(inner, 5, fill);
+    for (int i = 0; i < 5; ++i)
+      dl->AddTriangleFilled(tips[i], inner[i], inner[(i + 4) % 5], fill);
+    return true;
+  }
+  if (sprite == "hazard_stripes") {
+    dl->AddRectFilled(b.p0, b.p1, Col(c, alpha));
+    dl->PushClipRect(b.p0, b.p1, true);
+    const float h = std::max(b.h(), 2.0f), step = std::max(h * 2, 12 * scale);
+    const ImU32 dark = Col({0.08f, 0.08f, 0.09f, c.a}, alpha);
+    for (float x = b.p0.x - step; x < b.p1.x + step; x += step * 2)
+      dl->AddQuadFilled({x, b.p1.y}, {x + step, b.p1.y}, {x + step + h, b.p0.y}, {x + h, b.p0.y},
+                        dark);
+    dl->PopClipRect();
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 float PanelRounding(float width, float height, float scale, bool fillsScreen) {
@@ -262,8 +316,13 @@ void UiPainter::PaintObject(GameObject& o, Context& ctx, ImDrawList* dl) {
     const float round = PanelRounding(b.w(), b.h(), s, fills);
     const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
     Box face{b.p0, {b.p0.x + b.w() * fill, b.p1.y}};
+    // A lit reversing lamp on the R button shows the gear is in.
+    if (image->sprite == "reverse_on") c = {kAccent.r, kAccent.g, kAccent.b, c.a};
     unsigned tex = image->texture ? cache_->Texture(image->texture) : 0;
-    if (tex) {
+    if (!tex &&
+        PaintSprite(dl, image->sprite, face, c, a, o.transform.rotation().eulerAngles().z, s)) {
+      // drawn from shapes
+    } else if (tex) {
       // Pictures are stored bottom row first.
       dl->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), face.p0,
                           face.p1, {0, 1}, {fill, 0}, Col(c, a), round);

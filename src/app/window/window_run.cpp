@@ -14,6 +14,7 @@
 #include "app/window/window_services.h"
 #include "platform/core/game.h"
 #include "platform/render/render_settings.h"
+#include "scenes/probes.h"
 
 namespace hy {
 
@@ -22,7 +23,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 bool AskedForARun(const RunOptions& run) {
-  return run.script || run.frames >= 0 || run.seconds >= 0 || run.scene != "giris" || run.dumpUi;
+  return run.script || run.frames >= 0 || run.seconds >= 0 || run.scene != "giris" || run.dumpUi ||
+         run.untilLevelEnds;
 }
 
 int Fallback(Game& game, const RunOptions& run, const ScriptActions& actions, std::ostream& out,
@@ -77,7 +79,7 @@ int RunWindowed(Game& game, WindowServices& services, const RunOptions& run,
   std::optional<ScriptPlayer> player;
   if (run.script) player.emplace(*run.script, actions);
 
-  const bool bounded = run.frames >= 0 || run.seconds >= 0;
+  const bool bounded = run.frames >= 0 || run.seconds >= 0 || run.untilLevelEnds;
   const double minFrame = window.maxFps > 0 ? 1.0 / window.maxFps : 0;
   int exitCode = 0;
   int frame = 0;
@@ -101,6 +103,14 @@ int RunWindowed(Game& game, WindowServices& services, const RunOptions& run,
     last = now;
     front->Frame(static_cast<float>(dt));
     ++frame;
+    if (run.untilLevelEnds) {
+      auto probe = game.activeScene() ? ProbeParking(*game.activeScene()) : std::nullopt;
+      if (probe && (probe->completed || probe->failed)) {
+        out << (probe->completed ? "completed" : "failed") << " " << probe->level << ": "
+            << probe->hits << " hit(s) after " << game.time().unscaledTime << " s\n";
+        break;
+      }
+    }
     if (player) {
       std::string problem = player->RunDue(game, game.time().unscaledTime);
       if (!problem.empty()) {
@@ -133,7 +143,9 @@ int RunWindowed(Game& game, WindowServices& services, const RunOptions& run,
   if (window.timing)
     err << "haulyard: "
         << TimingReport(front->timing(), front->screenSize(), game.render().qualityLevel)
-        << " (video driver " << front->videoDriver() << ")\n";
+        << " (video driver " << front->videoDriver() << "; the last frame: "
+        << front->lastDraw().drawCalls << " draw calls, " << front->lastDraw().lamps
+        << " lamps, shadows " << (front->lastDraw().shadows ? "on" : "off") << ")\n";
   if (run.dumpUi) DumpUi(game, out);
   game.Shutdown();
   front.reset();

@@ -105,18 +105,22 @@ TEST(Rendering, ALitWorldUnderASkyGradient) {
   EXPECT_GT(low.luma(), high.luma() + 0.05f);
 }
 
-TEST(Rendering, TheHighQualityLevelCastsSunShadows) {
+TEST(Rendering, SunShadowsFromTheMediumQualityLevelUp) {
   Lot lot;
   ASSERT_TRUE(lot.w.opened) << lot.w.error;
   // Behind the box from the sun, and in the open.
   const Vec3 shaded{2, 0, 0}, open{-3, 0, 0};
-  Rgb shadedMedium = lot.Look(shaded), openMedium = lot.Look(open);
+  lot.w.game.render().SetQualityLevel(0);
+  Rgb shadedLow = lot.Look(shaded), openLow = lot.Look(open);
   EXPECT_FALSE(lot.w.front.lastDraw().shadows);
-  lot.w.game.render().SetQualityLevel(2);
-  Rgb shadedHigh = lot.Look(shaded), openHigh = lot.Look(open);
-  EXPECT_TRUE(lot.w.front.lastDraw().shadows);
-  EXPECT_LT(shadedHigh.luma(), shadedMedium.luma() - 0.12f);
-  EXPECT_NEAR(openHigh.luma(), openMedium.luma(), 0.04f);
+  for (int quality : {1, 2}) {
+    lot.w.game.render().SetQualityLevel(quality);
+    Rgb shadedNow = lot.Look(shaded), openNow = lot.Look(open);
+    EXPECT_TRUE(lot.w.front.lastDraw().shadows) << quality;
+    EXPECT_LT(shadedNow.luma(), shadedLow.luma() - 0.12f) << quality;
+    // The low level has no sun highlights either; in the open the ground is lit alike.
+    EXPECT_NEAR(openNow.luma(), openLow.luma(), 0.05f) << quality;
+  }
 }
 
 TEST(Rendering, LampsLightTheGroundOnlyWhileTheyShine) {
@@ -338,6 +342,33 @@ TEST(Interface, TouchesReachThePointerWidgetUnderTheFinger) {
   EXPECT_EQ(u.pointer, (std::vector<std::string>{"down -1 320", "drag -1 330", "up -1 330"}));
 }
 
+TEST(Interface, TheSteeringWheelIsDrawnTurnedAsItsObjectIs) {
+  test::WindowedGame w{480, 270};
+  ASSERT_TRUE(w.opened) << w.error;
+  GameObject* wheel = nullptr;
+  w.Open("Wheel", [&](Scene& s) {
+    GameObject* c = s.CreateObject("Canvas");
+    c->AddComponent<RectTransform>()->Stretch();
+    c->AddComponent<Canvas>()->scaleWithScreen = false;
+    wheel = Widgets::Place(s, c->transform, "SteeringWheel", {140, 35}, {200, 200});
+    auto* image = wheel->AddComponent<Image>();
+    image->sprite = "steering_wheel";
+    image->color = {0.15f, 0.15f, 0.17f, 1};
+  });
+  // The orange mark on the rim: at the top at rest, on the right with the wheel turned a
+  // quarter clockwise (as the game turns it: a negative angle about z).
+  auto orange = [&](Vec2 at) {
+    Rgb p = At(w.front.Capture(), at);
+    return p.r > 0.8f && p.g > 0.45f && p.g < 0.75f && p.b < 0.3f;
+  };
+  const Vec2 top{240, 135 + 86}, right{240 + 86, 135};
+  EXPECT_TRUE(orange(top));
+  EXPECT_FALSE(orange(right));
+  wheel->transform.localRotation = Quat::Euler(0, 0, -90);
+  EXPECT_FALSE(orange(top));
+  EXPECT_TRUE(orange(right));
+}
+
 // The entry menu in a window, its buttons pressed with the mouse.
 struct Menu : ::testing::Test {
   std::filesystem::path urls =
@@ -424,7 +455,7 @@ TEST(Window, TheGamesResolutionAndQualitySettingsTakeEffect) {
   struct Case {
     int quality;
     bool shadows;
-  } cases[] = {{0, false}, {1, false}, {2, true}};
+  } cases[] = {{0, false}, {1, true}, {2, true}};
   for (const Case& c : cases) {
     lot.w.game.render().SetQualityLevel(c.quality);
     lot.w.Frames(1);

@@ -270,10 +270,12 @@ TEST_F(WindowedRun, KeyboardAndMouseSentToTheWindowReachTheGame) {
 }
 
 TEST_F(WindowedRun, WithoutAnyDisplayItSaysSoAndRunsHeadless) {
-  Process p = Spawn(Game({}), dir, {}, kNoDisplay, 60);
+  Process p = Spawn(Game({}), dir, {}, kNoDisplay, 150);
   ASSERT_EQ(p.code, 0) << p.err;
   EXPECT_NE(p.err.find("no display"), std::string::npos) << p.err;
-  EXPECT_NE(p.out.find("scene "), std::string::npos) << p.out;
+  // The autopilot's run of the first level, or the entry menu where there are no levels.
+  const char* shown = SceneExists("Parking") ? "autopilot demo, " : "scene giris";
+  EXPECT_EQ(p.out.rfind(shown, 0), 0u) << p.out;
 
   // A picture needs no display: it is drawn off screen.
   fs::path shot = dir / "anyway.png";
