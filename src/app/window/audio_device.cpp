@@ -59,7 +59,7 @@ void AudioDevice::Open(std::string& note) {
   SDL_PauseAudioDevice(device_, 0);
 }
 
-void AudioDevice::Submit(const std::vector<VoiceSpec>& voices) {
+void AudioDevice::Submit(const std::vector<Sounding>& voices) {
   if (!device_) return;
   SDL_LockAudioDevice(device_);
   mixer_.Submit(voices);

@@ -20,7 +20,7 @@ class AudioDevice {
   void Open(std::string& note);
   bool audible() const { return audible_; }
   bool open() const { return device_ != 0; }
-  void Submit(const std::vector<VoiceSpec>& voices);
+  void Submit(const std::vector<Sounding>& voices);
   void Close();
 
  private:

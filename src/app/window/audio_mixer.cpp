@@ -63,8 +63,8 @@ float Sample(const AudioClip& clip, double seconds, int channel, bool loop) {
 
 }  // namespace
 
-std::vector<VoiceSpec> CollectVoices(const Scene& scene) {
-  std::vector<VoiceSpec> out;
+std::vector<Sounding> CollectVoices(const Scene& scene) {
+  std::vector<Sounding> out;
   const AudioListener* listener = ActiveListener(scene);
   const float master = listener ? std::max(listener->volume, 0.0f) : 1.0f;
   const bool listenerPaused = listener && listener->pause;
@@ -88,25 +88,25 @@ std::vector<VoiceSpec> CollectVoices(const Scene& scene) {
   return out;
 }
 
-void Mixer::Submit(const std::vector<VoiceSpec>& specs) {
+void Mixer::Submit(const std::vector<Sounding>& sounds) {
   for (Voice& v : voices_)
     v.leaving = true;
-  for (const VoiceSpec& spec : specs) {
-    if (!spec.clip || spec.clip->length() <= 0) continue;
+  for (const Sounding& sound : sounds) {
+    if (!sound.clip || sound.clip->length() <= 0) continue;
     auto it = std::find_if(voices_.begin(), voices_.end(),
-                           [&](const Voice& v) { return v.spec.key == spec.key && !v.ended; });
+                           [&](const Voice& v) { return v.sound.key == sound.key && !v.ended; });
     if (it == voices_.end()) {
       Voice v;
-      v.spec = spec;
-      v.playhead = spec.position;
+      v.sound = sound;
+      v.playhead = sound.position;
       voices_.push_back(v);
       continue;
     }
-    double length = spec.clip->length();
-    double drift = std::fabs(it->playhead - spec.position);
-    if (spec.loop) drift = std::min(drift, length - drift);  // one side of the seam or the other
-    if (drift > kResyncSeconds) it->playhead = spec.position;
-    it->spec = spec;
+    double length = sound.clip->length();
+    double drift = std::fabs(it->playhead - sound.position);
+    if (sound.loop) drift = std::min(drift, length - drift);  // one side of the seam or the other
+    if (drift > kResyncSeconds) it->playhead = sound.position;
+    it->sound = sound;
     it->leaving = false;
   }
 }
@@ -117,23 +117,23 @@ void Mixer::Mix(float* out, int frames) {
   const float glide = 1.0f / static_cast<float>(std::max(frames, 1));
   for (Voice& v : voices_) {
     if (v.ended) continue;
-    const AudioClip& clip = *v.spec.clip;
+    const AudioClip& clip = *v.sound.clip;
     const double length = clip.length();
-    const float targetL = v.leaving ? 0 : v.spec.left, targetR = v.leaving ? 0 : v.spec.right;
+    const float targetL = v.leaving ? 0 : v.sound.left, targetR = v.leaving ? 0 : v.sound.right;
     const float stepL = (targetL - v.left) * glide, stepR = (targetR - v.right) * glide;
     for (int f = 0; f < frames; ++f) {
       v.left += stepL;
       v.right += stepR;
       if (v.playhead >= length) {
-        if (!v.spec.loop) {
+        if (!v.sound.loop) {
           v.ended = true;
           break;
         }
         v.playhead = std::fmod(v.playhead, length);
       }
-      out[f * 2] += Sample(clip, v.playhead, 0, v.spec.loop) * v.left;
-      out[f * 2 + 1] += Sample(clip, v.playhead, 1, v.spec.loop) * v.right;
-      v.playhead += dt * v.spec.pitch;
+      out[f * 2] += Sample(clip, v.playhead, 0, v.sound.loop) * v.left;
+      out[f * 2 + 1] += Sample(clip, v.playhead, 1, v.sound.loop) * v.right;
+      v.playhead += dt * v.sound.pitch;
     }
     if (v.leaving) v.ended = true;  // faded to silence over this buffer
   }
@@ -150,7 +150,7 @@ void Mixer::Mix(float* out, int frames) {
 
 double Mixer::PlayheadOf(uint64_t key) const {
   for (const Voice& v : voices_)
-    if (v.spec.key == key && !v.ended) return v.playhead;
+    if (v.sound.key == key && !v.ended) return v.playhead;
   return -1;
 }
 

@@ -11,7 +11,7 @@ class Scene;
 
 // One sound that should be heard now: a source's clip or one of its one-shots, where its clock
 // says it is, at the gains the listener hears it with.
-struct VoiceSpec {
+struct Sounding {
   uint64_t key = 0;  // the same sound keeps the same key from frame to frame
   std::shared_ptr<const AudioClip> clip;
   double position = 0;  // seconds into the clip, by the source's own clock
@@ -22,7 +22,7 @@ struct VoiceSpec {
 
 // Every audible sound of the scene: playing, not paused or muted, on a live source, with volume,
 // the listener's master volume, and for placed sources distance fade and stereo position.
-std::vector<VoiceSpec> CollectVoices(const Scene& scene);
+std::vector<Sounding> CollectVoices(const Scene& scene);
 
 // Mixes voices into stereo float samples. The game's clocks lead: each frame's voices are handed
 // over, and a voice whose playhead has drifted from its clock (a restart, a jump) is moved to it;
@@ -32,7 +32,7 @@ class Mixer {
  public:
   explicit Mixer(int sampleRate = 48000) : rate_(sampleRate) {}
 
-  void Submit(const std::vector<VoiceSpec>& voices);
+  void Submit(const std::vector<Sounding>& voices);
   // Fills `frames` stereo frames (2 floats each), replacing what is there.
   void Mix(float* out, int frames);
 
@@ -45,8 +45,9 @@ class Mixer {
   static constexpr double kResyncSeconds = 0.12;
 
  private:
+  // A sound being played: where the mixer is in it and the gains it plays it at.
   struct Voice {
-    VoiceSpec spec;
+    Sounding sound;
     double playhead = 0;
     float left = 0, right = 0;  // the gains being played, gliding toward the voice's own
     bool leaving = false;

@@ -118,6 +118,7 @@ int ScancodeFor(Key key) {
 
 }  // namespace
 
+// Everything the window owns, in the order it is torn down again.
 struct Frontend::Impl {
   Game* game;
   WindowServices* services;

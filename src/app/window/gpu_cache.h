@@ -42,12 +42,14 @@ class GpuCache {
   uint64_t uploads() const { return uploads_; }
 
  private:
+  // One uploaded mesh and what it was uploaded from.
   struct MeshEntry {
     std::weak_ptr<const hy::Mesh> source;
     size_t vertices = 0, indices = 0;
     GpuMesh gpu;
     uint64_t lastUsed = 0;
   };
+  // One uploaded picture, with the hash of the pixels it was uploaded from.
   struct TextureEntry {
     std::weak_ptr<const hy::Texture> source;
     int width = 0, height = 0;

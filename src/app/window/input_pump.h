@@ -39,6 +39,7 @@ class InputPump {
   void SetWindowSize(int windowW, int windowH, int drawableW, int drawableH);
   Vec2 screenSize() const { return {static_cast<float>(drawW_), static_cast<float>(drawH_)}; }
 
+  // What the rest of the window knows when an event arrives.
   struct Context {
     const Scene* scene = nullptr;  // where pointer presses land
     bool typing = false;           // a text field has the keyboard: keys stay out of the game
@@ -75,6 +76,7 @@ class InputPump {
   std::map<int32_t, _SDL_GameController*> pads_;  // by joystick instance id
   _SDL_Sensor* accelerometer_ = nullptr;
   bool sensorTried_ = false;
+  // A finger on the screen, as SDL numbers it and as the game sees it.
   struct Finger {
     int64_t sdlId;
     Touch touch;

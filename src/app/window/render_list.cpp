@@ -80,6 +80,7 @@ RenderList CollectRenderList(const Scene& scene, const RenderSettings& settings,
   std::stable_sort(list.transparent.begin(), list.transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
 
+  // A lamp and how much it matters to the view: nearer and wider reaching first.
   struct Ranked {
     LightItem light;
     float score;

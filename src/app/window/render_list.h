@@ -43,6 +43,7 @@ struct LightItem {
   LightShadows shadows = LightShadows::None;
 };
 
+// A 3D label and where it stands.
 struct TextItem {
   const TextMesh* text = nullptr;
   Mat4 world;

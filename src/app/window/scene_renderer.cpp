@@ -116,7 +116,7 @@ void main() {
   if (uLit == 1) {
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient * mix(0.6, 1.05, n.y * 0.5 + 0.5);
-    vec3 spec = vec3(0.0);
+    vec3 shine = vec3(0.0);
     for (int i = 0; i < uSunCount; ++i) {
       vec3 l = -uSunDir[i];
       float ndl = max(dot(n, l), 0.0);
@@ -131,7 +131,7 @@ void main() {
         x *= x;
         x *= x;
         x *= x;
-        spec += uSunColor[i] * x * 0.16 * shadow;
+        shine += uSunColor[i] * x * 0.16 * shadow;
       }
     }
     for (int i = 0; i < uLampCount; ++i) {
@@ -146,7 +146,7 @@ void main() {
       float ndl = clamp(dot(n, l) * 0.75 + 0.25, 0.0, 1.0);
       light += uLampColor[i].rgb * ndl * att;
     }
-    color = base.rgb * light + spec;
+    color = base.rgb * light + shine;
   }
   color += uEmission;
   // Fog when the scene asks for it; otherwise a thin haze of the horizon's colour, so the far
@@ -328,7 +328,7 @@ uniform vec3 uShaftColor;
 in vec2 vUv;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-// Edge smoothing in the spirit of FXAA: where brightness steps across a few pixels, blend along
+// Edge smoothing: where brightness steps across a few pixels, blend along
 // the step instead of across it. Cheap enough for a software renderer, unlike multisampling.
 vec3 Smoothed(vec2 uv) {
   vec3 m = texture(uScene, uv).rgb;
@@ -787,8 +787,8 @@ void SceneRenderer::DrawLabels(const RenderList& list, bool finish, int width, i
   ImFont* font = labelFont_;
   for (const TextItem& item : list.texts) {
     const TextMesh& t = *item.text;
-    // As on the engine the game was tuned on: a line is a tenth of a unit per font point,
-    // times the character size; size 0 stands for the font's own 13 points.
+    // A line is a tenth of a unit per font point, times the character size, so the sizes the
+    // scenes were laid out with come out as intended; size 0 stands for 13 points.
     float lineWorld = 0.1f * t.characterSize * static_cast<float>(t.fontSize > 0 ? t.fontSize : 13);
     float k = lineWorld / font->FontSize;
     // Lines and their widths, in font pixels.

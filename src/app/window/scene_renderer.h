@@ -16,7 +16,7 @@ namespace hy::gfx {
 struct QualityProfile {
   bool specular = true;  // the sun's highlights on paint and glass
   bool smoothEdges = false;
-  int shadowMap = 0;        // texels a side of the sun's shadow map; 0: no shadows
+  int shadowMap = 0;         // texels a side of the sun's shadow map; 0: no shadows
   bool softShadows = false;  // filtered edges, for suns that ask for soft shadows
   int maxLamps = 8;
 };
@@ -46,6 +46,7 @@ class SceneRenderer {
 
   GpuCache& cache() { return cache_; }
 
+  // What the last frame drew, for the timing report and the tests.
   struct Stats {
     int drawCalls = 0;
     int lamps = 0;
@@ -58,10 +59,12 @@ class SceneRenderer {
   const Stats& stats() const { return stats_; }
 
  private:
+  // The off-screen picture of the world, for the passes that read it back.
   struct Target {
     unsigned fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
   };
+  // A smaller picture for bloom and sun shafts.
   struct Half {
     unsigned fbo = 0, tex = 0;
     int width = 0, height = 0;

@@ -17,6 +17,7 @@ class UiFonts {
   // missing it falls back to ImGui's built-in font and says why in `error`.
   bool Load(std::string& error);
 
+  // A face and the size to draw it at.
   struct Choice {
     ImFont* font = nullptr;
     float size = 0;  // the pixel size to draw at

@@ -60,6 +60,7 @@ float Luminance(Color c) {
   return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
 }
 
+// A rectangle in ImGui's pixels: from the top-left corner, y down.
 struct Box {
   ImVec2 p0, p1;
   float w() const { return p1.x - p0.x; }
@@ -92,6 +93,7 @@ ImVec2 Offset(ImVec2 p, float dx, float dy) {
 // anchor's horizontal part and the block by its vertical part.
 void DrawTextBlock(ImDrawList* dl, ImFont* font, float size, const std::string& text, Box box,
                    TextAnchor anchor, ImU32 color, ImU32 shadow, float shadowOffset) {
+  // One laid-out line of the block and its width.
   struct Line {
     const char* begin;
     const char* end;

@@ -43,6 +43,7 @@ class UiPainter {
   size_t queuedActions() const { return actions_.size(); }
 
  private:
+  // What a canvas passes down its tree while it is drawn.
   struct Context {
     float scale = 1;             // pixels per canvas unit of the layer's root canvas
     float alpha = 1;             // dims the children of a locked widget

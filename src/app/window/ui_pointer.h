@@ -49,6 +49,7 @@ class PointerRouter {
   bool holding(int pointerId) const { return held_.count(pointerId) != 0; }
 
  private:
+  // A pointer that is down, the widget it pressed and where it was last.
   struct Held {
     Ref<PointerEvents> target;
     Vec2 last;

@@ -143,9 +143,10 @@ int RunWindowed(Game& game, WindowServices& services, const RunOptions& run,
   if (window.timing)
     err << "haulyard: "
         << TimingReport(front->timing(), front->screenSize(), game.render().qualityLevel)
-        << " (video driver " << front->videoDriver() << "; the last frame: "
-        << front->lastDraw().drawCalls << " draw calls, " << front->lastDraw().lamps
-        << " lamps, shadows " << (front->lastDraw().shadows ? "on" : "off") << ")\n";
+        << " (video driver " << front->videoDriver()
+        << "; the last frame: " << front->lastDraw().drawCalls << " draw calls, "
+        << front->lastDraw().lamps << " lamps, shadows "
+        << (front->lastDraw().shadows ? "on" : "off") << ")\n";
   if (run.dumpUi) DumpUi(game, out);
   game.Shutdown();
   front.reset();

@@ -20,9 +20,9 @@ std::shared_ptr<AudioClip> Level(float value, int channels = 1) {
                                      channels);
 }
 
-VoiceSpec Voice(uint64_t key, std::shared_ptr<AudioClip> clip, double at, float pitch = 1,
-                bool loop = false) {
-  VoiceSpec v;
+Sounding Voice(uint64_t key, std::shared_ptr<AudioClip> clip, double at, float pitch = 1,
+               bool loop = false) {
+  Sounding v;
   v.key = key;
   v.clip = std::move(clip);
   v.position = at;
@@ -75,7 +75,7 @@ TEST(Mixer, FollowsTheGameClockOnlyWhenItJumps) {
 
 TEST(Mixer, GainsGlideInAndAVoiceThatLeavesFadesToSilence) {
   Mixer m(1000);
-  VoiceSpec v = Voice(1, Level(0.5f), 0, 1, true);
+  Sounding v = Voice(1, Level(0.5f), 0, 1, true);
   v.left = 1;
   v.right = 0.25f;
   m.Submit({v});
@@ -106,7 +106,7 @@ TEST(Mixer, StereoClipsKeepTheirSidesAndLoudMixesBendInsteadOfClipping) {
   EXPECT_NEAR(out[1], -0.2f, 1e-4);
 
   Mixer loud(1000);
-  std::vector<VoiceSpec> four;
+  std::vector<Sounding> four;
   for (uint64_t k = 0; k < 4; ++k)
     four.push_back(Voice(k, Level(0.5f), 0, 1, true));
   loud.Submit(four);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/ui_pointer.h"
 #include "menus/store_links.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -29,11 +30,13 @@
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/toggle.h"
 #include "scenes/scenes.h"
+#include "vehicle/steering_wheel.h"
 #include "window_fixture.h"
 
 namespace hy {
 namespace {
 
+// A pixel's colour in 0..1.
 struct Rgb {
   float r, g, b;
   float luma() const { return 0.3f * r + 0.59f * g + 0.11f * b; }
@@ -367,6 +370,45 @@ TEST(Interface, TheSteeringWheelIsDrawnTurnedAsItsObjectIs) {
   wheel->transform.localRotation = Quat::Euler(0, 0, -90);
   EXPECT_FALSE(orange(top));
   EXPECT_TRUE(orange(right));
+}
+
+TEST(Interface, AFingerTurnsTheOnScreenWheelOfAParkingLevel) {
+  SceneRegistry known;
+  RegisterScenes(known);
+  if (!known.Has("Parking")) GTEST_SKIP() << "no parking level is registered yet";
+  GameOptions touch;
+  touch.touchControls = true;
+  test::WindowedGame w{640, 360, 0, touch};
+  ASSERT_TRUE(w.opened) << w.error;
+  RegisterScenes(w.game.scenes());
+  ASSERT_TRUE(w.game.OpenScene("Parking"));
+  // The level fades in behind a panel that takes every touch; wait until the wheel is free.
+  Vec2 centre;
+  SteeringWheel* wheel = nullptr;
+  for (int i = 0; i < 900 && !wheel; ++i) {
+    w.Frames(1);
+    GameObject* picture = w.scene().Find("SteeringWheel");
+    if (!picture) continue;
+    centre = ScreenRect(*picture, w.front.screenSize()).center();
+    GameObject* hit = PickUi(w.scene(), w.front.screenSize(), centre + Vec2{0, 40});
+    if (hit == picture) wheel = w.scene().FindObjectOfType<SteeringWheel>();
+  }
+  ASSERT_NE(wheel, nullptr) << "the steering wheel never came up";
+  // From the top of the wheel round to its right side: a quarter turn clockwise.
+  w.front.PushFinger(3, centre + Vec2{0, 50}, Frontend::FingerPhase::Down);
+  w.Frames(1);
+  for (int step = 1; step <= 6; ++step) {
+    float a = step * 15 * kDeg2Rad;
+    w.front.PushFinger(3, centre + Vec2{std::sin(a) * 50, std::cos(a) * 50},
+                       Frontend::FingerPhase::Move);
+    w.Frames(1);
+  }
+  EXPECT_NEAR(wheel->wheelAngle, 90, 5);
+  EXPECT_TRUE(wheel->wheelBeingHeld);
+  w.front.PushFinger(3, centre + Vec2{50, 0}, Frontend::FingerPhase::Up);
+  w.Frames(60);
+  EXPECT_FALSE(wheel->wheelBeingHeld);
+  EXPECT_LT(std::fabs(wheel->wheelAngle), 1);  // let go, it springs back
 }
 
 // The entry menu in a window, its buttons pressed with the mouse.

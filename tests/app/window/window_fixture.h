@@ -16,12 +16,14 @@ namespace hy::test {
 struct WindowedGame {
   MemoryPrefStore prefs;
   WindowServices services;
-  Game game{prefs, services};
+  Game game;
   Frontend front{game, &services};
   bool opened = false;
   std::string error;
 
-  explicit WindowedGame(int width = 480, int height = 270, int quality = 1) {
+  explicit WindowedGame(int width = 480, int height = 270, int quality = 1,
+                        GameOptions options = {})
+      : game(prefs, services, options) {
     WindowOptions o;
     o.width = width;
     o.height = height;

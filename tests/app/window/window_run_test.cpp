@@ -167,6 +167,7 @@ bool SceneExists(const std::string& name) {
   return r.Has(name);
 }
 
+// Each test runs the game binary on a data folder of its own, kept when the test fails.
 struct WindowedRun : ::testing::Test {
   fs::path dir;
   void SetUp() override {
@@ -267,6 +268,31 @@ TEST_F(WindowedRun, KeyboardAndMouseSentToTheWindowReachTheGame) {
   ASSERT_EQ(p.code, 0) << p.err << Slurp(dir / "game.err");
   EXPECT_NE(Slurp(urls).find("/store/apps/details?id=com.brindlecast.haulyard"), std::string::npos);
   EXPECT_EQ(Slurp(code), "0\n") << Slurp(dir / "game.err");
+}
+
+TEST_F(WindowedRun, TheTrucksEngineReachesTheSoundDevice) {
+  if (!SceneExists("Yard")) GTEST_SKIP() << "no driving scene (Yard) is registered yet";
+  // SDL's disk driver stands in for a sound card: it writes what the mixer hands it to a file,
+  // 32-bit floats, two channels.
+  fs::path raw = dir / "sound.raw";
+  Process p = Spawn(Game({"--scene", "Yard", "--seconds", "2"}), dir,
+                    {{"SDL_VIDEODRIVER", "offscreen"},
+                     {"SDL_AUDIODRIVER", "disk"},
+                     {"SDL_DISKAUDIOFILE", raw.string()}},
+                    {}, 90);
+  ASSERT_EQ(p.code, 0) << p.err;
+  std::ifstream in(raw, std::ios::binary);
+  std::vector<float> samples;
+  for (float f; in.read(reinterpret_cast<char*>(&f), sizeof f);)
+    samples.push_back(f);
+  ASSERT_GT(samples.size(), 48000u) << "less than half a second of sound";
+  double sq = 0, peak = 0;
+  for (float f : samples) {
+    sq += f * f;
+    peak = std::max(peak, static_cast<double>(std::fabs(f)));
+  }
+  EXPECT_GT(std::sqrt(sq / samples.size()), 0.01) << "the engine is silent";
+  EXPECT_LE(peak, 1.0);
 }
 
 TEST_F(WindowedRun, WithoutAnyDisplayItSaysSoAndRunsHeadless) {
