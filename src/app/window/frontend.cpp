@@ -255,7 +255,11 @@ bool Frontend::Open(const WindowOptions& options, std::string& error) {
   // A click that brings the window forward also presses what it lands on.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("cannot start SDL's video: ") + SDL_GetError();
+    std::string where;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+      if (const char* v = std::getenv(name); v && *v)
+        where += std::string(where.empty() ? " on " : ", ") + name + "=" + v;
+    error = "cannot open a window" + where + " (" + SDL_GetError() + ")";
     return false;
   }
   m.sdlUp = true;

@@ -54,6 +54,7 @@ std::string TimingReport(const FrameTiming& t, Vec2 screen, int quality) {
 int RunWindowed(Game& game, WindowServices& services, const RunOptions& run,
                 const WindowOptions& window, const ScriptActions& actions, std::ostream& out,
                 std::ostream& err) {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if (!DisplayAvailable()) {
     // A picture needs no screen: draw it with SDL's offscreen driver.
     if (window.screenshot.empty())
@@ -61,6 +62,11 @@ int RunWindowed(Game& game, WindowServices& services, const RunOptions& run,
                       "there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are "
                       "unset)");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  } else if (!chosen || !*chosen) {
+    // Only the displays the session names: left to itself SDL falls through to its offscreen
+    // driver when the display cannot be reached, and the game would run in a window no one sees.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
   }
   std::optional<Frontend> front;
   front.emplace(game, &services);

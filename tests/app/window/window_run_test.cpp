@@ -303,6 +303,12 @@ TEST_F(WindowedRun, WithoutAnyDisplayItSaysSoAndRunsHeadless) {
   const char* shown = SceneExists("Parking") ? "autopilot demo, " : "scene giris";
   EXPECT_EQ(p.out.rfind(shown, 0), 0u) << p.out;
 
+  // A display that cannot be reached is no display either: the game does not run on unseen.
+  p = Spawn(Game({}), dir, {{"DISPLAY", ":12345"}}, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, 150);
+  ASSERT_EQ(p.code, 0) << p.err;
+  EXPECT_NE(p.err.find("cannot open a window on DISPLAY=:12345"), std::string::npos) << p.err;
+  EXPECT_EQ(p.out.rfind(shown, 0), 0u) << p.out;
+
   // A picture needs no display: it is drawn off screen.
   fs::path shot = dir / "anyway.png";
   p = Spawn(Game({"--frames", "3", "--screenshot", shot.string()}), dir, {}, kNoDisplay, 60);
