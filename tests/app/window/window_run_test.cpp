@@ -189,10 +189,10 @@ struct WindowedRun : ::testing::Test {
 
 const std::vector<std::string> kNoDisplay{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
 
-// Xvfb comes without a session bus. Given no bus address, libdbus (which SDL's X11 driver uses)
-// goes looking for one through the X server and leaks what it read on the way; an address that
-// answers no one makes it give up at once.
-const std::map<std::string, std::string> kXvfb{{"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
+// These X sessions come without a session bus. Given no bus address, libdbus (which SDL's X11
+// driver uses) goes looking for one through the X server and leaks what it read on the way; an
+// address that answers no one makes it give up at once.
+const std::map<std::string, std::string> kNoBus{{"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
 
 TEST_F(WindowedRun, TheEntryMenuScreenshotShowsTheMenuWithoutAnyXServer) {
   fs::path shot = dir / "menu.png";
@@ -218,7 +218,7 @@ TEST_F(WindowedRun, ADrivingSceneUnderXvfbWithAScriptThatDrives) {
   Process p = Spawn({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", HAULYARD_BINARY, "--data-dir",
                      (dir / "data").string(), "--scene", "Yard", "--script", script.string(),
                      "--screenshot", shot.string()},
-                    dir, kXvfb, {"SDL_VIDEODRIVER"}, 150);
+                    dir, kNoBus, {"SDL_VIDEODRIVER"}, 150);
   ASSERT_EQ(p.code, 0) << p.err;
   Png png = LoadPng(shot);
   ASSERT_EQ(png.width, 1280) << p.err;
@@ -264,7 +264,7 @@ TEST_F(WindowedRun, KeyboardAndMouseSentToTheWindowReachTheGame) {
   Process p =
       Spawn({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "bash", "-c", driver, HAULYARD_BINARY,
              (dir / "data").string(), dir.string(), urls.string(), code.string(), script.string()},
-            dir, {{"HAULYARD_URL_LOG", urls.string()}, *kXvfb.begin()}, {"SDL_VIDEODRIVER"}, 120);
+            dir, {{"HAULYARD_URL_LOG", urls.string()}, *kNoBus.begin()}, {"SDL_VIDEODRIVER"}, 120);
   ASSERT_EQ(p.code, 0) << p.err << Slurp(dir / "game.err");
   EXPECT_NE(Slurp(urls).find("/store/apps/details?id=com.brindlecast.haulyard"), std::string::npos);
   EXPECT_EQ(Slurp(code), "0\n") << Slurp(dir / "game.err");
@@ -304,7 +304,8 @@ TEST_F(WindowedRun, WithoutAnyDisplayItSaysSoAndRunsHeadless) {
   EXPECT_EQ(p.out.rfind(shown, 0), 0u) << p.out;
 
   // A display that cannot be reached is no display either: the game does not run on unseen.
-  p = Spawn(Game({}), dir, {{"DISPLAY", ":12345"}}, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, 150);
+  p = Spawn(Game({}), dir, {{"DISPLAY", ":12345"}, *kNoBus.begin()},
+            {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, 150);
   ASSERT_EQ(p.code, 0) << p.err;
   EXPECT_NE(p.err.find("cannot open a window on DISPLAY=:12345"), std::string::npos) << p.err;
   EXPECT_EQ(p.out.rfind(shown, 0), 0u) << p.out;
