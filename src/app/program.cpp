@@ -207,9 +207,11 @@ int RunProgram(const std::vector<std::string>& argsIn, std::ostream& out, std::o
   auto* full = app.add_flag("--fullscreen", a.window.fullScreen, "Fill the screen");
   auto* timing = app.add_flag("--timing", a.window.timing,
                               "Report where the windowed frame's time goes, at the end");
-  auto* quality = app.add_option("--quality", a.window.quality,
-                                 "Graphics quality: 0 low, 1 medium, 2 high (shadows)")
-                      ->check(CLI::Range(0, 2));
+  auto* quality =
+      app.add_option("--quality", a.window.quality,
+                     "Graphics quality: 0 low, 1 medium (sun shadows), 2 high (soft shadows, "
+                     "smooth edges)")
+          ->check(CLI::Range(0, 2));
   app.footer(
       "Tools:\n  haulyard prefs list | get KEY | set KEY int|float|text VALUE | delete-all "
       "[--data-dir DIR]\n  haulyard levels check [--truck N]   the autopilot drives every level");
