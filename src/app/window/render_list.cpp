@@ -67,9 +67,6 @@ RenderList CollectRenderList(const Scene& scene, const RenderSettings& settings,
     item.world = WorldMatrix(r->transform());
     item.castShadows = r->castShadows;
     item.receiveShadows = r->receiveShadows;
-    for (Light* lamp : r->gameObject().GetComponents<Light>())
-      if (lamp->enabled() && lamp->type != LightType::Directional && lamp->intensity > 0)
-        item.glow += Rgb(lamp->color, std::min(lamp->intensity, 2.0f));
     Vec3 centre = item.world.TransformPoint({});
     item.viewDepth = Dot(centre - eye, forward);
     if (item.material->shader == ShaderKind::Transparent || item.material->color.a < 0.999f)

@@ -25,9 +25,6 @@ struct DrawItem {
   bool castShadows = true;
   bool receiveShadows = true;
   float viewDepth = 0;  // distance along the camera's forward, for sorting see-through surfaces
-  // Light of its own on top of the material's emission: the lens of a lamp that is switched on
-  // (a mesh on the same object as a shining point or spot light) glows in the lamp's colour.
-  Vec3 glow;
 };
 
 // A light reduced to what the shaders take: colour already scaled by intensity.

@@ -758,7 +758,7 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
     NormalMatrix(item.world, normal);
     lit_.SetMat3("uNormalMatrix", normal);
     lit_.Set("uColor", m.color.r, m.color.g, m.color.b, m.color.a);
-    Vec3 e = Rgb(m.emission) + item.glow;
+    Vec3 e = Rgb(m.emission);
     lit_.Set("uEmission", e.x, e.y, e.z);
     lit_.Set("uLit", m.shader == ShaderKind::Unlit ? 0 : 1);
     lit_.Set("uReceiveShadows", item.receiveShadows ? 1 : 0);
