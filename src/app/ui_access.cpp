@@ -50,7 +50,8 @@ void DumpUi(Game& game, std::ostream& out) {
   Scene* scene = game.activeScene();
   if (!scene) return;
   out << "scene " << scene->name() << '\n';
-  for (GameObject* root : scene->roots()) DumpTree(*root, 0, out);
+  for (GameObject* root : scene->roots())
+    DumpTree(*root, 0, out);
 }
 
 }  // namespace hy
