@@ -7,11 +7,11 @@
 #include "parking/parking_manager.h"
 #include "scenes/data_file.h"
 #include "scenes/driving_kit.h"
-#include "vehicle/vehicle_controller.h"
 #include "scenes/level_data.h"
 #include "scenes/probes.h"
 #include "scenes/scenes.h"
 #include "support/test_game.h"
+#include "vehicle/vehicle_controller.h"
 
 namespace hy {
 namespace {

@@ -167,7 +167,8 @@ TEST(TruckDeterminism, SameInputsSamePath) {
     GameObject* truckObject = nullptr;
     t.Open("Drive", [&](Scene& s) {
       s.CreateObject("Ground")->AddComponent<GroundPlane>();
-      truckObject = s.Instantiate(TruckTemplate(ShippedTrucks()[1], 1), {0, 0.6f, 0}, Quat::identity());
+      truckObject =
+          s.Instantiate(TruckTemplate(ShippedTrucks()[1], 1), {0, 0.6f, 0}, Quat::identity());
     });
     auto* truck = truckObject->GetComponent<VehicleController2017>();
     for (int frame = 0; frame < 60 * 12; ++frame) {
