@@ -140,7 +140,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c) {
   hud.helper = help;
 
   GameObject* finish = MakeFullPanel(s, top, "FinishMenu", {0, 0, 0, 0.55f});
-  GameObject* card = MakePanel(s, finish->transform, "FinishCard", {{0.5f, 0.5f}, {}, {640, 470}},
+  GameObject* card = MakePanel(s, finish->transform, "FinishCard", {{0.5f, 0.5f}, {}, {640, 540}},
                                palette::kPanel);
   MakeLabel(s, card->transform, "FinishTitle", "PARKED!", {{0.5f, 1}, {0, -20}, {600, 80}}, 60,
             TextAnchor::MiddleCenter, palette::kButton);
