@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "app/first_level_demo.h"
+#include "app/run_control.h"
 #include "app/ui_access.h"
 #include "app/window/window_services.h"
 #include "platform/core/game.h"
 #include "platform/render/render_settings.h"
-#include "scenes/probes.h"
 
 namespace hy {
 
@@ -75,30 +75,16 @@ int RunWindowed(Game& game, WindowServices& services, const RunOptions& run,
     front.reset();
     return Fallback(game, run, actions, out, err, error);
   }
-  if (!game.OpenScene(run.scene)) {
-    err << "haulyard: no scene named '" << run.scene << "'; known scenes:";
-    for (auto& n : game.scenes().names())
-      err << ' ' << n;
-    err << '\n';
-    return 2;
-  }
-  std::optional<ScriptPlayer> player;
-  if (run.script) player.emplace(*run.script, actions);
+  RunControl control(run, actions);
+  if (!control.OpenScene(game, err)) return 2;
 
-  const bool bounded = run.frames >= 0 || run.seconds >= 0 || run.untilLevelEnds;
   const double minFrame = window.maxFps > 0 ? 1.0 / window.maxFps : 0;
-  int exitCode = 0;
   int frame = 0;
-  bool extraFrameDone = false;
   Clock::time_point last = Clock::now();
   for (;;) {
-    if (!front->PumpEvents() || game.quitRequested()) break;
-    if (run.frames >= 0 && frame >= run.frames) break;
-    if (run.seconds >= 0 && game.time().unscaledTime >= run.seconds - 1e-6) break;
-    if (player && !bounded && player->finished()) {
-      if (extraFrameDone) break;
-      extraFrameDone = true;
-    }
+    if (!front->PumpEvents()) break;
+    // A window with nothing to stop it runs until the player closes it.
+    if (!control.Continue(game, frame, std::nullopt)) break;
     if (front->minimized()) {
       front->Wait(100);
       last = Clock::now();
@@ -109,22 +95,7 @@ int RunWindowed(Game& game, WindowServices& services, const RunOptions& run,
     last = now;
     front->Frame(static_cast<float>(dt));
     ++frame;
-    if (run.untilLevelEnds) {
-      auto probe = game.activeScene() ? ProbeParking(*game.activeScene()) : std::nullopt;
-      if (probe && (probe->completed || probe->failed)) {
-        out << (probe->completed ? "completed" : "failed") << " " << probe->level << ": "
-            << probe->hits << " hit(s) after " << game.time().unscaledTime << " s\n";
-        break;
-      }
-    }
-    if (player) {
-      std::string problem = player->RunDue(game, game.time().unscaledTime);
-      if (!problem.empty()) {
-        err << "script failed at " << problem << '\n';
-        exitCode = 1;
-        break;
-      }
-    }
+    if (!control.AfterFrame(game, out, err)) break;
     // Without a display to wait for, the loop keeps its own pace.
     if (!front->vsync() && minFrame > 0) {
       double spent = std::chrono::duration<double>(Clock::now() - last).count();
@@ -132,12 +103,7 @@ int RunWindowed(Game& game, WindowServices& services, const RunOptions& run,
         std::this_thread::sleep_for(std::chrono::duration<double>(minFrame - spent));
     }
   }
-  if (exitCode == 0 && player && !player->finished() && !game.quitRequested()) {
-    const ScriptLine* l = player->pending();
-    err << "script line " << l->lineNo << " (" << l->source << ") never ran: the run ended at "
-        << game.time().unscaledTime << " s\n";
-    exitCode = 1;
-  }
+  int exitCode = control.Finish(game, err);
   if (!window.screenshot.empty()) {
     if (front->SaveScreenshot(window.screenshot, error))
       err << "haulyard: wrote " << window.screenshot << '\n';
