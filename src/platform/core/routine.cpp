@@ -53,48 +53,38 @@ void Routine::await_resume() {
   if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
 }
 
-void WaitForSeconds::await_suspend(Routine::Handle h) const {
+namespace {
+// Records on the routine's task what its innermost coroutine now waits for; null when the
+// routine was stopped from inside, so it never resumes.
+RoutineTask* BeginWait(Routine::Handle h, WaitKind kind) {
   RoutineTask& t = TaskOf(h);
   t.leaf = h;
-  if (t.state == RoutineState::Stopped) return;  // stopped from inside: never resumes
+  if (t.state == RoutineState::Stopped) return nullptr;
   t.state = RoutineState::Waiting;
-  t.wait = WaitKind::Seconds;
-  t.resumeAt = t.runner->now() + static_cast<double>(seconds);
+  t.wait = kind;
+  return &t;
+}
+}  // namespace
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const {
+  if (RoutineTask* t = BeginWait(h, WaitKind::Seconds))
+    t->resumeAt = t->runner->now() + static_cast<double>(seconds);
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
-  RoutineTask& t = TaskOf(h);
-  t.leaf = h;
-  if (t.state == RoutineState::Stopped) return;  // stopped from inside: never resumes
-  t.state = RoutineState::Waiting;
-  t.wait = WaitKind::NextFrame;
-  t.waitFrame = t.runner->frame();
+  if (RoutineTask* t = BeginWait(h, WaitKind::NextFrame)) t->waitFrame = t->runner->frame();
 }
 
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
-  RoutineTask& t = TaskOf(h);
-  t.leaf = h;
-  if (t.state == RoutineState::Stopped) return;  // stopped from inside: never resumes
-  t.state = RoutineState::Waiting;
-  t.wait = WaitKind::EndOfFrame;
+  BeginWait(h, WaitKind::EndOfFrame);
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
-  RoutineTask& t = TaskOf(h);
-  t.leaf = h;
-  if (t.state == RoutineState::Stopped) return;  // stopped from inside: never resumes
-  t.state = RoutineState::Waiting;
-  t.wait = WaitKind::Until;
-  t.until = predicate;
+  if (RoutineTask* t = BeginWait(h, WaitKind::Until)) t->until = predicate;
 }
 
 void WaitForLoad::await_suspend(Routine::Handle h) const {
-  RoutineTask& t = TaskOf(h);
-  t.leaf = h;
-  if (t.state == RoutineState::Stopped) return;  // stopped from inside: never resumes
-  t.state = RoutineState::Waiting;
-  t.wait = WaitKind::Load;
-  t.load = request;
+  if (RoutineTask* t = BeginWait(h, WaitKind::Load)) t->load = request;
 }
 
 RoutineRunner::RoutineRunner(const double* gameTime, const uint64_t* frameCount)
