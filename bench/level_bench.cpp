@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "raw_wheel_rays.h"
+
 #include <memory>
 #include <vector>
 
@@ -68,30 +70,6 @@ btQuaternion Bt(hy::Quat q) {
 
 // Bare Bullet holding what the level's physics world holds, copied from the running scene.
 struct RawLevel {
-  struct Raycaster : btVehicleRaycaster {
-    btDynamicsWorld* world = nullptr;
-    const btCollisionObject* chassis = nullptr;
-    void* castRay(const btVector3& from, const btVector3& to,
-                  btVehicleRaycasterResult& result) override {
-      struct Ray : btCollisionWorld::ClosestRayResultCallback {
-        using ClosestRayResultCallback::ClosestRayResultCallback;
-        const btCollisionObject* skip = nullptr;
-        bool needsCollision(btBroadphaseProxy* p) const override {
-          auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-          return o != skip && o->hasContactResponse() &&
-                 ClosestRayResultCallback::needsCollision(p);
-        }
-      } ray(from, to);
-      ray.skip = chassis;
-      world->rayTest(from, to, ray);
-      if (!ray.hasHit()) return nullptr;
-      result.m_hitPointInWorld = ray.m_hitPointWorld;
-      result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-      result.m_distFraction = ray.m_closestHitFraction;
-      return const_cast<btCollisionObject*>(ray.m_collisionObject);
-    }
-  };
-
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -103,7 +81,7 @@ struct RawLevel {
   btCompoundShape truckShape{false};
   btRigidBody* truck = nullptr;
   std::vector<std::pair<btCollisionObject*, btTransform>> markers;  // sensors riding on the truck
-  Raycaster raycaster;
+  bench::SolidWheelRays raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
 
   btCollisionShape* ShapeOf(const hy::Collider& c) {

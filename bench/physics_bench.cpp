@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "raw_wheel_rays.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -154,30 +156,6 @@ BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
 // The same physics without the engine: what a hand-written Bullet loop would do.
 struct RawWorld {
-  // Wheel rays that see solids only, as any Bullet vehicle among trigger volumes must.
-  struct Raycaster : btVehicleRaycaster {
-    btDynamicsWorld* world = nullptr;
-    const btCollisionObject* chassis = nullptr;
-    void* castRay(const btVector3& from, const btVector3& to,
-                  btVehicleRaycasterResult& result) override {
-      struct Ray : btCollisionWorld::ClosestRayResultCallback {
-        using ClosestRayResultCallback::ClosestRayResultCallback;
-        const btCollisionObject* skip = nullptr;
-        bool needsCollision(btBroadphaseProxy* p) const override {
-          return p->m_clientObject != skip && ClosestRayResultCallback::needsCollision(p);
-        }
-      } ray(from, to);
-      ray.skip = chassis;
-      ray.m_collisionFilterGroup = kAll;
-      ray.m_collisionFilterMask = kStatic | kBody;
-      world->rayTest(from, to, ray);
-      if (!ray.hasHit()) return nullptr;
-      result.m_hitPointInWorld = ray.m_hitPointWorld;
-      result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-      result.m_distFraction = ray.m_closestHitFraction;
-      return const_cast<btCollisionObject*>(ray.m_collisionObject);
-    }
-  };
   // Static never meets static; wheel rays see solids only.
   static constexpr int kStatic = 1, kBody = 2, kStaticSensor = 4, kBodySensor = 8;
   static constexpr int kAll = kStatic | kBody | kStaticSensor | kBodySensor;
@@ -191,7 +169,7 @@ struct RawWorld {
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   btCompoundShape chassisShape{false};
   std::unique_ptr<btRigidBody> chassis;
-  Raycaster raycaster;
+  bench::SolidWheelRays raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
   btCollisionObject* markers[2] = {};
 
@@ -230,6 +208,8 @@ struct RawWorld {
 
     raycaster.world = &world;
     raycaster.chassis = chassis.get();
+    raycaster.filterGroup = kAll;
+    raycaster.filterMask = kStatic | kBody;
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = kSpring / kMass;
     tuning.m_suspensionCompression = tuning.m_suspensionDamping = kDamper / kMass;

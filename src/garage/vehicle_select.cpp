@@ -62,21 +62,18 @@ void VehicleSelect::RefreshLockAndPrice() {
 
 void VehicleSelect::NextCar() {
   if (ID < static_cast<int>(vehicles.size()) - 1) ++ID;
-  prefs().SetInt(keys::kTruckID, ID);
-  // Hidden at once as well as destroyed: the shops look the shown truck up in this same frame,
-  // and a truck waiting for the end of the frame must not answer for the new one.
-  if (GameObject* old = scene().FindWithTag("Player")) {
-    old->SetActive(false);
-    scene().Destroy(old);
-  }
-  ID = Nearest(prefs().GetInt(keys::kTruckID), vehicles.size());
-  ShowTruck();
-  RefreshLockAndPrice();
+  StepTo(ID);
 }
 
 void VehicleSelect::PrevCar() {
   if (ID > 0) --ID;
-  prefs().SetInt(keys::kTruckID, ID);
+  StepTo(ID);
+}
+
+void VehicleSelect::StepTo(int id) {
+  prefs().SetInt(keys::kTruckID, id);
+  // Hidden at once as well as destroyed: the shops look the shown truck up in this same frame,
+  // and a truck waiting for the end of the frame must not answer for the new one.
   if (GameObject* old = scene().FindWithTag("Player")) {
     old->SetActive(false);
     scene().Destroy(old);

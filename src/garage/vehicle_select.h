@@ -47,6 +47,8 @@ class VehicleSelect : public Component {
   GameObject* shown() const { return shown_.get(); }
 
  private:
+  // One carousel step: store the truck, replace the shown one, refresh the labels.
+  void StepTo(int id);
   bool Owned() const;
   void ShowTruck();
   void RefreshLockAndPrice();
