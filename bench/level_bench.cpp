@@ -1,5 +1,7 @@
 // A parking level as the game runs it, against bare Bullet stepping the same bodies: the level's
-// ground, obstacles, parked cars, bay sensors and the truck on its four wheels, per 0.02 s.
+// ground, obstacles, parked cars, bay sensors and the truck on its four wheels, per 0.02 s. The
+// bare truck follows the game truck's drive step by step (its pose and speeds are set from a
+// recording before each step), so both worlds meet the same pairs, contacts and wheel rays.
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
@@ -45,7 +47,25 @@ struct LevelRun {
     auto p = hy::ProbeParking(*game->activeScene());
     return p && (p->completed || p->failed);
   }
+  hy::Rigidbody& truck() {
+    return *game->activeScene()->FindWithTag("Player")->GetComponent<hy::Rigidbody>();
+  }
 };
+
+// The game truck's state before each step of one whole drive.
+struct TruckState {
+  hy::Vec3 position, velocity, angularVelocity;
+  hy::Quat rotation;
+};
+std::vector<TruckState> RecordDrive(LevelRun& run) {
+  std::vector<TruckState> drive;
+  while (!run.Done() && drive.size() < 20000) {
+    hy::Rigidbody& rb = run.truck();
+    drive.push_back({rb.position(), rb.velocity(), rb.angularVelocity(), rb.rotation()});
+    run.game->Frame(kStep);
+  }
+  return drive;
+}
 
 void BM_LevelFrame(benchmark::State& state) {
   LevelRun run(static_cast<int>(state.range(0)));
@@ -99,7 +119,12 @@ struct RawLevel {
     return btTransform(Bt(t.rotation()), Bt(t.TransformPoint(c.shape().center)));
   }
 
+  // The game world's broadphase groups: statics meet only what moves.
+  enum : int { kStatic = 1, kBody = 2, kStaticSensor = 4, kBodySensor = 8, kAll = 15 };
+
   explicit RawLevel(hy::Scene& scene) {
+    // As the game's world: a box on the ground gets its whole face of contacts.
+    config.setPlaneConvexMultipointIterations();
     world.setGravity({0, -9.81f, 0});
     hy::GameObject* player = scene.FindWithTag("Player");
     auto* truckBody = player->GetComponent<hy::Rigidbody>();
@@ -116,7 +141,7 @@ struct RawLevel {
                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
           o->setActivationState(DISABLE_DEACTIVATION);
           objects.emplace_back(o);
-          world.addCollisionObject(o);
+          world.addCollisionObject(o, kBodySensor, kAll);
           markers.push_back({o, truckPose.inverse() * PoseOf(*c)});
         } else {
           truckShape.addChildShape(truckPose.inverse() * PoseOf(*c), ShapeOf(*c));
@@ -129,7 +154,7 @@ struct RawLevel {
             btRigidBody::btRigidBodyConstructionInfo(body->mass(), nullptr, shape, inertia));
         b->setWorldTransform(PoseOf(*c));
         bodies.emplace_back(b);
-        world.addRigidBody(b);
+        world.addRigidBody(b, kBody, kAll);
       } else {
         auto* o = new btCollisionObject();
         o->setCollisionShape(ShapeOf(*c));
@@ -137,7 +162,7 @@ struct RawLevel {
         o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                              (c->isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         objects.emplace_back(o);
-        world.addCollisionObject(o);
+        world.addCollisionObject(o, c->isTrigger ? kStaticSensor : kStatic, kBody | kBodySensor);
       }
     }
     btVector3 inertia;
@@ -147,12 +172,14 @@ struct RawLevel {
     truck = bodies.back().get();
     truck->setWorldTransform(truckPose);
     truck->setActivationState(DISABLE_DEACTIVATION);
-    world.addRigidBody(truck);
+    world.addRigidBody(truck, kBody, kAll);
     for (auto& [marker, local] : markers)
       truck->setIgnoreCollisionCheck(marker, true);
 
     raycaster.world = &world;
     raycaster.chassis = truck;
+    raycaster.filterGroup = kAll;
+    raycaster.filterMask = kStatic | kBody;
     auto* controller = player->GetComponent<hy::VehicleController2017>();
     const hy::WheelCollider& first = *controller->Wheel_Colliders[0].get();
     btRaycastVehicle::btVehicleTuning tuning;
@@ -181,7 +208,10 @@ struct RawLevel {
     for (auto& o : objects)
       world.removeCollisionObject(o.get());
   }
-  void Step() {
+  void Step(const TruckState& s) {
+    truck->setWorldTransform(btTransform(Bt(s.rotation), Bt(s.position)));
+    truck->setLinearVelocity(Bt(s.velocity));
+    truck->setAngularVelocity(Bt(s.angularVelocity));
     for (auto& [marker, local] : markers)
       marker->setWorldTransform(truck->getWorldTransform() * local);
     world.stepSimulation(kStep, 1, kStep);
@@ -190,19 +220,15 @@ struct RawLevel {
 
 void BM_LevelRawBullet(benchmark::State& state) {
   LevelRun run(static_cast<int>(state.range(0)));
-  auto raw = std::make_unique<RawLevel>(*run.game->activeScene());
-  int steps = 0;
+  RawLevel raw(*run.game->activeScene());
+  const std::vector<TruckState> drive = RecordDrive(run);
+  size_t step = 0;
   for (auto _ : state) {
-    raw->Step();
-    // As long a drive as the level's: then the same bodies start again.
-    if (++steps == 900) {
-      state.PauseTiming();
-      raw = std::make_unique<RawLevel>(*run.game->activeScene());
-      steps = 0;
-      state.ResumeTiming();
-    }
+    raw.Step(drive[step]);
+    if (++step == drive.size()) step = 0;
   }
-  state.counters["bodies"] = static_cast<double>(raw->world.getNumCollisionObjects());
+  state.counters["bodies"] = static_cast<double>(raw.world.getNumCollisionObjects());
+  state.counters["steps"] = static_cast<double>(drive.size());
 }
 BENCHMARK(BM_LevelRawBullet)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond);
 

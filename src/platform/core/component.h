@@ -34,14 +34,15 @@ class Component : public Object {
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const;
 
-  // Hooks.
+  // Hooks. The per-frame ones left as they are here mark themselves idle when first called, so
+  // the scene's update loops drop the component from that loop instead of calling it again.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  virtual void Update() { idleHooks_ |= kIdleUpdate; }
+  virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
+  virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
@@ -76,6 +77,8 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool destroyQueued_ = false;
+  enum : unsigned char { kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleFixedUpdate = 4 };
+  unsigned char idleHooks_ = 0;
   size_t order_ = 0;  // creation order within the scene: the update order
 };
 

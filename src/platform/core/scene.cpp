@@ -167,9 +167,12 @@ void Scene::RunStarts() {
     if (c->enabled_ && c->owner_->awake_) {
       c->started_ = true;
       anyStarted = true;
-      auto at = std::upper_bound(running_.begin(), running_.end(), c,
-                                 [](Component* a, Component* b) { return a->order_ < b->order_; });
-      running_.insert(at, c);
+      for (auto* list : {&fixedRunning_, &updateRunning_, &lateRunning_}) {
+        auto at = std::upper_bound(list->begin(), list->end(), c, [](Component* a, Component* b) {
+          return a->order_ < b->order_;
+        });
+        list->insert(at, c);
+      }
       c->Start();
     }
   }
@@ -179,13 +182,24 @@ void Scene::RunStarts() {
                       startQueue_.end());
 }
 
+// One per-frame hook over its list. A hook may start nothing and free nothing (both wait for
+// the scene's own points in the frame), but it may enable, disable or destroy components.
+template <void (Component::*Hook)(), unsigned char Idle>
+void Scene::RunHook(std::vector<Component*>& list) {
+  bool idleSeen = false;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->awake_) {
+      (c->*Hook)();
+      idleSeen = idleSeen || (c->idleHooks_ & Idle);
+    }
+  }
+  if (idleSeen) std::erase_if(list, [](Component* c) { return c->idleHooks_ & Idle; });
+}
+
 void Scene::RunFixedUpdate() {
   RunStarts();
-  size_t n = running_.size();
-  for (size_t i = 0; i < n && i < running_.size(); ++i) {
-    Component* c = running_[i];
-    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->awake_) c->FixedUpdate();
-  }
+  RunHook<&Component::FixedUpdate, Component::kIdleFixedUpdate>(fixedRunning_);
 }
 
 void Scene::StepSystems(float dt) {
@@ -195,19 +209,11 @@ void Scene::StepSystems(float dt) {
 
 void Scene::RunUpdate() {
   RunStarts();
-  size_t n = running_.size();
-  for (size_t i = 0; i < n && i < running_.size(); ++i) {
-    Component* c = running_[i];
-    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->awake_) c->Update();
-  }
+  RunHook<&Component::Update, Component::kIdleUpdate>(updateRunning_);
 }
 
 void Scene::RunLateUpdate() {
-  size_t n = running_.size();
-  for (size_t i = 0; i < n && i < running_.size(); ++i) {
-    Component* c = running_[i];
-    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->awake_) c->LateUpdate();
-  }
+  RunHook<&Component::LateUpdate, Component::kIdleLateUpdate>(lateRunning_);
 }
 
 void Scene::BroadcastPause(bool paused) {
@@ -288,7 +294,7 @@ void Scene::FlushDestroyed() {
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [](Component* c) { return !c->alive(); }),
                     components_.end());
-  for (auto* list : {&startQueue_, &running_})
+  for (auto* list : {&startQueue_, &fixedRunning_, &updateRunning_, &lateRunning_})
     list->erase(
         std::remove_if(list->begin(), list->end(), [](Component* c) { return !c->alive(); }),
         list->end());
@@ -311,7 +317,9 @@ void Scene::Teardown() {
   // Components go before the systems they may have registered with.
   components_.clear();
   startQueue_.clear();
-  running_.clear();
+  fixedRunning_.clear();
+  updateRunning_.clear();
+  lateRunning_.clear();
   objects_.clear();
   systems_.clear();
 }

@@ -107,6 +107,8 @@ class Scene {
 
  private:
   bool Visible(const Component& c) const;
+  template <void (Component::*Hook)(), unsigned char Idle>
+  static void RunHook(std::vector<Component*>& list);
   void Teardown();
   void DestroyNow(GameObject& object);
 
@@ -116,10 +118,11 @@ class Scene {
   bool tearingDown_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
-  // Awake components waiting for their Start, and the started ones in scene order: the
-  // update loops walk only these, never the sleeping rest (the hidden levels of a scene).
+  // Awake components waiting for their Start, and the started ones in scene order, one list per
+  // per-frame hook: each loop walks only its own, never the sleeping rest (the hidden levels of
+  // a scene) nor components whose hook does nothing.
   std::vector<Component*> startQueue_;
-  std::vector<Component*> running_;
+  std::vector<Component*> fixedRunning_, updateRunning_, lateRunning_;
   size_t nextOrder_ = 0;
   void QueueStart(Component* c) { startQueue_.push_back(c); }
   friend class GameObject;

@@ -68,6 +68,42 @@ TEST(Lifecycle, FrameRunsFixedThenUpdateThenLate) {
             (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
 
+// Only a late hook, and only an update hook: the loops skip the hooks a class leaves alone.
+class LateOnly : public Component {
+ public:
+  LateOnly(Journal& j, std::string id) : journal(j), id(std::move(id)) {}
+  Journal& journal;
+  std::string id;
+  void LateUpdate() override { journal.events.push_back(id + ".LateUpdate"); }
+};
+class UpdateOnly : public Component {
+ public:
+  UpdateOnly(Journal& j, std::string id) : journal(j), id(std::move(id)) {}
+  Journal& journal;
+  std::string id;
+  void Update() override { journal.events.push_back(id + ".Update"); }
+};
+
+TEST(Lifecycle, HooksAClassLeavesAloneDropOutWithoutTakingTheOthers) {
+  Journal j;
+  test::TestGame t;
+  Component* late = nullptr;
+  t.Open("S", [&](Scene& s) {
+    late = s.CreateObject("a")->AddComponent<LateOnly>(j, "a");
+    s.CreateObject("b")->AddComponent<UpdateOnly>(j, "b");
+    s.CreateObject("c")->AddComponent<Recorder>(j, "c");
+  });
+  t.Frames(3, 0.02f);
+  j.events.clear();
+  late->SetEnabled(false);
+  t.Frames(1, 0.02f);
+  late->SetEnabled(true);
+  t.Frames(1, 0.02f);
+  EXPECT_EQ(j.events, (std::vector<std::string>{"c.FixedUpdate", "b.Update", "c.Update",
+                                                "c.LateUpdate", "c.FixedUpdate", "b.Update",
+                                                "c.Update", "a.LateUpdate", "c.LateUpdate"}));
+}
+
 TEST(Lifecycle, FixedStepsFollowScaledTime) {
   Journal j;
   test::TestGame t;
