@@ -208,7 +208,7 @@ struct RawLevel {
     for (auto& o : objects)
       world.removeCollisionObject(o.get());
   }
-  void Step(const TruckState& s) {
+  [[gnu::noinline]] void Step(const TruckState& s) {
     truck->setWorldTransform(btTransform(Bt(s.rotation), Bt(s.position)));
     truck->setLinearVelocity(Bt(s.velocity));
     truck->setAngularVelocity(Bt(s.angularVelocity));

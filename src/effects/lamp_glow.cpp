@@ -11,8 +11,10 @@ void LampGlow::Start() {
 }
 
 void LampGlow::LateUpdate() {
-  auto* light = GetComponent<Light>();
-  auto* lens = GetComponent<MeshRenderer>();
+  Light* light = light_.get();
+  if (!light) light_ = light = GetComponent<Light>();
+  MeshRenderer* lens = lens_.get();
+  if (!lens) lens_ = lens = GetComponent<MeshRenderer>();
   if (!light || !lens) return;
   float on = light->enabled() ? mathf::Clamp01(light->intensity) : 0.0f;
   if (on == shown_) return;  // the lens's own material is only touched when the lamp changes

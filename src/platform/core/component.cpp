@@ -40,6 +40,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  if (value) owner_->scene().NoteStartable();
   if (!awoken_ || destroyQueued_ || !owner_->scene().live() || !owner_->activeInHierarchy()) return;
   if (value)
     OnEnable();

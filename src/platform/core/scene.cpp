@@ -119,6 +119,7 @@ void Scene::Awaken(GameObject& root) {
     // A hook may already have woken this object (an Awake that shows a child, say).
     if (!o.activeInHierarchy() || o.awake_) return;
     o.awake_ = true;
+    NoteStartable();
     // Components added by these hooks wake as they are added; only the ones here now are ours.
     const size_t count = o.components_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -158,7 +159,8 @@ void Scene::Register(Component* c) {
 }
 
 void Scene::RunStarts() {
-  if (startQueue_.empty()) return;
+  if (startQueue_.empty() || startChanges_ == startChangesSeen_) return;
+  startChangesSeen_ = startChanges_;
   bool anyStarted = false;
   // Start may wake more components (they join the end of the queue) or destroy others.
   for (size_t i = 0; i < startQueue_.size(); ++i) {

@@ -103,6 +103,7 @@ class Scene {
   void Awaken(GameObject& root);
   void PutToSleep(GameObject& root);
   void EnableComponent(Component& c);
+  void NoteStartable() { ++startChanges_; }
   void DisableComponent(Component& c);
 
  private:
@@ -124,7 +125,14 @@ class Scene {
   std::vector<Component*> startQueue_;
   std::vector<Component*> fixedRunning_, updateRunning_, lateRunning_;
   size_t nextOrder_ = 0;
-  void QueueStart(Component* c) { startQueue_.push_back(c); }
+  // Bumped by whatever may let a queued component start (a new one queued, an object woken, a
+  // component enabled), so the start pass need not walk a queue of disabled ones every frame.
+  uint64_t startChanges_ = 0, startChangesSeen_ = ~uint64_t{0};
+  void QueueStart(Component* c) {
+    startQueue_.push_back(c);
+    ++startChanges_;
+  }
+
   friend class GameObject;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentQueue_;

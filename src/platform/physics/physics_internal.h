@@ -69,17 +69,34 @@ struct ColliderRec {
   int child = -1;  // part index in the owner's compound
 };
 
-// What the per-step check last saw of a collider on a root object: its local pose, its shape
-// and the set of bodies it was resolved against. Most colliders are static scenery that never
-// moves; while all of this holds, the check is a comparison rather than a walk up the
-// hierarchy. Kept in one array beside the records so the check stays in cache.
+// The transforms from an object up to the object of the body it moves with (or up to its root),
+// as last composed into a pose. Composing again gives the same pose, bit for bit, while every
+// link keeps its parent and its local pose (only its scale, for the body's own object) and no
+// body came or went. Checking that is a few comparisons; composing is a walk with rotations.
+struct PoseChain {
+  struct Link {
+    const Transform* transform = nullptr;
+    const Transform* parent = nullptr;
+    Vec3 position, scale;
+    Quat rotation;
+    bool bodyFrame = false;  // the body's own object: its position and rotation do not count
+  };
+  static constexpr int kMostLinks = 4;  // deeper objects are composed every time
+  Link links[kMostLinks];
+  int count = 0;
+  uint64_t bodies = 0;  // the bodies' generation it was composed against; 0: not remembered
+
+  bool Unchanged(uint64_t bodiesGeneration) const;
+};
+
+// What the per-step check last saw of a collider: where its object sits and its shape. Most
+// colliders are scenery that never moves; while all of this holds, the check is a comparison
+// rather than a walk up the hierarchy. Kept in one array beside the records so the check stays
+// in cache.
 struct ColliderSeen {
   std::unique_ptr<ColliderRec> rec;
   const Collider* collider = nullptr;  // null once it has left
-  const Transform* transform = nullptr;
-  uint64_t bodies = 0;  // 0: not a root object, or not seen yet
-  Vec3 position, scale;
-  Quat rotation;
+  PoseChain chain;
   ColliderShape shape;
   bool trigger = false;
 };
@@ -123,6 +140,9 @@ struct WheelRec {
   float spinRate = 0;  // radians per second
   float rotation = 0;  // spin angle, radians, kept across vehicle rebuilds
   float forwardStiffness = 1, sidewaysStiffness = 1;
+  // Where its mount was last found, and the centre it was found for.
+  PoseChain chain;
+  Vec3 chainCenter;
 };
 
 class World;
@@ -221,8 +241,8 @@ class World {
   };
 
   BodyRec* BodyAt(const GameObject& object) const;
-  BodyRec* Locate(const GameObject& object, Vec3 point, bool staticOnly, Pose& pose,
-                  Vec3& scale) const;
+  BodyRec* Locate(const GameObject& object, Vec3 point, bool staticOnly, Pose& pose, Vec3& scale,
+                  PoseChain* chain = nullptr) const;
   void FreeLeft();
   void Sync();
   void SyncBodies();

@@ -141,7 +141,6 @@ ColliderRec* World::AddCollider(Collider& collider) {
   seen.rec->id = nextId_++;
   seen.rec->collider = &collider;
   seen.collider = &collider;
-  seen.transform = &collider.transform();
   colliders_.push_back(std::move(seen));
   dirty_ = true;
   return colliders_.back().rec.get();
@@ -259,27 +258,60 @@ BodyRec* World::BodyAt(const GameObject& object) const {
 
 // Walks from an object up to the nearest object with a body (or to the root), composing the
 // local poses: the result is the pose of `point` on the object in the body's frame (or in the
-// world), and the scale the object's shapes get. Bitwise the same as long as nothing changed.
+// world), and the scale the object's shapes get. Bitwise the same as long as nothing changed;
+// `chain`, when given, remembers what the walk went by.
 BodyRec* World::Locate(const GameObject& object, Vec3 point, bool staticOnly, Pose& pose,
-                       Vec3& scale) const {
+                       Vec3& scale, PoseChain* chain) const {
   Vec3 p = point;
   Quat q = Quat::identity();
   Vec3 s = Vec3::one();
-  for (const Transform* t = &object.transform; t; t = t->parent()) {
+  int links = 0;
+  auto remember = [&](const Transform* t, bool bodyFrame) {
+    if (!chain) return;
+    if (links < PoseChain::kMostLinks)
+      chain->links[links] = {
+          t, t->parent(), t->localPosition, t->localScale, t->localRotation, bodyFrame};
+    ++links;
+  };
+  BodyRec* found = nullptr;
+  const Transform* t = &object.transform;
+  for (; t; t = t->parent()) {
     if (!staticOnly && !liveBodies_.empty())
       if (BodyRec* b = BodyAt(t->gameObject())) {
         // The body's frame has its position and rotation but not its scale.
-        pose = {Scale(t->localScale, p), q};
-        scale = Scale(t->localScale, s);
-        return b;
+        remember(t, true);
+        p = Scale(t->localScale, p);
+        s = Scale(t->localScale, s);
+        found = b;
+        break;
       }
+    remember(t, false);
     p = t->localPosition + t->localRotation * Scale(t->localScale, p);
     q = t->localRotation * q;
     s = Scale(t->localScale, s);
   }
   pose = {p, q};
   scale = s;
-  return nullptr;
+  if (chain) {
+    chain->count = std::min(links, PoseChain::kMostLinks);
+    chain->bodies = links <= PoseChain::kMostLinks ? bodiesGeneration_ : 0;
+  }
+  return found;
+}
+
+bool PoseChain::Unchanged(uint64_t bodiesGeneration) const {
+  if (bodies != bodiesGeneration) return false;
+  // From the object up: a link is only looked at once the one below it still has it as parent,
+  // so a link that was re-parented away (and may be gone) is never read.
+  for (int i = 0; i < count; ++i) {
+    const Link& l = links[i];
+    const Transform& t = *l.transform;
+    if (t.parent() != l.parent || !SameBits(t.localScale, l.scale)) return false;
+    if (!l.bodyFrame &&
+        (!SameBits(t.localPosition, l.position) || !SameBits(t.localRotation, l.rotation)))
+      return false;
+  }
+  return true;
 }
 
 Pose World::BodyPose(const BodyRec& rec) const {
@@ -350,26 +382,19 @@ void World::SyncColliders() {
   for (ColliderSeen& seen : colliders_) {
     if (!seen.collider) continue;
     const Collider& c = *seen.collider;
-    const Transform& t = *seen.transform;
     ColliderShape shape = c.shape();
     bool plane = shape.kind == ColliderShape::Kind::Plane;
     bool trigger = c.isTrigger && !plane;
-    const bool root = !t.parent();
-    if (root && seen.bodies == bodiesGeneration_ && trigger == seen.trigger &&
-        shape.kind == seen.shape.kind && SameBits(t.localPosition, seen.position) &&
-        SameBits(t.localRotation, seen.rotation) && SameBits(t.localScale, seen.scale) &&
-        SameBits(shape.center, seen.shape.center) && SameBits(shape.size, seen.shape.size))
+    if (trigger == seen.trigger && shape.kind == seen.shape.kind &&
+        SameBits(shape.center, seen.shape.center) && SameBits(shape.size, seen.shape.size) &&
+        seen.chain.Unchanged(bodiesGeneration_))
       continue;
     ColliderRec& r = *seen.rec;
-    seen.bodies = root ? bodiesGeneration_ : 0;
-    seen.position = t.localPosition;
-    seen.rotation = t.localRotation;
-    seen.scale = t.localScale;
     seen.shape = shape;
     seen.trigger = trigger;
     Pose pose;
     Vec3 scale;
-    BodyRec* owner = Locate(c.gameObject(), Vec3{}, plane, pose, scale);
+    BodyRec* owner = Locate(c.gameObject(), Vec3{}, plane, pose, scale, &seen.chain);
     if (!r.placed || owner != r.owner || trigger != r.trigger || !(shape == r.params) ||
         !(scale == r.scale)) {
       Unplace(r);
@@ -587,9 +612,11 @@ void World::SyncVehicles(float step) {
   for (auto& up : wheels_) {
     WheelRec& w = *up;
     if (!w.wheel) continue;
+    if (SameBits(w.wheel->center, w.chainCenter) && w.chain.Unchanged(bodiesGeneration_)) continue;
     Pose pose;
     Vec3 scale;
-    BodyRec* owner = Locate(w.wheel->gameObject(), w.wheel->center, false, pose, scale);
+    BodyRec* owner = Locate(w.wheel->gameObject(), w.wheel->center, false, pose, scale, &w.chain);
+    w.chainCenter = w.wheel->center;
     if (owner != w.owner) {
       w.owner = owner;
       vehiclesDirty_ = true;

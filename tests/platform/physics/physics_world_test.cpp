@@ -81,6 +81,46 @@ TEST(Physics, RaysFindABodyWhereItWasMoved) {
   EXPECT_EQ(hit.rigidbody(), &g.Get<Rigidbody>("Cart"));
 }
 
+// Colliders sit on children: moving, scaling or re-parenting any object above them moves them,
+// whether or not a body is in between.
+TEST(Physics, RaysFollowCollidersWhoseParentsChange) {
+  PhysicsGame g([](Scene& s) {
+    RayScene(s);
+    GameObject* shelf = s.CreateObject("Shelf");
+    shelf->transform.SetPosition({20, 1, 0});
+    Box(s, "Tin", {0, 0, 0}, {1, 1, 1}, false, &shelf->transform);
+  });
+  auto hitAt = [&](Vec3 from) -> std::string {
+    RaycastHit hit;
+    if (!Raycast(g.scene(), from, {0, -1, 0}, 100, hit)) return "";
+    return hit.collider->gameObject().name;
+  };
+  g.Steps(2);
+  ASSERT_EQ(hitAt({20, 20, 0}), "Tin");
+
+  Transform& shelf = g.Object("Shelf").transform;
+  shelf.localPosition = {20, 1, 10};
+  g.Steps(1);
+  EXPECT_EQ(hitAt({20, 20, 0}), "Ground");
+  EXPECT_EQ(hitAt({20, 20, 10}), "Tin");
+
+  shelf.localScale = {4, 1, 1};  // the tin is now 4 m wide
+  g.Steps(1);
+  EXPECT_EQ(hitAt({21.8f, 20, 10}), "Tin");
+
+  g.Object("Right").transform.localPosition = {3, 0, 0};  // within the cart's body
+  g.Steps(1);
+  EXPECT_EQ(hitAt({3, 20, 10}), "Right");
+  EXPECT_EQ(hitAt({1, 20, 10}), "Ground");
+
+  Transform& left = g.Object("Left").transform;
+  left.SetParent(&shelf, false);
+  left.localPosition = {0, 2, 0};
+  g.Steps(1);
+  EXPECT_EQ(hitAt({20, 20, 10}), "Left");
+  EXPECT_EQ(hitAt({-1, 20, 10}), "Ground");
+}
+
 }  // namespace
 }  // namespace hy::physics_test
 
