@@ -43,10 +43,8 @@ struct LevelRun {
     game->OpenScene("Parking");
     game->Frame(kStep);
   }
-  bool Done() {
-    auto p = hy::ProbeParking(*game->activeScene());
-    return p && (p->completed || p->failed);
-  }
+  hy::ParkingEndWatch end;
+  bool Done() { return end.Ended(*game->activeScene()); }
   hy::Rigidbody& truck() {
     return *game->activeScene()->FindWithTag("Player")->GetComponent<hy::Rigidbody>();
   }
@@ -218,9 +216,20 @@ struct RawLevel {
   }
 };
 
-void BM_LevelRawBullet(benchmark::State& state) {
+// Bare Bullet meeting the pairs with a sensor on one side not at all: the least it could do,
+// where the game still finds out which sensors overlap what.
+void SkipSensorPairs(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                     const btDispatcherInfo& info) {
+  auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (a->hasContactResponse() && b->hasContactResponse())
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+void RunRawLevel(benchmark::State& state, bool sensorPairs) {
   LevelRun run(static_cast<int>(state.range(0)));
   RawLevel raw(*run.game->activeScene());
+  if (!sensorPairs) raw.dispatcher.setNearCallback(&SkipSensorPairs);
   const std::vector<TruckState> drive = RecordDrive(run);
   size_t step = 0;
   for (auto _ : state) {
@@ -230,6 +239,15 @@ void BM_LevelRawBullet(benchmark::State& state) {
   state.counters["bodies"] = static_cast<double>(raw.world.getNumCollisionObjects());
   state.counters["steps"] = static_cast<double>(drive.size());
 }
+
+void BM_LevelRawBullet(benchmark::State& state) {
+  RunRawLevel(state, true);
+}
 BENCHMARK(BM_LevelRawBullet)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelRawBulletSolidsOnly(benchmark::State& state) {
+  RunRawLevel(state, false);
+}
+BENCHMARK(BM_LevelRawBulletSolidsOnly)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -33,12 +33,12 @@ LevelRun DriveLevel(int index, int truck, float maxSeconds) {
   run.index = index;
   game.OpenScene("Parking");
   double start = game.time().timeD;
-  std::optional<ParkingProbe> probe;
+  ParkingEndWatch end;
   while (game.time().timeD - start < maxSeconds) {
     game.Frame(1.0f / 60.0f);
-    probe = ProbeParking(*game.activeScene());
-    if (probe && (probe->completed || probe->failed)) break;
+    if (end.Ended(*game.activeScene())) break;
   }
+  std::optional<ParkingProbe> probe = ProbeParking(*game.activeScene());
   run.gameSeconds = static_cast<float>(game.time().timeD - start);
   if (!probe) {
     run.problem = "not a parking level";

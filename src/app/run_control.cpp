@@ -39,7 +39,8 @@ bool RunControl::Continue(Game& game, int framesDone, std::optional<int> lookFra
 
 bool RunControl::AfterFrame(Game& game, std::ostream& out, std::ostream& err) {
   if (options_.untilLevelEnds) {
-    auto probe = game.activeScene() ? ProbeParking(*game.activeScene()) : std::nullopt;
+    Scene* scene = game.activeScene();
+    auto probe = scene && levelEnd_.Ended(*scene) ? ProbeParking(*scene) : std::nullopt;
     if (probe && (probe->completed || probe->failed)) {
       out << (probe->completed ? "completed" : "failed") << " " << probe->level << ": "
           << probe->hits << " hit(s) after " << game.time().unscaledTime << " s\n";

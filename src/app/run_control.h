@@ -5,6 +5,7 @@
 
 #include "app/headless_run.h"
 #include "app/script.h"
+#include "scenes/probes.h"
 
 namespace hy {
 
@@ -29,6 +30,7 @@ class RunControl {
  private:
   const RunOptions& options_;
   std::optional<ScriptPlayer> player_;
+  ParkingEndWatch levelEnd_;
   bool extraFrameDone_ = false;
   int exitCode_ = 0;
 };

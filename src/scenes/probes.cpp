@@ -54,6 +54,17 @@ std::optional<ParkingProbe> ProbeParking(Scene& scene) {
   return p;
 }
 
+bool ParkingEndWatch::Ended(Scene& scene) {
+  // A screen that is gone belonged to a scene that is gone, even if the new one sits where the
+  // old one did.
+  if (&scene != scene_ || !finish_) {
+    scene_ = &scene;
+    finish_ = scene.FindIncludingInactive("FinishMenu");
+    failed_ = scene.FindIncludingInactive("FailedMenu");
+  }
+  return (finish_ && finish_->activeInHierarchy()) || (failed_ && failed_->activeInHierarchy());
+}
+
 bool EngageAutopilot(Scene& scene) {
   auto* pilot = scene.FindObjectOfType<Autopilot>();
   if (pilot) pilot->Engage();

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/core/ref.h"
 
 namespace hy {
 
+class GameObject;
 class Scene;
 
 // What scripts and tools may ask of a running driving scene.
@@ -34,6 +36,17 @@ struct ParkingProbe {
 };
 // Null when the scene is not a parking level.
 std::optional<ParkingProbe> ProbeParking(Scene& scene);
+
+// Tells, frame after frame, whether a parking level has ended (its finish or failure screen
+// shows) without searching the scene each time: it finds the two screens once per scene.
+class ParkingEndWatch {
+ public:
+  bool Ended(Scene& scene);
+
+ private:
+  const Scene* scene_ = nullptr;
+  Ref<GameObject> finish_, failed_;
+};
 
 // Puts the scene's autopilot at the wheel; false when the scene has none.
 bool EngageAutopilot(Scene& scene);

@@ -44,13 +44,17 @@ class Component : public Object {
   virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
   virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
   virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerStay(Collider&) { idleHooks_ |= kIdleTriggerStay; }
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnDestroy() {}
   virtual void OnMessage(const std::string& /*name*/, const MessageArg& /*arg*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+
+  // Whether the component's class left OnTriggerStay alone (known once it has been called):
+  // the physics world hands out stays every step and skips those that would do nothing.
+  bool ignoresTriggerStay() const { return idleHooks_ & kIdleTriggerStay; }
 
   // Wait routines owned by this component: they stop with it, and when its object is
   // deactivated. Starting one runs it at once up to its first wait.
@@ -77,7 +81,12 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool destroyQueued_ = false;
-  enum : unsigned char { kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleFixedUpdate = 4 };
+  enum : unsigned char {
+    kIdleUpdate = 1,
+    kIdleLateUpdate = 2,
+    kIdleFixedUpdate = 4,
+    kIdleTriggerStay = 8
+  };
   unsigned char idleHooks_ = 0;
   size_t order_ = 0;  // creation order within the scene: the update order
 };

@@ -57,15 +57,19 @@ class Scene {
   GameObject* FindIncludingInactive(const std::string& name) const;
   template <class T>
   T* FindObjectOfType() const {
+    // Visibility first: most components of a scene sit on hidden objects, and asking an
+    // object whether it is shown is cheaper than asking a component for its type.
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && Visible(*c)) return t;
+      if (Visible(*c))
+        if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && Visible(*c)) out.push_back(t);
+      if (Visible(*c))
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
   }
   std::vector<GameObject*> roots() const;

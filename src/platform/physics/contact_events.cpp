@@ -33,37 +33,108 @@ uint64_t PairKey(const ColliderRec* a, const ColliderRec* b) {
 
 }  // namespace
 
+void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o1) {
+  // A body's object is its compound of solids; a trigger is always an object of its own. So one
+  // side is a single collider, the other a single collider or a body's parts.
+  const btCollisionObject* single = &o0;
+  const btCollisionObject* other = &o1;
+  if (single->getUserIndex2() == kKindBody) std::swap(single, other);
+  if (single->getUserIndex2() != kKindCollider) return;
+  auto* s = static_cast<ColliderRec*>(single->getUserPointer());
+  if (!s->collider) return;
+  const btCollisionShape& shape = *single->getCollisionShape();
+  const btTransform& pose = single->getWorldTransform();
+  if (other->getUserIndex2() == kKindCollider) {
+    auto* r = static_cast<ColliderRec*>(other->getUserPointer());
+    if (r->collider &&
+        ShapesOverlap(shape, pose, *other->getCollisionShape(), other->getWorldTransform()))
+      triggerTouches_.push_back({s, r});
+    return;
+  }
+  if (other->getUserIndex2() != kKindBody) return;
+  auto* body = static_cast<BodyRec*>(other->getUserPointer());
+  const auto* compound = static_cast<const btCompoundShape*>(other->getCollisionShape());
+  btVector3 lo, hi;
+  shape.getAabb(pose, lo, hi);
+  const int parts = std::min(compound->getNumChildShapes(), static_cast<int>(body->solids.size()));
+  for (int i = 0; i < parts; ++i) {
+    ColliderRec* r = body->solids[static_cast<size_t>(i)];
+    if (!r->collider) continue;
+    btTransform partPose = other->getWorldTransform() * compound->getChildTransform(i);
+    const btCollisionShape& part = *compound->getChildShape(i);
+    btVector3 partLo, partHi;
+    part.getAabb(partPose, partLo, partHi);
+    if (TestAabbAgainstAabb2(lo, hi, partLo, partHi) && ShapesOverlap(shape, pose, part, partPose))
+      triggerTouches_.push_back({s, r});
+  }
+}
+
 void World::CollectContacts(int substep) {
+  for (const TriggerTouch& t : triggerTouches_) {
+    bool swap = t.b->id < t.a->id;
+    Observation o;
+    o.a = swap ? t.b : t.a;
+    o.b = swap ? t.a : t.b;
+    o.key = PairKey(o.a, o.b);
+    o.seq = static_cast<uint32_t>(observations_.size());
+    o.substep = substep;
+    o.nearest = 0;
+    o.firstSample = o.lastSample = static_cast<uint32_t>(samples_.size());
+    observations_.push_back(o);
+  }
   btDispatcher* d = dynamics_->getDispatcher();
   const int n = d->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0) continue;
-    for (int j = 0; j < points; ++j) {
-      const btManifoldPoint& p = m->getContactPoint(j);
-      float dist = p.getDistance();
-      if (dist > kKeepTouching) continue;
-      ColliderRec* r0 = RecOf(m->getBody0(), p.m_index0);
-      ColliderRec* r1 = RecOf(m->getBody1(), p.m_index1);
-      if (!r0 || !r1 || r0 == r1 || !r0->collider || !r1->collider) continue;
-      bool swap = r1->id < r0->id;
-      Observation o;
-      o.a = swap ? r1 : r0;
-      o.b = swap ? r0 : r1;
-      o.key = PairKey(o.a, o.b);
-      o.seq = static_cast<uint32_t>(observations_.size());
-      o.substep = substep;
-      o.distance = dist;
-      o.impulse = p.getAppliedImpulse();
-      Vec3 onA = FromBt(p.getPositionWorldOnA()), onB = FromBt(p.getPositionWorldOnB());
-      Vec3 normal = FromBt(p.m_normalWorldOnB);  // from body 1 towards body 0
-      o.pointOnA = swap ? onB : onA;
-      o.pointOnB = swap ? onA : onB;
-      o.normalToA = swap ? -normal : normal;
-      observations_.push_back(o);
+    // A manifold of a body's compound holds one part against one other: its points name the
+    // same parts, so the colliders are looked up once. Should they differ, each run of points
+    // naming the same parts is a pair of its own.
+    for (int from = 0; from < points;) {
+      const btManifoldPoint& first = m->getContactPoint(from);
+      int to = from + 1;
+      while (to < points && m->getContactPoint(to).m_index0 == first.m_index0 &&
+             m->getContactPoint(to).m_index1 == first.m_index1)
+        ++to;
+      ColliderRec* r0 = RecOf(m->getBody0(), first.m_index0);
+      ColliderRec* r1 = RecOf(m->getBody1(), first.m_index1);
+      if (r0 && r1 && r0 != r1 && r0->collider && r1->collider)
+        Observe(r0, r1, *m, from, to, substep);
+      from = to;
     }
   }
+}
+
+void World::Observe(ColliderRec* r0, ColliderRec* r1, const btPersistentManifold& m, int from,
+                    int to, int substep) {
+  bool swap = r1->id < r0->id;
+  Observation o;
+  o.a = swap ? r1 : r0;
+  o.b = swap ? r0 : r1;
+  o.key = PairKey(o.a, o.b);
+  o.seq = static_cast<uint32_t>(observations_.size());
+  o.substep = substep;
+  o.nearest = kKeepTouching;
+  // Only a collision that begins hands out its points; trigger pairs need the distance alone.
+  const bool collision = !o.a->trigger && !o.b->trigger;
+  o.firstSample = o.lastSample = static_cast<uint32_t>(samples_.size());
+  bool close = false;
+  for (int j = from; j < to; ++j) {
+    const btManifoldPoint& p = m.getContactPoint(j);
+    float dist = p.getDistance();
+    if (dist > kKeepTouching) continue;
+    close = true;
+    o.nearest = std::min(o.nearest, dist);
+    if (!collision) continue;
+    Vec3 onA = FromBt(p.getPositionWorldOnA()), onB = FromBt(p.getPositionWorldOnB());
+    Vec3 normal = FromBt(p.m_normalWorldOnB);  // from body 1 towards body 0
+    samples_.push_back(
+        {dist, p.getAppliedImpulse(), swap ? onB : onA, swap ? onA : onB, swap ? -normal : normal});
+  }
+  if (!close) return;
+  o.lastSample = static_cast<uint32_t>(samples_.size());
+  observations_.push_back(o);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -91,9 +162,9 @@ void World::BuildEvents() {
 
   for (size_t i = 0; i < observations_.size();) {
     size_t j = i;
-    float nearest = observations_[i].distance;
+    float nearest = observations_[i].nearest;
     while (j < observations_.size() && observations_[j].key == observations_[i].key) {
-      nearest = std::min(nearest, observations_[j].distance);
+      nearest = std::min(nearest, observations_[j].nearest);
       ++j;
     }
     ColliderRec* a = observations_[i].a;
@@ -184,8 +255,10 @@ Vec3 PointVelocity(const BodyRec* b, Vec3 p) {
 
 void Call(GameObject& target, int kind, Collider& other, const Collision* collision) {
   const auto& components = target.components();
-  for (size_t i = 0; i < components.size() && target.activeInHierarchy(); ++i) {
+  bool active = target.activeInHierarchy();
+  for (size_t i = 0; i < components.size() && active; ++i) {
     Component* c = components[i].get();
+    if (kind == kStay && c->ignoresTriggerStay()) continue;
     if (!c->alive()) continue;
     switch (kind) {
       case kEnter:
@@ -201,6 +274,8 @@ void Call(GameObject& target, int kind, Collider& other, const Collision* collis
         c->OnCollisionEnter(*collision);
         break;
     }
+    // The hook may have hidden the object: then the rest hear nothing.
+    active = target.activeInHierarchy();
   }
 }
 
@@ -220,11 +295,13 @@ void World::Deliver(int kind, ColliderRec* self, Collider* selfCollider, BodyRec
     int first = observations_[event->first].substep;
     for (size_t i = event->first; i < event->last; ++i) {
       const Observation& o = observations_[i];
-      Vec3 toSelf = isA ? o.normalToA : -o.normalToA;
-      collision.impulse += toSelf * o.impulse;
-      if (o.substep != first) continue;
-      ContactPoint cp{isA ? o.pointOnB : o.pointOnA, toSelf, o.distance};
-      collision.contacts.push_back(cp);
+      for (uint32_t k = o.firstSample; k < o.lastSample; ++k) {
+        const Sample& p = samples_[k];
+        Vec3 toSelf = isA ? p.normalToA : -p.normalToA;
+        collision.impulse += toSelf * p.impulse;
+        if (o.substep != first) continue;
+        collision.contacts.push_back({isA ? p.pointOnB : p.pointOnA, toSelf, p.distance});
+      }
     }
     Vec3 at = collision.contacts.empty() ? Vec3{} : collision.contacts.front().point;
     collision.relativeVelocity = PointVelocity(otherOwner, at) - PointVelocity(selfOwner, at);

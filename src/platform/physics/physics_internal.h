@@ -13,9 +13,11 @@
 
 class btCollisionObject;
 class btCollisionShape;
+class btPersistentManifold;
 class btCompoundShape;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
+class btTransform;
 
 namespace hy {
 
@@ -147,6 +149,10 @@ struct WheelRec {
 
 class World;
 
+// Whether two shapes overlap, for the trigger pairs (trigger_overlap.cpp).
+bool ShapesOverlap(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
+                   const btTransform& poseB);
+
 // The raycast vehicles (vehicle.cpp).
 VehicleRec* CreateVehicle(World& world, BodyRec& body, const std::vector<WheelRec*>& wheels);
 void DestroyVehicle(World& world, VehicleRec* vehicle);
@@ -195,6 +201,10 @@ class World {
   // Which collider a Bullet object (and compound part) stands for.
   ColliderRec* RecOf(const btCollisionObject* object, int part) const;
 
+  // A broadphase pair with a trigger on one side, met during a step: the parts that overlap
+  // are noted for this step's events, and Bullet builds no contacts for it.
+  void TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o1);
+
  private:
   // Contact bookkeeping (contact_events.cpp).
   // A collider pair that touched at the end of the last step.
@@ -207,13 +217,18 @@ class World {
     bool dead;       // one side left during this step's events
   };
 
-  // One contact point seen after a Bullet step.
+  // What one Bullet manifold (a pair of colliders, or of a body's parts) held after a step:
+  // the nearest of its points and, for pairs that may begin a collision, the points themselves.
   struct Observation {
     uint64_t key;
     uint32_t seq;
     int substep;
     ColliderRec* a;
     ColliderRec* b;
+    float nearest;
+    uint32_t firstSample, lastSample;  // in samples_
+  };
+  struct Sample {
     float distance;
     float impulse;
     Vec3 pointOnA, pointOnB, normalToA;
@@ -260,6 +275,8 @@ class World {
   void ApplyDamping(float step);
   void SaveVelocities();
   void CollectContacts(int substep);
+  void Observe(ColliderRec* r0, ColliderRec* r1, const btPersistentManifold& m, int from, int to,
+               int substep);
   void WriteBack();
   void BuildEvents();
   void Dispatch();
@@ -294,7 +311,13 @@ class World {
   bool leftSinceFree_ = false;
 
   std::vector<Observation> observations_;
-  std::vector<PairState> pairs_;  // touching at the end of the last step, sorted by key
+  std::vector<Sample> samples_;
+  struct TriggerTouch {
+    ColliderRec* a;
+    ColliderRec* b;
+  };
+  std::vector<TriggerTouch> triggerTouches_;  // during a Bullet step
+  std::vector<PairState> pairs_;              // touching at the end of the last step, sorted by key
   std::vector<PairState> nextPairs_;
   std::vector<Event> events_;
   std::vector<Event> laterEvents_;  // stays and exits, while events_ collects the enters

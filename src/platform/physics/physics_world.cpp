@@ -87,13 +87,31 @@ Vec3 InertiaDiagonal(Vec3 local, Quat q, Vec3 offset, float m) {
           row(2) + m * (d.x * d.x + d.y * d.y)};
 }
 
+// Knows its world, for the pair callback.
+struct Dispatcher final : btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  World* world = nullptr;
+};
+
+// Pairs with a trigger on one side get an overlap test of ours; the rest Bullet's contacts.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (o0->hasContactResponse() && o1->hasContactResponse()) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  static_cast<Dispatcher&>(dispatcher).world->TouchTrigger(*o0, *o1);
+}
+
 }  // namespace
 
 // Declared in the order they depend on each other, so they go in reverse.
 struct World::Bullet {
   PairFilter filter;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -103,6 +121,8 @@ World::World(Scene& scene) : scene_(&scene), bt_(std::make_unique<Bullet>()) {
   dynamics_ = &bt_->world;
   dynamics_->setGravity(ToBt(gravity_));
   dynamics_->getPairCache()->setOverlapFilterCallback(&bt_->filter);
+  bt_->dispatcher.world = this;
+  bt_->dispatcher.setNearCallback(&NearCallback);
   // A box landing flat on the ground plane gets its whole face of contacts at once; with the
   // single point per step Bullet starts from, it lands on one corner and skids sideways.
   bt_->config.setPlaneConvexMultipointIterations();
@@ -696,6 +716,7 @@ void World::FixedStep(float dt) {
   ApplyDamping(h);
   SaveVelocities();
   observations_.clear();
+  samples_.clear();
 
   // Bullet clears forces after each call; forces added for this fixed step act on every part.
   std::vector<std::pair<btVector3, btVector3>> forces;
@@ -714,6 +735,7 @@ void World::FixedStep(float dt) {
     for (BodyRec* b : liveBodies_)
       if (b->vehicle) UpdateVehicle(*this, *b->vehicle, h);
     // One step of exactly h: the default call hides a fixed 1/60 s step.
+    triggerTouches_.clear();
     dynamics_->stepSimulation(h, 1, h);
     ++steps_;
     CollectContacts(s);

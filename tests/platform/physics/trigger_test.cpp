@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "physics_fixture.h"
 
@@ -97,6 +98,49 @@ INSTANTIATE_TEST_SUITE_P(Trigger, ExactOverlapTest,
                                            OverlapCase{"HairOffEdge", {1.357f, 1.357f, 0}, false},
                                            OverlapCase{"InBoxCorner", {1.3f, 1.3f, 1.3f}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct TiltCase {
+  const char* name;
+  float along;  // how far the tilted box's centre sits out along the diagonal past the edge
+  bool overlaps;
+};
+
+class TiltedOverlapTest : public ::testing::TestWithParam<TiltCase> {};
+
+// A 1 m box turned 45 degrees faces the upright edge of a 2 m trigger box with one of its faces:
+// their bounding boxes overlap long before the shapes do.
+TEST_P(TiltedOverlapTest, ReportsBoxesThatTouchNotBoundingBoxes) {
+  PhysicsGame g([](Scene& s) {
+    Box(s, "Zone", {}, {2, 2, 2}, true)->AddComponent<Recorder>();
+    const float d = GetParam().along / std::sqrt(2.0f);
+    GameObject* crate = Box(s, "Crate", {1 + d, 0, 1 + d}, {1, 1, 1});
+    crate->transform.SetRotation(Quat::Euler(0, 45, 0));
+    Body(crate)->SetKinematic(true);
+  });
+  g.Steps(3);
+  EXPECT_EQ(g.Get<Recorder>("Zone").Count("stay", "Crate"), GetParam().overlaps ? 3 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trigger, TiltedOverlapTest,
+                         ::testing::Values(TiltCase{"FaceOnEdge", 0.45f, true},
+                                           TiltCase{"FaceClearOfEdge", 0.55f, false},
+                                           TiltCase{"Deep", 0.1f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A marker on a body dipping into the ground plane meets the ground, as any trigger would.
+TEST(Trigger, BodyMarkerMeetsTheGroundWhenItDipsIn) {
+  for (float height : {0.45f, 0.55f}) {
+    PhysicsGame g([&](Scene& s) {
+      Ground(s);
+      GameObject* cart = s.CreateObject("Cart");
+      cart->transform.SetPosition({0, height, 0});
+      Body(cart, 1, false)->SetKinematic(true);
+      Box(s, "Skid", {}, {1, 1, 1}, true, &cart->transform)->AddComponent<Recorder>();
+    });
+    g.Steps(2);
+    EXPECT_EQ(g.Get<Recorder>("Skid").Count("stay", "Ground"), height < 0.5f ? 2 : 0) << height;
+  }
+}
 
 TEST(Trigger, NeedsABodyOnOneSide) {
   for (bool withBody : {false, true}) {
