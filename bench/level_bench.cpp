@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "raw_wheel_rays.h"
+#include "bare_bullet.h"
 
 #include <memory>
 #include <vector>
@@ -87,12 +87,7 @@ btQuaternion Bt(hy::Quat q) {
 }
 
 // Bare Bullet holding what the level's physics world holds, copied from the running scene.
-struct RawLevel {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+struct RawLevel : bench::BareWorld {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
@@ -117,13 +112,7 @@ struct RawLevel {
     return btTransform(Bt(t.rotation()), Bt(t.TransformPoint(c.shape().center)));
   }
 
-  // The game world's broadphase groups: statics meet only what moves.
-  enum : int { kStatic = 1, kBody = 2, kStaticSensor = 4, kBodySensor = 8, kAll = 15 };
-
   explicit RawLevel(hy::Scene& scene) {
-    // As the game's world: a box on the ground gets its whole face of contacts.
-    config.setPlaneConvexMultipointIterations();
-    world.setGravity({0, -9.81f, 0});
     hy::GameObject* player = scene.FindWithTag("Player");
     auto* truckBody = player->GetComponent<hy::Rigidbody>();
     btTransform truckPose(Bt(player->transform.rotation()), Bt(player->transform.position()));
@@ -139,7 +128,7 @@ struct RawLevel {
                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
           o->setActivationState(DISABLE_DEACTIVATION);
           objects.emplace_back(o);
-          world.addCollisionObject(o, kBodySensor, kAll);
+          world.addCollisionObject(o, bench::kBodySensor, bench::kAll);
           markers.push_back({o, truckPose.inverse() * PoseOf(*c)});
         } else {
           truckShape.addChildShape(truckPose.inverse() * PoseOf(*c), ShapeOf(*c));
@@ -152,7 +141,7 @@ struct RawLevel {
             btRigidBody::btRigidBodyConstructionInfo(body->mass(), nullptr, shape, inertia));
         b->setWorldTransform(PoseOf(*c));
         bodies.emplace_back(b);
-        world.addRigidBody(b, kBody, kAll);
+        world.addRigidBody(b, bench::kBody, bench::kAll);
       } else {
         auto* o = new btCollisionObject();
         o->setCollisionShape(ShapeOf(*c));
@@ -160,7 +149,8 @@ struct RawLevel {
         o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                              (c->isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         objects.emplace_back(o);
-        world.addCollisionObject(o, c->isTrigger ? kStaticSensor : kStatic, kBody | kBodySensor);
+        world.addCollisionObject(o, c->isTrigger ? bench::kStaticSensor : bench::kStatic,
+                                 bench::kBody | bench::kBodySensor);
       }
     }
     btVector3 inertia;
@@ -170,14 +160,12 @@ struct RawLevel {
     truck = bodies.back().get();
     truck->setWorldTransform(truckPose);
     truck->setActivationState(DISABLE_DEACTIVATION);
-    world.addRigidBody(truck, kBody, kAll);
+    world.addRigidBody(truck, bench::kBody, bench::kAll);
     for (auto& [marker, local] : markers)
       truck->setIgnoreCollisionCheck(marker, true);
 
     raycaster.world = &world;
     raycaster.chassis = truck;
-    raycaster.filterGroup = kAll;
-    raycaster.filterMask = kStatic | kBody;
     auto* controller = player->GetComponent<hy::VehicleController2017>();
     const hy::WheelCollider& first = *controller->Wheel_Colliders[0].get();
     btRaycastVehicle::btVehicleTuning tuning;
@@ -206,6 +194,7 @@ struct RawLevel {
     for (auto& o : objects)
       world.removeCollisionObject(o.get());
   }
+  // Out of line, so a profiler can pick out the bare steps from the recording drive.
   [[gnu::noinline]] void Step(const TruckState& s) {
     truck->setWorldTransform(btTransform(Bt(s.rotation), Bt(s.position)));
     truck->setLinearVelocity(Bt(s.velocity));

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "raw_wheel_rays.h"
+#include "bare_bullet.h"
 
 #include <cmath>
 #include <memory>
@@ -117,14 +117,22 @@ void BuildScene(hy::Scene& s) {
   }
 }
 
-void BM_DrivingFrame(benchmark::State& state) {
+// The bench scene as the game runs it, warmed up until the truck is rolling round its circle.
+struct DrivingGame {
   hy::MemoryPrefStore prefs;
   hy::Services services;
-  hy::Game game(prefs, services);
-  game.scenes().Register("Bench", BuildScene);
-  game.OpenScene("Bench");
-  for (int i = 0; i < kWarmUpSteps; ++i)
-    game.Frame(kStep);
+  hy::Game game{prefs, services};
+  DrivingGame() {
+    game.scenes().Register("Bench", BuildScene);
+    game.OpenScene("Bench");
+    for (int i = 0; i < kWarmUpSteps; ++i)
+      game.Frame(kStep);
+  }
+};
+
+void BM_DrivingFrame(benchmark::State& state) {
+  DrivingGame driving;
+  hy::Game& game = driving.game;
   StayCounter::stays = 0;
   for (auto _ : state)
     game.Frame(kStep);
@@ -139,13 +147,8 @@ BENCHMARK(BM_DrivingFrame)->Unit(benchmark::kMicrosecond);
 // The physics part alone: the world's fixed step (sync, Bullet, write-back, events) without the
 // rest of the frame loop around it.
 void BM_PhysicsStep(benchmark::State& state) {
-  hy::MemoryPrefStore prefs;
-  hy::Services services;
-  hy::Game game(prefs, services);
-  game.scenes().Register("Bench", BuildScene);
-  game.OpenScene("Bench");
-  for (int i = 0; i < kWarmUpSteps; ++i)
-    game.Frame(kStep);
+  DrivingGame driving;
+  hy::Game& game = driving.game;
   hy::PhysicsWorld& world = hy::PhysicsWorld::Of(*game.activeScene());
   for (auto _ : state)
     world.FixedStep(kStep);
@@ -155,16 +158,7 @@ void BM_PhysicsStep(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
 // The same physics without the engine: what a hand-written Bullet loop would do.
-struct RawWorld {
-  // Static never meets static; wheel rays see solids only.
-  static constexpr int kStatic = 1, kBody = 2, kStaticSensor = 4, kBodySensor = 8;
-  static constexpr int kAll = kStatic | kBody | kStaticSensor | kBodySensor;
-
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+struct RawWorld : bench::BareWorld {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   btCompoundShape chassisShape{false};
@@ -174,8 +168,6 @@ struct RawWorld {
   btCollisionObject* markers[2] = {};
 
   RawWorld() {
-    world.setGravity(btVector3(0, -9.81f, 0));
-    config.setPlaneConvexMultipointIterations();
     Add(new btStaticPlaneShape(btVector3(0, 1, 0), 0), btVector3(0, 0, 0), false);
     for (const Placed& p : Obstacles())
       Add(new btBoxShape(Bt(p.size * 0.5f)), Bt(p.position), false);
@@ -192,7 +184,7 @@ struct RawWorld {
     float damping = 1 - std::pow(1 - kDrag * kStep, 1 / kStep);
     chassis->setDamping(damping, damping * 0.5f);
     chassis->setActivationState(DISABLE_DEACTIVATION);
-    world.addRigidBody(chassis.get(), kBody, kAll);
+    world.addRigidBody(chassis.get(), bench::kBody, bench::kAll);
     for (int i = 0; i < 2; ++i) {
       shapes.emplace_back(new btBoxShape(btVector3(1, 0.25f, 0.1f)));
       auto* m = new btCollisionObject();
@@ -201,15 +193,13 @@ struct RawWorld {
                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
       m->setActivationState(DISABLE_DEACTIVATION);
       objects.emplace_back(m);
-      world.addCollisionObject(m, kBodySensor, kAll);
+      world.addCollisionObject(m, bench::kBodySensor, bench::kAll);
       chassis->setIgnoreCollisionCheck(m, true);
       markers[i] = m;
     }
 
     raycaster.world = &world;
     raycaster.chassis = chassis.get();
-    raycaster.filterGroup = kAll;
-    raycaster.filterMask = kStatic | kBody;
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = kSpring / kMass;
     tuning.m_suspensionCompression = tuning.m_suspensionDamping = kDamper / kMass;
@@ -242,7 +232,8 @@ struct RawWorld {
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                          (sensor ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
     objects.emplace_back(o);
-    world.addCollisionObject(o, sensor ? kStaticSensor : kStatic, kBody | kBodySensor);
+    world.addCollisionObject(o, sensor ? bench::kStaticSensor : bench::kStatic,
+                             bench::kBody | bench::kBodySensor);
   }
 
   void Step() {

@@ -42,14 +42,6 @@ namespace hy {
 
 namespace {
 
-template <class C, class F>
-std::function<void()> Call(C* component, F f) {
-  Ref<C> ref(component);
-  return [ref, f] {
-    if (C* c = ref.get()) f(*c);
-  };
-}
-
 std::function<void()> Toggle(GameObject* show, GameObject* hide) {
   Ref<GameObject> a(show), b(hide);
   return [a, b] {
@@ -217,9 +209,9 @@ void BuildGarage(Scene& s) {
   select->point = point;
 
   MakeButton(s, topBar->transform, "hoems", "HOME", {{0, 0.5f}, {20, 0}, {160, 64}},
-             Call(select, [](VehicleSelect& v) { v.hoems(); }), palette::kButtonQuiet);
+             ButtonAction(select, [](VehicleSelect& v) { v.hoems(); }), palette::kButtonQuiet);
   MakeButton(s, topBar->transform, "buyFromShop", "+ COINS", {{1, 0.5f}, {-340, 0}, {170, 64}},
-             Call(select, [](VehicleSelect& v) { v.buyFromShop(); }));
+             ButtonAction(select, [](VehicleSelect& v) { v.buyFromShop(); }));
 
   // The carousel.
   GameObject* carousel = s.CreateObject("CarouselPanel", &root);
@@ -227,11 +219,11 @@ void BuildGarage(Scene& s) {
   GameObject* selectButtons = s.CreateObject("SelectButtons", &carousel->transform);
   selectButtons->AddComponent<RectTransform>()->Stretch();
   MakeButton(s, selectButtons->transform, "PrevCar", "<", {{0, 0.5f}, {30, 0}, {100, 140}},
-             Call(select, [](VehicleSelect& v) { v.PrevCar(); }), palette::kButtonQuiet);
+             ButtonAction(select, [](VehicleSelect& v) { v.PrevCar(); }), palette::kButtonQuiet);
   MakeButton(s, selectButtons->transform, "NextCar", ">", {{1, 0.5f}, {-30, 0}, {100, 140}},
-             Call(select, [](VehicleSelect& v) { v.NextCar(); }), palette::kButtonQuiet);
+             ButtonAction(select, [](VehicleSelect& v) { v.NextCar(); }), palette::kButtonQuiet);
   MakeButton(s, selectButtons->transform, "SelectCar", "SELECT", {{0.5f, 0}, {160, 30}, {260, 90}},
-             Call(select, [](VehicleSelect& v) { v.SelectCar(); }));
+             ButtonAction(select, [](VehicleSelect& v) { v.SelectCar(); }));
   GameObject* pricePanel = MakePanel(s, carousel->transform, "PricePanel",
                                      {{0.5f, 0}, {-160, 30}, {300, 90}}, palette::kPanel);
   select->vehiclePriceText =
@@ -241,9 +233,9 @@ void BuildGarage(Scene& s) {
       MakePanel(s, carousel->transform, "Lock", {{0.5f, 0.5f}, {0, 40}, {260, 80}}, kLockShade);
   MakeLabel(s, lock->transform, "LockText", "LOCKED", {{0.5f, 0.5f}, {}, {240, 70}}, 40);
   select->Lock = lock;
-  Button* buy =
-      MakeButton(s, carousel->transform, "BuyCar", "BUY", {{0.5f, 0}, {-160, 130}, {300, 80}},
-                 Call(select, [](VehicleSelect& v) { v.BuyCar(); }), {0.15f, 0.6f, 0.25f, 1});
+  Button* buy = MakeButton(
+      s, carousel->transform, "BuyCar", "BUY", {{0.5f, 0}, {-160, 130}, {300, 80}},
+      ButtonAction(select, [](VehicleSelect& v) { v.BuyCar(); }), {0.15f, 0.6f, 0.25f, 1});
   select->Buy = &buy->gameObject();
   select->selectButtons = selectButtons;
 
@@ -271,9 +263,11 @@ void BuildGarage(Scene& s) {
     *infoPanels[p] = page;
   }
   MakeButton(s, info->transform, "aracdegisgeri", "<", {{0, 0}, {10, 10}, {60, 44}},
-             Call(infoCarousel, [](aracsec& a) { a.aracdegisgeri(); }), palette::kButtonQuiet);
+             ButtonAction(infoCarousel, [](aracsec& a) { a.aracdegisgeri(); }),
+             palette::kButtonQuiet);
   MakeButton(s, info->transform, "aracdegisileri", ">", {{1, 0}, {-10, 10}, {60, 44}},
-             Call(infoCarousel, [](aracsec& a) { a.aracdegisileri(); }), palette::kButtonQuiet);
+             ButtonAction(infoCarousel, [](aracsec& a) { a.aracdegisileri(); }),
+             palette::kButtonQuiet);
 
   // --- Panels that open over the garage. ---
   GameObject* menu =
@@ -304,14 +298,15 @@ void BuildGarage(Scene& s) {
             30, TextAnchor::MiddleCenter, palette::kCoin);
   MakeButton(s, menu->transform, "OpenLevelSelect", "DRIVE", {{0.5f, 1}, {0, -80}, {280, 70}},
              Toggle(levelPanel, menu));
-  MakeButton(s, menu->transform, "OpenCustomizeMenu", "ACCESSORIES",
-             {{0.5f, 1}, {0, -160}, {280, 64}},
-             Call(select, [](VehicleSelect& v) { v.OpenCustomizeMenu(); }), palette::kButtonQuiet);
+  MakeButton(
+      s, menu->transform, "OpenCustomizeMenu", "ACCESSORIES", {{0.5f, 1}, {0, -160}, {280, 64}},
+      ButtonAction(select, [](VehicleSelect& v) { v.OpenCustomizeMenu(); }), palette::kButtonQuiet);
   MakeButton(s, menu->transform, "OpenPaint", "PAINT", {{0.5f, 1}, {0, -234}, {280, 64}},
              Toggle(paint, menu), palette::kButtonQuiet);
   auto* upgradeSystem = s.CreateObject("UpgradeSystem")->AddComponent<UpgradeSystem>();
   MakeButton(s, menu->transform, "OpenUpgrade", "UPGRADES", {{0.5f, 1}, {0, -308}, {280, 64}},
-             Call(upgradeSystem, [](UpgradeSystem& u) { u.OpenUpgrade(); }), palette::kButtonQuiet);
+             ButtonAction(upgradeSystem, [](UpgradeSystem& u) { u.OpenUpgrade(); }),
+             palette::kButtonQuiet);
   MakeButton(
       s, menu->transform, "BackToCarousel", "TRUCKS", {{0.5f, 1}, {0, -390}, {280, 64}},
       [c = Ref<GameObject>(carousel), b = Ref<GameObject>(selectButtons), i = Ref<GameObject>(info),
@@ -461,9 +456,9 @@ void BuildGarage(Scene& s) {
   MakeLabel(s, window->transform, "PurchaseQuestion", "Buy this item?",
             {{0.5f, 1}, {0, -30}, {480, 60}}, 36);
   MakeButton(s, window->transform, "BuyItem", "BUY", {{0.5f, 0}, {-120, 30}, {200, 80}},
-             Call(shop, [](T_Shop& t) { t.BuyItem(); }), {0.15f, 0.6f, 0.25f, 1});
+             ButtonAction(shop, [](T_Shop& t) { t.BuyItem(); }), {0.15f, 0.6f, 0.25f, 1});
   MakeButton(s, window->transform, "ShowWindowFalse", "NO", {{0.5f, 0}, {120, 30}, {200, 80}},
-             Call(shop, [](T_Shop& t) { t.ShowWindow(false); }), palette::kButtonQuiet);
+             ButtonAction(shop, [](T_Shop& t) { t.ShowWindow(false); }), palette::kButtonQuiet);
   window->SetActive(false);
   shop->shopWindow = window;
 
@@ -499,12 +494,13 @@ void BuildGarage(Scene& s) {
     GameObject* slot = MakePanel(s, paint->transform, "ColorSlot" + std::to_string(k),
                                  {{0, 1}, {x, -60}, {76, 100}}, garage.paint[k - 1]);
     std::string flag = ColorPicker::FlagKey(k);
-    Button* b = MakeButton(s, slot->transform, flag + "boya", "50 $", {{0.5f, 0}, {0, 4}, {70, 36}},
-                           Call(picker, [f = buyColour[k - 1]](ColorPicker& p) { (p.*f)(); }));
-    Button* chosen =
-        MakeButton(s, slot->transform, "SetColor" + std::to_string(k - 1), "USE",
-                   {{0.5f, 0}, {0, 4}, {70, 36}},
-                   Call(picker, [k](ColorPicker& p) { p.SetColor(k - 1); }), palette::kButtonQuiet);
+    Button* b =
+        MakeButton(s, slot->transform, flag + "boya", "50 $", {{0.5f, 0}, {0, 4}, {70, 36}},
+                   ButtonAction(picker, [f = buyColour[k - 1]](ColorPicker& p) { (p.*f)(); }));
+    Button* chosen = MakeButton(s, slot->transform, "SetColor" + std::to_string(k - 1), "USE",
+                                {{0.5f, 0}, {0, 4}, {70, 36}},
+                                ButtonAction(picker, [k](ColorPicker& p) { p.SetColor(k - 1); }),
+                                palette::kButtonQuiet);
     chosen->gameObject().SetActive(false);
     GameObject* colourLock = MakePanel(s, slot->transform, "ColorLock" + std::to_string(k),
                                        {{0.5f, 1}, {0, -4}, {40, 40}}, kLockShade);
@@ -532,7 +528,7 @@ void BuildGarage(Scene& s) {
   for (size_t i = 0; i < 5; ++i)
     MakeButton(s, paint->transform, tintButtons[i].name, "",
                {{0, 0}, {20 + 90.0f * static_cast<float>(i), 16}, {80, 56}},
-               Call(tint, [f = tintButtons[i].act](tekerboya& t) { (t.*f)(); }),
+               ButtonAction(tint, [f = tintButtons[i].act](tekerboya& t) { (t.*f)(); }),
                tintButtons[i].colour);
   MakeButton(s, paint->transform, "ClosePaint", "DONE", {{1, 0}, {-20, 16}, {150, 56}},
              Toggle(menu, paint));
@@ -574,11 +570,12 @@ void BuildGarage(Scene& s) {
         MakeLabel(s, upgrades->transform, rows[r].price, "", {{0, 1}, {380, y}, {180, 56}}, 28,
                   TextAnchor::MiddleCenter, palette::kCoin);
     MakeButton(s, upgrades->transform, rows[r].action, "+1", {{1, 1}, {-20, y}, {150, 56}},
-               Call(upgradeSystem, [f = rows[r].buy](UpgradeSystem& u) { (u.*f)(); }));
+               ButtonAction(upgradeSystem, [f = rows[r].buy](UpgradeSystem& u) { (u.*f)(); }));
   }
   // The close button runs the same switch as the one that opened the panel.
   MakeButton(s, upgrades->transform, "OpenUpgrade", "DONE", {{1, 0}, {-20, 16}, {150, 56}},
-             Call(upgradeSystem, [](UpgradeSystem& u) { u.OpenUpgrade(); }), palette::kButtonQuiet);
+             ButtonAction(upgradeSystem, [](UpgradeSystem& u) { u.OpenUpgrade(); }),
+             palette::kButtonQuiet);
   upgrades->SetActive(false);
 
   // Level select: one button per shipped level, with lock, stars and best time.
@@ -595,7 +592,7 @@ void BuildGarage(Scene& s) {
     int id = static_cast<int>(i);
     Button* b = MakeButton(s, levelPanel->transform, "SelectLevel" + n, std::to_string(i + 1),
                            {{0.5f, 0.5f}, {x, y}, {160, 170}},
-                           Call(levelSelect, [id](LevelSelect& l) { l.SelectLevel(id); }),
+                           ButtonAction(levelSelect, [id](LevelSelect& l) { l.SelectLevel(id); }),
                            palette::kButtonQuiet);
     Transform& bt = b->gameObject().transform;
     for (int star = 0; star < 3; ++star) {
@@ -621,7 +618,7 @@ void BuildGarage(Scene& s) {
   select->Loading = loading;
   MakeButton(s, levelPanel->transform, "LoadLevelParking", "DRIVE",
              {{0.5f, 0}, {140, 20}, {260, 80}},
-             Call(loader, [](MainMenu& m) { m.LoadLevel("Parking"); }));
+             ButtonAction(loader, [](MainMenu& m) { m.LoadLevel("Parking"); }));
   MakeButton(s, levelPanel->transform, "CloseLevelSelect", "BACK",
              {{0.5f, 0}, {-140, 20}, {260, 80}}, Toggle(menu, levelPanel), palette::kButtonQuiet);
   levelPanel->SetActive(false);
@@ -656,7 +653,8 @@ void BuildGarage(Scene& s) {
   statistics->levelXpTXT = MakeLabel(s, stats->transform, "LevelXPText", "",
                                      {{1, 0}, {-30, 110}, {110, 36}}, 26, TextAnchor::MiddleRight);
   MakeButton(s, stats->transform, "LoadState", "REFRESH", {{0.5f, 0}, {-130, 24}, {220, 64}},
-             Call(statistics, [](Statistics& st) { st.LoadState(); }), palette::kButtonQuiet);
+             ButtonAction(statistics, [](Statistics& st) { st.LoadState(); }),
+             palette::kButtonQuiet);
   MakeButton(s, stats->transform, "CloseStatistics", "CLOSE", {{0.5f, 0}, {130, 24}, {220, 64}},
              [st = Ref<GameObject>(stats)] {
                if (GameObject* o = st.get()) o->SetActive(false);
@@ -669,7 +667,7 @@ void BuildGarage(Scene& s) {
   MakeLabel(s, offer->transform, "OfferText", "Not enough coins.\nGet more in the coin shop?",
             {{0.5f, 1}, {0, -30}, {580, 120}}, 32);
   MakeButton(s, offer->transform, "ShopNow", "COIN SHOP", {{0.5f, 0}, {-140, 40}, {240, 84}},
-             Call(select, [](VehicleSelect& v) { v.buyFromShop(); }));
+             ButtonAction(select, [](VehicleSelect& v) { v.buyFromShop(); }));
   MakeButton(
       s, offer->transform, "CloseOffer", "LATER", {{0.5f, 0}, {140, 40}, {240, 84}},
       [o = Ref<GameObject>(offer)] {
@@ -723,7 +721,7 @@ void BuildCoinShop(Scene& s) {
     float x = -420 + 280.0f * static_cast<float>(i % 4);
     float y = 90 - 120.0f * static_cast<float>(i / 4);
     MakeButton(s, root, grants[i].name, grants[i].caption, {{0.5f, 0.5f}, {x, y}, {250, 96}},
-               Call(wallet, [f = grants[i].act](T_Money& m) { (m.*f)(); }));
+               ButtonAction(wallet, [f = grants[i].act](T_Money& m) { (m.*f)(); }));
   }
 
   GameObject* overlays = MakeCanvas(s, "Overlays", 10);
@@ -733,7 +731,7 @@ void BuildCoinShop(Scene& s) {
   auto* menu = s.CreateObject("ShopMenu")->AddComponent<MainMenu>();
   menu->Loading = loading;
   MakeButton(s, root, "LoadLevelgaraj", "BACK TO THE GARAGE", {{0.5f, 0}, {0, 40}, {420, 90}},
-             Call(menu, [](MainMenu& m) { m.LoadLevel("garaj"); }), palette::kButtonQuiet);
+             ButtonAction(menu, [](MainMenu& m) { m.LoadLevel("garaj"); }), palette::kButtonQuiet);
 }
 
 }  // namespace hy

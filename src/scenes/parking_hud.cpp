@@ -19,14 +19,6 @@ namespace hy {
 
 namespace {
 
-template <class C, class F>
-std::function<void()> Call(C* component, F f) {
-  Ref<C> ref(component);
-  return [ref, f] {
-    if (C* c = ref.get()) f(*c);
-  };
-}
-
 HoldAction* MakeHold(Scene& s, Transform& parent, const std::string& name,
                      const std::string& caption, const Place& place, Color color) {
   GameObject* o = MakePanel(s, parent, name, place, color);
@@ -78,11 +70,11 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c) {
 
   // Top right: pause, help, camera.
   MakeButton(s, root, "Pause", "II", {{1, 1}, {-20, -20}, {80, 80}},
-             Call(c.pause, [](PauseMen& p) { p.Pause(); }), palette::kButtonQuiet);
+             ButtonAction(c.pause, [](PauseMen& p) { p.Pause(); }), palette::kButtonQuiet);
   MakeButton(s, root, "ActiveHelper", "?", {{1, 1}, {-110, -20}, {80, 80}},
-             Call(c.results, [](Success& r) { r.ActiveHelper(); }), palette::kButtonQuiet);
+             ButtonAction(c.results, [](Success& r) { r.ActiveHelper(); }), palette::kButtonQuiet);
   MakeButton(s, root, "NextCam", "CAM", {{1, 1}, {-200, -20}, {80, 80}},
-             Call(c.cameras, [](CameraManager& m) { m.NextCam(); }), palette::kButtonQuiet);
+             ButtonAction(c.cameras, [](CameraManager& m) { m.NextCam(); }), palette::kButtonQuiet);
 
   // The on-screen driving controls.
   GameObject* touch = s.CreateObject("Controller", &root);
@@ -98,28 +90,28 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c) {
   arrows->AddComponent<RectTransform>()->Stretch();
   HoldAction* left = MakeHold(s, arrows->transform, "SteerLeft", "<",
                               {{0, 0}, {30, 40}, {120, 120}}, palette::kButtonQuiet);
-  left->whileHeld = Call(c.input, [](InputSystem& i) { i.Steer(false); });
-  left->onRelease = Call(c.input, [](InputSystem& i) { i.SteerRelease(); });
+  left->whileHeld = ButtonAction(c.input, [](InputSystem& i) { i.Steer(false); });
+  left->onRelease = ButtonAction(c.input, [](InputSystem& i) { i.SteerRelease(); });
   HoldAction* right = MakeHold(s, arrows->transform, "SteerRight", ">",
                                {{0, 0}, {170, 40}, {120, 120}}, palette::kButtonQuiet);
-  right->whileHeld = Call(c.input, [](InputSystem& i) { i.Steer(true); });
-  right->onRelease = Call(c.input, [](InputSystem& i) { i.SteerRelease(); });
+  right->whileHeld = ButtonAction(c.input, [](InputSystem& i) { i.Steer(true); });
+  right->onRelease = ButtonAction(c.input, [](InputSystem& i) { i.SteerRelease(); });
   HoldAction* throttle = MakeHold(s, touch->transform, "Throttle", "GO",
                                   {{1, 0}, {-30, 40}, {130, 170}}, {0.15f, 0.6f, 0.25f, 1});
-  throttle->onPress = Call(c.input, [](InputSystem& i) { i.Throttle(); });
-  throttle->onRelease = Call(c.input, [](InputSystem& i) { i.ThrottleRelease(); });
+  throttle->onPress = ButtonAction(c.input, [](InputSystem& i) { i.Throttle(); });
+  throttle->onRelease = ButtonAction(c.input, [](InputSystem& i) { i.ThrottleRelease(); });
   HoldAction* brake = MakeHold(s, touch->transform, "Brake", "STOP",
                                {{1, 0}, {-180, 40}, {130, 130}}, {0.75f, 0.15f, 0.12f, 1});
-  brake->onPress = Call(c.input, [](InputSystem& i) { i.Brake(true); });
-  brake->onRelease = Call(c.input, [](InputSystem& i) { i.Brake(false); });
-  Button* reverse =
-      MakeButton(s, touch->transform, "ToggleReversing", "R", {{1, 0}, {-330, 40}, {110, 110}},
-                 Call(c.input, [](InputSystem& i) { i.ToggleReversing(); }), palette::kButtonQuiet);
+  brake->onPress = ButtonAction(c.input, [](InputSystem& i) { i.Brake(true); });
+  brake->onRelease = ButtonAction(c.input, [](InputSystem& i) { i.Brake(false); });
+  Button* reverse = MakeButton(
+      s, touch->transform, "ToggleReversing", "R", {{1, 0}, {-330, 40}, {110, 110}},
+      ButtonAction(c.input, [](InputSystem& i) { i.ToggleReversing(); }), palette::kButtonQuiet);
   reverse->GetComponent<Image>()->sprite = "reverse_off";
   HoldAction* horn = MakeHold(s, touch->transform, "HornOn", "HORN",
                               {{1, 0}, {-180, 190}, {130, 80}}, palette::kButtonQuiet);
-  horn->whileHeld = Call(c.horn, [](VehicleHorn& h) { h.HornOn(); });
-  horn->onRelease = Call(c.horn, [](VehicleHorn& h) { h.HornOff(); });
+  horn->whileHeld = ButtonAction(c.horn, [](VehicleHorn& h) { h.HornOn(); });
+  horn->onRelease = ButtonAction(c.horn, [](VehicleHorn& h) { h.HornOff(); });
   c.input->steeringWheel = wheel;
   c.input->sWheel = wheelPanel;
   c.input->arrowKeys = arrows;
@@ -170,13 +162,13 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c) {
   hud.currentTime =
       MakeLabel(s, card->transform, "currentTime", "", {{0.5f, 1}, {120, -270}, {200, 40}}, 28);
   MakeButton(s, card->transform, "Continue", "NEXT", {{0.5f, 0}, {-150, 100}, {260, 80}},
-             Call(c.results, [](Success& r) { r.Continue(); }));
+             ButtonAction(c.results, [](Success& r) { r.Continue(); }));
   MakeButton(s, card->transform, "Retry", "RETRY", {{0.5f, 0}, {150, 100}, {260, 80}},
-             Call(c.results, [](Success& r) { r.Retry(); }), palette::kButtonQuiet);
+             ButtonAction(c.results, [](Success& r) { r.Retry(); }), palette::kButtonQuiet);
   MakeButton(s, card->transform, "GARAJ", "GARAGE", {{0.5f, 0}, {-150, 15}, {260, 70}},
-             Call(c.results, [](Success& r) { r.GARAJ(); }), palette::kButtonQuiet);
+             ButtonAction(c.results, [](Success& r) { r.GARAJ(); }), palette::kButtonQuiet);
   MakeButton(s, card->transform, "giris", "MENU", {{0.5f, 0}, {150, 15}, {260, 70}},
-             Call(c.results, [](Success& r) { r.giris(); }), palette::kButtonQuiet);
+             ButtonAction(c.results, [](Success& r) { r.giris(); }), palette::kButtonQuiet);
   finish->SetActive(false);
   hud.finishMenu = finish;
 
@@ -189,11 +181,11 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c) {
     if (ParkingManager* m = ParkingManager::instance.get()) m->surever();
   });
   MakeButton(s, failCard->transform, "Retry", "RETRY", {{0.5f, 0}, {-150, 100}, {260, 75}},
-             Call(c.results, [](Success& r) { r.Retry(); }));
+             ButtonAction(c.results, [](Success& r) { r.Retry(); }));
   MakeButton(s, failCard->transform, "GARAJ", "GARAGE", {{0.5f, 0}, {150, 100}, {260, 75}},
-             Call(c.results, [](Success& r) { r.GARAJ(); }), palette::kButtonQuiet);
+             ButtonAction(c.results, [](Success& r) { r.GARAJ(); }), palette::kButtonQuiet);
   MakeButton(s, failCard->transform, "giris", "MENU", {{0.5f, 0}, {0, 15}, {260, 70}},
-             Call(c.results, [](Success& r) { r.giris(); }), palette::kButtonQuiet);
+             ButtonAction(c.results, [](Success& r) { r.giris(); }), palette::kButtonQuiet);
   failed->SetActive(false);
   hud.failedMenu = failed;
 
@@ -202,11 +194,11 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c) {
       MakePanel(s, pause->transform, "PauseCard", {{0.5f, 0.5f}, {}, {520, 420}}, palette::kPanel);
   MakeLabel(s, pauseCard->transform, "PauseTitle", "PAUSED", {{0.5f, 1}, {0, -30}, {480, 70}}, 52);
   MakeButton(s, pauseCard->transform, "Resume", "RESUME", {{0.5f, 1}, {0, -130}, {320, 80}},
-             Call(c.pause, [](PauseMen& p) { p.Resume(); }));
+             ButtonAction(c.pause, [](PauseMen& p) { p.Resume(); }));
   MakeButton(s, pauseCard->transform, "Retry", "RESTART", {{0.5f, 1}, {0, -225}, {320, 75}},
-             Call(c.pause, [](PauseMen& p) { p.Retry(); }), palette::kButtonQuiet);
+             ButtonAction(c.pause, [](PauseMen& p) { p.Retry(); }), palette::kButtonQuiet);
   MakeButton(s, pauseCard->transform, "Exit", "GARAGE", {{0.5f, 1}, {0, -315}, {320, 75}},
-             Call(c.pause, [](PauseMen& p) { p.Exit(); }), palette::kButtonQuiet);
+             ButtonAction(c.pause, [](PauseMen& p) { p.Exit(); }), palette::kButtonQuiet);
   pause->SetActive(false);
   hud.pauseMenu = pause;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/core/ref.h"
 #include "platform/ui/text_anchor.h"
 
 namespace hy {
@@ -21,6 +22,16 @@ struct Place {
   Vec2 offset;
   Vec2 size{320, 80};
 };
+
+// A button action that calls `f` on a component while the component lives, and does nothing
+// once it is gone.
+template <class C, class F>
+std::function<void()> ButtonAction(C* component, F f) {
+  Ref<C> ref(component);
+  return [ref, f] {
+    if (C* c = ref.get()) f(*c);
+  };
+}
 
 // The game's look for menus, in one place so every scene matches.
 namespace palette {

@@ -33,6 +33,19 @@ uint64_t PairKey(const ColliderRec* a, const ColliderRec* b) {
 
 }  // namespace
 
+World::Observation World::NewObservation(ColliderRec* r0, ColliderRec* r1, int substep) const {
+  const bool swap = r1->id < r0->id;
+  Observation o;
+  o.a = swap ? r1 : r0;
+  o.b = swap ? r0 : r1;
+  o.key = PairKey(o.a, o.b);
+  o.seq = static_cast<uint32_t>(observations_.size());
+  o.substep = substep;
+  o.nearest = 0;
+  o.firstSample = o.lastSample = static_cast<uint32_t>(samples_.size());
+  return o;
+}
+
 void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o1) {
   // A body's object is its compound of solids; a trigger is always an object of its own. So one
   // side is a single collider, the other a single collider or a body's parts.
@@ -70,18 +83,9 @@ void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o
 }
 
 void World::CollectContacts(int substep) {
-  for (const TriggerTouch& t : triggerTouches_) {
-    bool swap = t.b->id < t.a->id;
-    Observation o;
-    o.a = swap ? t.b : t.a;
-    o.b = swap ? t.a : t.b;
-    o.key = PairKey(o.a, o.b);
-    o.seq = static_cast<uint32_t>(observations_.size());
-    o.substep = substep;
-    o.nearest = 0;
-    o.firstSample = o.lastSample = static_cast<uint32_t>(samples_.size());
-    observations_.push_back(o);
-  }
+  // Overlapping trigger pairs touch: their nearest distance is 0.
+  for (const TriggerTouch& t : triggerTouches_)
+    observations_.push_back(NewObservation(t.a, t.b, substep));
   btDispatcher* d = dynamics_->getDispatcher();
   const int n = d->getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -108,17 +112,11 @@ void World::CollectContacts(int substep) {
 
 void World::Observe(ColliderRec* r0, ColliderRec* r1, const btPersistentManifold& m, int from,
                     int to, int substep) {
-  bool swap = r1->id < r0->id;
-  Observation o;
-  o.a = swap ? r1 : r0;
-  o.b = swap ? r0 : r1;
-  o.key = PairKey(o.a, o.b);
-  o.seq = static_cast<uint32_t>(observations_.size());
-  o.substep = substep;
+  const bool swap = r1->id < r0->id;
+  Observation o = NewObservation(r0, r1, substep);
   o.nearest = kKeepTouching;
-  // Only a collision that begins hands out its points; trigger pairs need the distance alone.
-  const bool collision = !o.a->trigger && !o.b->trigger;
-  o.firstSample = o.lastSample = static_cast<uint32_t>(samples_.size());
+  // Only solid pairs have manifolds (trigger pairs get an overlap test instead), and a
+  // collision that begins hands out its points: they are kept with the observation.
   bool close = false;
   for (int j = from; j < to; ++j) {
     const btManifoldPoint& p = m.getContactPoint(j);
@@ -126,7 +124,6 @@ void World::Observe(ColliderRec* r0, ColliderRec* r1, const btPersistentManifold
     if (dist > kKeepTouching) continue;
     close = true;
     o.nearest = std::min(o.nearest, dist);
-    if (!collision) continue;
     Vec3 onA = FromBt(p.getPositionWorldOnA()), onB = FromBt(p.getPositionWorldOnB());
     Vec3 normal = FromBt(p.m_normalWorldOnB);  // from body 1 towards body 0
     samples_.push_back(

@@ -217,8 +217,9 @@ class World {
     bool dead;       // one side left during this step's events
   };
 
-  // What one Bullet manifold (a pair of colliders, or of a body's parts) held after a step:
-  // the nearest of its points and, for pairs that may begin a collision, the points themselves.
+  // A pair seen touching after a step: a Bullet manifold of two solids (colliders or a body's
+  // parts) with the nearest of its points and the points themselves, or an overlapping trigger
+  // pair (nearest 0, no points).
   struct Observation {
     uint64_t key;
     uint32_t seq;
@@ -275,6 +276,8 @@ class World {
   void ApplyDamping(float step);
   void SaveVelocities();
   void CollectContacts(int substep);
+  // A pair's observation in this step, lower id first, with no samples yet.
+  Observation NewObservation(ColliderRec* r0, ColliderRec* r1, int substep) const;
   void Observe(ColliderRec* r0, ColliderRec* r1, const btPersistentManifold& m, int from, int to,
                int substep);
   void WriteBack();

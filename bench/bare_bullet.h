@@ -1,18 +1,34 @@
 #pragma once
 
+// Bare Bullet set up as the game's physics world is, for the benchmarks' baselines.
+
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace bench {
 
+// The game world's broadphase groups: statics never meet statics; wheel rays see solids only.
+enum Group : int { kStatic = 1, kBody = 2, kStaticSensor = 4, kBodySensor = 8, kAll = 15 };
+
+// Gravity, and multi-point contacts for a box on the ground plane, as in the game's world.
+struct BareWorld {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  BareWorld() {
+    config.setPlaneConvexMultipointIterations();
+    world.setGravity(btVector3(0, -9.81f, 0));
+  }
+};
+
 // Wheel rays for a bare Bullet vehicle among trigger volumes: they skip the chassis and every
-// object without contact response, as the game's own wheels do. A filter group and mask, when
-// set, narrow the objects the ray is tested against.
+// object without contact response, as the game's own wheels do, and meet solids only.
 struct SolidWheelRays : btVehicleRaycaster {
   btDynamicsWorld* world = nullptr;
   const btCollisionObject* chassis = nullptr;
-  int filterGroup = btBroadphaseProxy::DefaultFilter;
-  int filterMask = btBroadphaseProxy::AllFilter;
 
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
@@ -25,8 +41,8 @@ struct SolidWheelRays : btVehicleRaycaster {
       }
     } ray(from, to);
     ray.skip = chassis;
-    ray.m_collisionFilterGroup = filterGroup;
-    ray.m_collisionFilterMask = filterMask;
+    ray.m_collisionFilterGroup = kAll;
+    ray.m_collisionFilterMask = kStatic | kBody;
     world->rayTest(from, to, ray);
     if (!ray.hasHit()) return nullptr;
     result.m_hitPointInWorld = ray.m_hitPointWorld;
