@@ -33,7 +33,8 @@ int Settings::ResolutionIndexOf(int height) {
   return 0;
 }
 
-void Settings::Awake() {
+// Each opening of the panel shows the store afresh, whatever the quality buttons did since.
+void Settings::OnEnable() {
   PrefStore& p = prefs();
   // Set as a player would: the change notifications run, as the scene's listeners expect.
   if (Toggle* t = AmbientSound.get()) t->SetIsOn(p.GetInt("AmbientSound") == keys::kYes);

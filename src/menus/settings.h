@@ -27,7 +27,7 @@ class Settings : public Component {
   // The list entry of a stored height; 0 when no entry has it.
   static int ResolutionIndexOf(int height);
 
-  void Awake() override;
+  void OnEnable() override;
   void Set_AmbientSound();
   void Set_Shaft();
   void Set_AmplifyColor();

@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
 #include "scenes/driving_kit.h"
+#include "scenes/menu_panels.h"
 #include "scenes/parking_level.h"
 #include "scenes/ui_kit.h"
 #include "state/store_keys.h"
@@ -67,6 +68,19 @@ void BuildParking(Scene& scene) {
   ambience->playOnAwake = false;
   ambience->volume = 0.4f;
   settingsObject->AddComponent<SettingsLoader>()->AmbiantSound = ambience;
+
+  // Settings from the pause menu, the phone-style menu and the mirror.
+  if (GameObject* pause = hud.pauseMenu.get()) {
+    GameObject* settings = BuildSettingsPanel(scene, pause->transform, ambience);
+    MakeButton(
+        scene, pause->transform, "OpenSettings", "SETTINGS", {{0.5f, 0.5f}, {0, -260}, {320, 70}},
+        [p = Ref<GameObject>(settings)] {
+          if (GameObject* o = p.get()) o->SetActive(true);
+        },
+        palette::kButtonQuiet);
+  }
+  GameObject* phone = MakeCanvas(scene, "PhoneCanvas", 5);
+  BuildPhoneMenu(scene, phone->transform, phone->transform);
 
   auto* pilot = scene.CreateObject("Autopilot")->AddComponent<Autopilot>();
   for (const PathLeg& leg : levels[shown].path)

@@ -3,6 +3,7 @@
 #include "platform/core/game.h"
 #include "scenes/entry_menu_scene.h"
 #include "scenes/garage_scene.h"
+#include "scenes/menu_panels.h"
 #include "scenes/parking_scene.h"
 #include "scenes/yard_scene.h"
 
@@ -17,6 +18,7 @@ void RegisterScenes(SceneRegistry& registry) {
   registry.Register("garaj", BuildGarage);
   registry.Register("Garage", BuildGarage);
   registry.Register("Shop", BuildCoinShop);
+  registry.Register("Register", BuildRegister);
 }
 
 }  // namespace hy

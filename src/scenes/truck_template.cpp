@@ -16,6 +16,7 @@
 #include "platform/render/mesh_shapes.h"
 #include "scenes/accessory_kit.h"
 #include "scenes/garage_data.h"
+#include "scenes/plate_kit.h"
 #include "scenes/world_kit.h"
 #include "vehicle/vehicle_audio.h"
 #include "vehicle/vehicle_controller.h"
@@ -111,6 +112,8 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
         MakeMeshObject(s, &t, "LoadBox", MakeBox({w, top - frameTop, boxLen}), cabTrim,
                        {0, frameTop + (top - frameTop) / 2, -len / 2 + boxLen / 2});
         MakeMeshObject(s, &t, "RearBumper", MakeBox({w, 0.25f, 0.2f}), frame, {0, 0.05f, -len / 2});
+        AddNumberPlates(s, t, len / 2 + 0.13f, -len / 2 - 0.11f, 0.05f);
+        if (looks.rearMirror) AddRearMirror(s, t, {0, top + 0.3f, len / 2 - cabLen / 2});
         GameObject* cabWheel =
             MakeMeshObject(s, &t, "CabSteeringWheel", MakeCylinder(0.22f, 0.05f, 14, Axis::Z),
                            frame, {-w * 0.25f, frameTop + cabHeight * 0.45f, len / 2 - 0.7f});

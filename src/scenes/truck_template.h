@@ -14,6 +14,7 @@ class Material;
 struct TruckLooks {
   std::shared_ptr<Material> paint;   // the body paint
   std::shared_ptr<Material> wheels;  // the tyres
+  bool rearMirror = false;           // a rear-view camera in the cab, for the driving scenes
 };
 
 // The object template of truck `index` of the garage: body tagged "Player" with its rigid body,
