@@ -3,8 +3,9 @@
 namespace hy {
 
 std::shared_ptr<SkyMaterial> DaySky() {
-  return std::make_shared<SkyMaterial>("Sky Day", Color{0.36f, 0.58f, 0.88f, 1},
-                                       Color{0.74f, 0.84f, 0.94f, 1}, Color{1, 0.96f, 0.88f, 1},
+  // The outdoor scenes' own look: choosing day brings them back to it.
+  return std::make_shared<SkyMaterial>("Sky Day", Color{0.52f, 0.7f, 0.9f, 1},
+                                       Color{0.78f, 0.87f, 0.96f, 1}, Color{1, 0.96f, 0.88f, 1},
                                        1.1f, Color{0.45f, 0.47f, 0.52f, 1});
 }
 
