@@ -88,8 +88,9 @@ void BuildPhoneMenu(Scene& s, Transform& root, Transform& overlay) {
   auto* phone = s.CreateObject("PhoneMenuActions")->AddComponent<PhoneMenu>();
   auto* mirror = s.CreateObject("dikiz")->AddComponent<dikiz>();
 
-  GameObject* panel = MakePanel(s, root, "PhoneMenu", {{0, 0.5f}, {20, 0}, {300, 560}},
-                                {0.05f, 0.06f, 0.08f, 0.95f});
+  // Below the level's wallet at the top left, clear of the driving controls.
+  GameObject* panel =
+      MakePanel(s, root, "PhoneMenu", {{0, 0}, {20, 20}, {300, 520}}, {0.05f, 0.06f, 0.08f, 0.95f});
   Transform& p = panel->transform;
   auto* clock = panel->AddComponent<PhoneTime>();
   clock->timeTXT = MakeLabel(s, p, "timeTXT", "", {{0.5f, 1}, {0, -20}, {260, 70}}, 52);
@@ -112,13 +113,14 @@ void BuildPhoneMenu(Scene& s, Transform& root, Transform& overlay) {
     float y = i < 3 ? -150 : -230 - 70.0f * static_cast<float>((i - 3) / 2);
     float w = i < 3 ? 84 : 124;
     if (i == 5) x = 0, w = 254;
-    MakeButton(s, p, keys[i].name, keys[i].caption, {{0.5f, 1}, {x, y}, {w, 60}}, keys[i].act,
-               palette::kButtonQuiet);
+    SetCaptionSize(MakeButton(s, p, keys[i].name, keys[i].caption, {{0.5f, 1}, {x, y}, {w, 60}},
+                              keys[i].act, palette::kButtonQuiet),
+                   20);
   }
   MakeButton(s, p, "SetFalsePhoneMenu", "CLOSE", {{0.5f, 0}, {0, 20}, {254, 60}},
              ButtonAction(
                  phone, [pref = Ref<GameObject>(panel)](PhoneMenu& m) { m.SetFalse(pref.get()); }));
-  MakeButton(s, root, "ToggleObjectPhoneMenu", "PHONE", {{0, 0.5f}, {20, 320}, {120, 60}},
+  MakeButton(s, root, "ToggleObjectPhoneMenu", "PHONE", {{0, 1}, {20, -100}, {120, 60}},
              ButtonAction(phone, [pref = Ref<GameObject>(panel)](
                                      PhoneMenu& m) { m.ToggleObject(pref.get()); }),
              palette::kButtonQuiet);

@@ -2,11 +2,13 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 
 namespace hy {
@@ -49,6 +51,13 @@ Slider* MakeSlider(Scene& scene, Transform& parent, const std::string& name, con
   s->SetRange(minValue, maxValue);
   s->SetValueWithoutNotify(value);
   return s;
+}
+
+void SetCaptionSize(Button* button, int fontSize) {
+  if (!button) return;
+  for (Transform* child : button->gameObject().transform.children())
+    if (child->gameObject().name == button->gameObject().name + "Label")
+      if (auto* t = child->gameObject().GetComponent<Text>()) t->fontSize = fontSize;
 }
 
 Image* MakePicture(Scene& scene, Transform& parent, const std::string& name, const Place& place,

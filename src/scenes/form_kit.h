@@ -24,6 +24,8 @@ Dropdown* MakeDropdown(Scene& scene, Transform& parent, const std::string& name,
                        std::vector<std::string> options);
 Slider* MakeSlider(Scene& scene, Transform& parent, const std::string& name, const Place& place,
                    float minValue, float maxValue, float value);
+// Shrinks a button's caption, for rows of several short choices.
+void SetCaptionSize(Button* button, int fontSize);
 // A picture element showing `texture` (none: a plain rectangle of `color`).
 Image* MakePicture(Scene& scene, Transform& parent, const std::string& name, const Place& place,
                    std::shared_ptr<Texture> texture, Color color = Color::white());

@@ -39,12 +39,12 @@ void AddRearMirror(Scene& s, Transform& truck, Vec3 at) {
   GameObject* mirror = s.CreateObject("RearViewMirror", &truck);
   mirror->tag = "dikiz";
   mirror->transform.localPosition = at;
-  mirror->transform.localRotation = Quat::Euler(8, 180, 0);
+  mirror->transform.localRotation = Quat::Euler(4, 164, 0);  // a little outward
   auto* cam = mirror->AddComponent<Camera>();
   cam->fieldOfView = 45;
   cam->farClipPlane = 250;
   cam->depth = 10;
-  cam->rect = {0.36f, 0.8f, 0.28f, 0.16f};
+  cam->rect = {0.36f, 0.72f, 0.28f, 0.17f};  // under the level name at the top
 }
 
 }  // namespace hy

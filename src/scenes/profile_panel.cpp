@@ -1,6 +1,8 @@
 #include "menus/settings.h"
+#include "platform/core/game.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/render/mesh_shapes.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -129,8 +131,19 @@ void BuildProfileSigns(Scene& s) {
 void BuildProfileChip(Scene& s, Transform& topBar, GameObject* panel) {
   Button* open = MakeButton(
       s, topBar, "OpenProfile", "", {{0, 0.5f}, {380, 0}, {370, 70}},
+      // Opening the panel puts what is saved into its fields: a player edits, not retypes.
       [p = Ref<GameObject>(panel)] {
-        if (GameObject* o = p.get()) o->SetActive(true);
+        GameObject* o = p.get();
+        if (!o) return;
+        const std::pair<const char*, const char*> saved[] = {{"name", "profilename"},
+                                                             {"company", "companyname"},
+                                                             {"garageName", "profiladi"},
+                                                             {"plateText", "username"}};
+        for (auto [field, key] : saved)
+          if (GameObject* f = o->scene().FindIncludingInactive(field))
+            if (auto* input = f->GetComponent<InputField>())
+              input->SetTextWithoutNotify(o->game().prefs().GetString(key));
+        o->SetActive(true);
       },
       palette::kButtonQuiet);
   Transform& chip = open->gameObject().transform;

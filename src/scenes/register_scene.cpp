@@ -79,10 +79,10 @@ void BuildRegister(Scene& s) {
   MakeLabel(s, c, "AvatarHint", "Your own picture: put a PNG or JPEG in Haulyard/Avatar/",
             {{0, 1}, {rx - 20, -350}, {360, 40}}, 18);
 
-  MakeButton(s, c, "SubmitPlayer", "START DRIVING", {{0.5f, 0}, {-150, 30}, {320, 86}},
+  MakeButton(s, c, "SubmitPlayer", "START DRIVING", {{0.5f, 0}, {0, 30}, {320, 86}},
              ButtonAction(form, [](Submit& f) { f.SubmitPlayer(); }));
   // A registered player's way on; a first-time player has it hidden until the form is done.
-  Button* skip = MakeButton(s, c, "skipButton", "GARAGE", {{0.5f, 0}, {170, 30}, {240, 86}},
+  Button* skip = MakeButton(s, c, "skipButton", "GARAGE", {{1, 0}, {-30, 30}, {200, 70}},
                             ButtonAction(form, [](Submit& f) { f.LoadLevel(f.garageSceneName); }),
                             palette::kButtonQuiet);
   form->skipButton = &skip->gameObject();

@@ -81,17 +81,17 @@ GameObject* BuildSettingsPanel(Scene& s, Transform& overlay, AudioSource* music)
   MakeLabel(s, c, "MusicCaption", "Music volume", {{0, 1}, {lx, top - 220}, {280, 56}}, 28,
             TextAnchor::MiddleLeft);
   Slider* volume =
-      MakeSlider(s, c, "sesdeger", {{0, 1}, {lx + 220, top - 220}, {240, 56}}, 0, 1, 1);
+      MakeSlider(s, c, "sesdeger", {{0, 1}, {lx + 220, top - 220}, {210, 56}}, 0, 1, 1);
   sound->sesdeger = volume;
   volume->onValueChanged.AddListener([ref = Ref<ayar>(sound)](float v) {
     if (ayar* x = ref.get()) x->setvolume(v);
   });
 
   // Right column: quality and resolution.
-  const float rx = 560;
+  const float rx = 520;
   MakeLabel(s, c, "QualityCaption", "Quality", {{0, 1}, {rx, top}, {200, 56}}, 28,
             TextAnchor::MiddleLeft);
-  Dropdown* quality = MakeDropdown(s, c, "qualityDrop", {{0, 1}, {rx + 200, top}, {260, 56}},
+  Dropdown* quality = MakeDropdown(s, c, "qualityDrop", {{0, 1}, {rx + 180, top}, {346, 56}},
                                    {"Low", "Medium", "High"});
   settings->qualityDrop = quality;
   quality->onValueChanged.AddListener([ref = Ref<Settings>(settings)](int) {
@@ -103,7 +103,7 @@ GameObject* BuildSettingsPanel(Scene& s, Transform& overlay, AudioSource* music)
   for (const ScreenResolution& r : Settings::Resolutions())
     sizes.push_back(std::to_string(r.width) + " x " + std::to_string(r.height));
   Dropdown* resolution =
-      MakeDropdown(s, c, "resolutionDrop", {{0, 1}, {rx + 200, top - 70}, {260, 56}}, sizes);
+      MakeDropdown(s, c, "resolutionDrop", {{0, 1}, {rx + 180, top - 70}, {346, 56}}, sizes);
   settings->resolutionDrop = resolution;
   resolution->onValueChanged.AddListener([ref = Ref<Settings>(settings)](int index) {
     Settings* x = ref.get();
@@ -125,10 +125,12 @@ GameObject* BuildSettingsPanel(Scene& s, Transform& overlay, AudioSource* music)
   } levels[] = {
       {"low", "LOW", &ayar::low}, {"med", "MEDIUM", &ayar::med}, {"yuksek", "HIGH", &ayar::yuksek}};
   for (size_t i = 0; i < 3; ++i)
-    MakeButton(s, c, levels[i].name, levels[i].caption,
-               {{0, 1}, {rx + 200 + 90.0f * static_cast<float>(i), top - 140}, {84, 56}},
-               ButtonAction(sound, [f = levels[i].act](ayar& a) { (a.*f)(); }),
-               palette::kButtonQuiet);
+    SetCaptionSize(
+        MakeButton(s, c, levels[i].name, levels[i].caption,
+                   {{0, 1}, {rx + 180 + 118.0f * static_cast<float>(i), top - 140}, {110, 56}},
+                   ButtonAction(sound, [f = levels[i].act](ayar& a) { (a.*f)(); }),
+                   palette::kButtonQuiet),
+        22);
 
   // Driving controls: 0 the on-screen wheel, 1 arrow buttons, 3 tilt.
   MakeLabel(s, c, "ControlsCaption", "Controls", {{0, 1}, {rx, top - 220}, {200, 56}}, 28,
@@ -143,14 +145,15 @@ GameObject* BuildSettingsPanel(Scene& s, Transform& overlay, AudioSource* music)
   for (size_t i = 0; i < 3; ++i) {
     Button* b = MakeButton(
         s, c, "SelectControl" + std::to_string(schemes[i].id), schemes[i].caption,
-        {{0, 1}, {rx + 200 + 90.0f * static_cast<float>(i), top - 220}, {84, 56}},
+        {{0, 1}, {rx + 180 + 118.0f * static_cast<float>(i), top - 220}, {110, 56}},
         ButtonAction(controls, [id = schemes[i].id](ControllSelection& k) { k.SelectControl(id); }),
         palette::kButtonQuiet);
+    SetCaptionSize(b, 22);
     if (schemes[i].id == ControllSelection::kTilt) tilt = b;
   }
   auto* status = logic->AddComponent<SchemeStatus>();
   status->tilt = tilt;
-  status->label = MakeLabel(s, c, "ControlText", "", {{0, 1}, {rx, top - 300}, {480, 70}}, 22,
+  status->label = MakeLabel(s, c, "ControlText", "", {{0, 1}, {rx, top - 300}, {520, 70}}, 22,
                             TextAnchor::UpperLeft);
 
   // Erase-all, behind a confirmation that says what goes.

@@ -113,7 +113,9 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
                        {0, frameTop + (top - frameTop) / 2, -len / 2 + boxLen / 2});
         MakeMeshObject(s, &t, "RearBumper", MakeBox({w, 0.25f, 0.2f}), frame, {0, 0.05f, -len / 2});
         AddNumberPlates(s, t, len / 2 + 0.13f, -len / 2 - 0.11f, 0.05f);
-        if (looks.rearMirror) AddRearMirror(s, t, {0, top + 0.3f, len / 2 - cabLen / 2});
+        // Where a driver's side mirror sits: outside the cab, looking back along the truck.
+        if (looks.rearMirror)
+          AddRearMirror(s, t, {w / 2 + 0.7f, frameTop + cabHeight * 0.65f, len / 2 - 0.5f});
         GameObject* cabWheel =
             MakeMeshObject(s, &t, "CabSteeringWheel", MakeCylinder(0.22f, 0.05f, 14, Axis::Z),
                            frame, {-w * 0.25f, frameTop + cabHeight * 0.45f, len / 2 - 0.7f});
