@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_roster.h"
 #include "platform/core/game.h"
 #include "platform/core/game_time.h"
 
@@ -63,11 +64,19 @@ void AudioSource::SetTime(float seconds) {
 }
 
 void AudioSource::OnEnable() {
+  AudioRoster::Of(scene()).Add(*this);
   if (playOnAwake) Play();
 }
 
 void AudioSource::OnDisable() {
   Stop();
+  AudioRoster::Of(scene()).Remove(*this);
+}
+
+// A source whose destruction was queued is not disabled when its object is hidden before it goes;
+// it must leave the roster all the same.
+void AudioSource::OnDestroy() {
+  if (auto* roster = scene().system<AudioRoster>()) roster->Remove(*this);
 }
 
 bool AudioSource::Halted() {
