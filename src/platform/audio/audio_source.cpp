@@ -73,12 +73,6 @@ void AudioSource::OnDisable() {
   AudioRoster::Of(scene()).Remove(*this);
 }
 
-// A source whose destruction was queued is not disabled when its object is hidden before it goes;
-// it must leave the roster all the same.
-void AudioSource::OnDestroy() {
-  if (auto* roster = scene().system<AudioRoster>()) roster->Remove(*this);
-}
-
 bool AudioSource::Halted() {
   if (paused_) return true;
   if (ignoreListenerPause) return false;
