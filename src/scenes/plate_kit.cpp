@@ -3,6 +3,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_shapes.h"
 #include "platform/ui/text_mesh.h"
 #include "profile/plate_pictures.h"
@@ -13,6 +14,10 @@ namespace hy {
 
 void AddNumberPlates(Scene& s, Transform& truck, float frontZ, float backZ, float height) {
   auto face = Paint("NumberPlate", {0.95f, 0.93f, 0.82f, 1});
+  // A box's end faces run their texture across the way a viewer outside sees as mirrored: the
+  // plate's picture is turned back, so its left edge shows on the plate's left.
+  face->mainTextureScale = {-1, 1};
+  face->mainTextureOffset = {1, 0};
   GameObject* plates[2] = {};
   const char* ends[2] = {"Front", "Back"};
   for (int i = 0; i < 2; ++i) {
@@ -20,10 +25,12 @@ void AddNumberPlates(Scene& s, Transform& truck, float frontZ, float backZ, floa
     GameObject* plate =
         MakeMeshObject(s, &truck, std::string("NumberPlate") + ends[i],
                        MakeBox({0.56f, 0.13f, 0.02f}), face, {0, height, front ? frontZ : backZ});
-    // The text sits a hair off the face it is read from: a label reads from behind its +z.
+    // Both plates face outward with the same face of the box, so a picture on it reads the
+    // right way round at either end; the text sits a hair in front of that face.
+    if (!front) plate->transform.localRotation = Quat::Euler(0, 180, 0);
     GameObject* text = s.CreateObject(std::string("PlateText") + ends[i], &plate->transform);
-    text->transform.localPosition = {0, 0, front ? 0.012f : -0.012f};
-    if (front) text->transform.localRotation = Quat::Euler(0, 180, 0);
+    text->transform.localPosition = {0, 0, 0.012f};
+    text->transform.localRotation = Quat::Euler(0, 180, 0);
     auto* label = text->AddComponent<TextMesh>();
     label->characterSize = 0.07f;
     label->color = {0.08f, 0.08f, 0.1f, 1};
