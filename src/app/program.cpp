@@ -10,6 +10,7 @@
 #include "app/levels_check.h"
 #include "app/prefs_command.h"
 #include "app/script.h"
+#include "app/trucks_table.h"
 #include "app/window/window_run.h"
 #include "app/window/window_services.h"
 #include "platform/core/game.h"
@@ -170,6 +171,11 @@ int RunProgram(const std::vector<std::string>& argsIn, std::ostream& out, std::o
     err << "haulyard: usage: haulyard levels check [--truck N]\n";
     return 2;
   }
+  if (!args.empty() && args[0] == "trucks") {
+    if (args.size() == 2 && args[1] == "table") return RunTrucksTable(out, err);
+    err << "haulyard: usage: haulyard trucks table\n";
+    return 2;
+  }
   if (!args.empty() && args[0] == "prefs") {
     args.erase(args.begin());
     std::filesystem::path dir = DefaultDataDir();
@@ -214,7 +220,9 @@ int RunProgram(const std::vector<std::string>& argsIn, std::ostream& out, std::o
           ->check(CLI::Range(0, 2));
   app.footer(
       "Tools:\n  haulyard prefs list | get KEY | set KEY int|float|text VALUE | delete-all "
-      "[--data-dir DIR]\n  haulyard levels check [--truck N]   the autopilot drives every level");
+      "[--data-dir DIR]\n  haulyard levels check [--truck N]   the autopilot drives every level\n"
+      "  haulyard trucks table               every truck and upgrade driven: top speed, 0-20 mph, "
+      "braking");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
