@@ -15,8 +15,8 @@ struct UpgradeLevels {
 
 // What a truck does on flat ground, measured by driving it in the physics.
 struct TruckFigures {
-  float topSpeedMph = 0;   // full throttle from rest until the speed stops rising
-  float zeroTo20s = 0;     // full throttle from rest to 20 mph
+  float topSpeedMph = 0;    // full throttle from rest until the speed stops rising
+  float zeroTo20s = 0;      // full throttle from rest to 20 mph
   float brakingMetres = 0;  // from 20 mph to a stop on the brake key, throttle released
 };
 
