@@ -22,7 +22,6 @@ namespace hy {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kTestMph = 20;
 
 // A truck standing on endless flat ground, with the garage's upgrades stored for it.
@@ -49,10 +48,15 @@ struct TestDrive {
     Drive(0, false, 1.0f);  // settle on the springs
   }
   double now() { return game.time().timeD; }
-  float Along() const { return root->transform.position().z; }
+  Vec2 Ground() const {
+    Vec3 p = root->transform.position();
+    return {p.x, p.z};
+  }
+  // One frame per physics step, so that an input acts from the step it is given on and the
+  // figures do not depend on where a frame falls between two steps.
   void Frame(float throttle, bool hand) {
     truck->Move(throttle, 0, hand);
-    game.Frame(kFrame);
+    game.Frame(game.time().fixedDeltaTime);
   }
   void Drive(float throttle, bool hand, float seconds) {
     double until = now() + seconds - 1e-6;
@@ -96,11 +100,11 @@ TruckFigures MeasureTruck(int truck, UpgradeLevels levels) {
       f.brakingMetres = INFINITY;
       return f;
     }
-    float from = d.Along();
+    Vec2 from = d.Ground();
     double braking = d.now();
     while (d.truck->currentSpeed > 0.1f && d.now() - braking < 60)
       d.Frame(0, true);
-    f.brakingMetres = d.Along() - from;
+    f.brakingMetres = (d.Ground() - from).magnitude();
   }
   return f;
 }
