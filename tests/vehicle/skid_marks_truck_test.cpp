@@ -58,5 +58,33 @@ TEST_F(TruckSkids, SlidingWheelsLeaveMarksGrippingOnesDoNot) {
   }
 }
 
+// What the player sees of a slide: a trail of flat stamps on the ground along the wheel's path,
+// not a box hanging at the wheel's mount.
+TEST_F(TruckSkids, ASlideLeavesATrailOnTheGround) {
+  RunUpTo(15);
+  Drive(1, 1, false, 2);
+  std::vector<Vec3> stamps;
+  for (auto& o : t().scene().objects())
+    if (o->name == "skidStamp" && o->alive()) stamps.push_back(o->transform.position());
+  ASSERT_GE(stamps.size(), 10u);
+  float spread = 0;
+  for (Vec3 p : stamps) {
+    EXPECT_NEAR(p.y, 0, 0.05f);
+    spread = std::max(spread, Distance(p, stamps.front()));
+  }
+  EXPECT_GT(spread, 3.0f);  // laid along the path, metres of it
+  // Once the wheels grip again no more stamps are laid.
+  Drive(0, 0, false, 1);
+  Drive(0, 0, true, 4);
+  size_t after = 0;
+  for (auto& o : t().scene().objects())
+    if (o->name == "skidStamp" && o->alive()) ++after;
+  Drive(0.3f, 0, false, 3);
+  size_t later = 0;
+  for (auto& o : t().scene().objects())
+    if (o->name == "skidStamp" && o->alive()) ++later;
+  EXPECT_EQ(later, after);
+}
+
 }  // namespace
 }  // namespace hy::test
