@@ -74,9 +74,17 @@ class DocumentBuilder : public nlohmann::detail::json_sax_dom_parser<nlohmann::j
 }  // namespace
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec))
+    throw DataError(file.string() + ": cannot be read (a folder, not a file)");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw DataError(file.string() + ": cannot be read");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception& e) {
+    throw DataError(file.string() + ": cannot be read (" + e.what() + ")");
+  }
   if (in.bad()) throw DataError(file.string() + ": cannot be read");
   // A number beyond a double is read as the largest one, so that the field's own range check
   // names the field and its range; a file full of them gives up with a plain message.

@@ -142,5 +142,29 @@ TEST(DataFiles, AFileFullOfOverflowsGivesOneMessage) {
   std::filesystem::remove(file);
 }
 
+// A folder where a data file should be, or bytes that are no text at all, end in one message
+// naming the path, for every kind of file.
+TEST(DataFiles, AFolderOrGarbageInPlaceOfAFileIsOneMessage) {
+  auto base =
+      std::filesystem::temp_directory_path() / ("haulyard_data_bad_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(base / "folder.json");
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i)
+    garbage += static_cast<char>((i * 7919) % 256);
+  std::ofstream(base / "garbage.json", std::ios::binary) << garbage;
+  for (Kind kind : {Kind::Level, Kind::Trucks, Kind::Garage})
+    for (const char* name : {"folder.json", "garbage.json", "missing.json"}) {
+      auto file = base / name;
+      SCOPED_TRACE(file.string());
+      try {
+        Load(kind, file);
+        ADD_FAILURE() << "accepted";
+      } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+      }
+    }
+  std::filesystem::remove_all(base);
+}
+
 }  // namespace
 }  // namespace hy
