@@ -362,6 +362,7 @@ TEST(PurchaseCommit, NoCommitHoldsTheCoinsOfAPurchaseWithoutWhatTheyBought) {
   game.RunFrames(1);
   const int start = 100000;
   store.SetInt("Coins", start);
+  store.commits.clear();  // the first-run seed's own commit comes before any purchase
   game.OpenScene("garaj");
   game.RunFrames(2);
   auto click = [&](const char* name) {

@@ -10,6 +10,7 @@
 #include "scenes/level_data.h"
 #include "scenes/probes.h"
 #include "scenes/scenes.h"
+#include "state/first_run_seed.h"
 #include "support/test_game.h"
 #include "vehicle/vehicle_controller.h"
 
@@ -20,6 +21,7 @@ namespace {
 struct ParkingScene : ::testing::Test {
   test::TestGame t;
   void Open(int level, int truck = 0) {
+    SeedFirstRun(t.prefs);  // a player's store: seeded before anything else is stored
     t.prefs.SetInt("TruckLevelID", level);
     t.prefs.SetInt("TruckLevelNum", level + 1);
     t.prefs.SetInt("TruckID", truck);
