@@ -5,6 +5,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/render/material.h"
 #include "platform/ui/text.h"
+#include "state/counters.h"
 #include "state/money_format.h"
 #include "state/store_keys.h"
 #include "state/t_money.h"
@@ -89,9 +90,7 @@ void tekerboya::UpdateDisplay() {
 }
 
 void tekerboya::Tint(Color colour) {
-  int balance = prefs().GetInt(totalMoneyKey);
-  if (balance < kPrice) return;
-  prefs().SetInt(totalMoneyKey, balance - kPrice);
+  if (!SpendStored(prefs(), totalMoneyKey, kPrice)) return;
   totalMoney = prefs().GetInt(totalMoneyKey);
   UpdateDisplay();
   if (teker) teker->color = colour;

@@ -11,6 +11,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
+#include "state/counters.h"
 #include "state/store_keys.h"
 
 namespace hy {
@@ -110,7 +111,7 @@ void ParkingManager::TimeFailed() {
   timedOut_ = true;
   if (AudioSource* as = As_.get()) as->PlayOneShot(clipLost);
   Show(FailedMenu, true);
-  prefs().SetInt("TotalFailed", prefs().GetInt("TotalFailed") + 1);
+  AddToStored(prefs(), "TotalFailed", 1);
   Show(TimerCountMen, false);
   ShowObjectOf(CountDownText, false);
   SetText(_text, "00:00");
@@ -133,7 +134,7 @@ void ParkingManager::finishx() {
 }
 
 void ParkingManager::levelbasarili() {
-  prefs().SetInt(keys::kTruckLevelID, prefs().GetInt(keys::kTruckLevelID) + 1);
+  AddToStored(prefs(), keys::kTruckLevelID, 1);
   game().LoadScene(scene().name());
 }
 
@@ -163,10 +164,10 @@ Routine ParkingManager::CheckTimeToFinisheD() {
       break;
   }
   PrefStore& p = prefs();
-  p.SetInt("TotalPassed", p.GetInt("TotalPassed") + 1);
-  if (p.GetInt(keys::kTruckLevelID) + 1 == p.GetInt(keys::kTruckLevelNum)) {
-    p.SetInt(keys::kTruckLevelNum, p.GetInt(keys::kTruckLevelNum) + 1);
-    p.SetInt("PassedLevels", p.GetInt("PassedLevels") + 1);
+  AddToStored(p, "TotalPassed", 1);
+  if (int64_t{p.GetInt(keys::kTruckLevelID)} + 1 == p.GetInt(keys::kTruckLevelNum)) {
+    AddToStored(p, keys::kTruckLevelNum, 1);
+    AddToStored(p, "PassedLevels", 1);
   }
   Show(FinishMenu, true);
   Show(TimerCountMen, false);
@@ -177,13 +178,13 @@ Routine ParkingManager::CheckTimeToFinisheD() {
 void ParkingManager::Award(int reward, const std::string& scoreText, GameObject* star, int stars,
                            const std::shared_ptr<AudioClip>& sound) {
   PrefStore& p = prefs();
-  p.SetInt(keys::kCoins, p.GetInt(keys::kCoins) + reward);
+  AddToStored(p, keys::kCoins, reward);
   SetText(FinishScoreText, scoreText);
   if (star) star->SetActive(true);
   if (stars > 0) p.SetInt(LevelKey("Star"), stars);
   if (AudioSource* as = As_.get()) as->PlayOneShot(sound);
   UpdateBestTime();
-  p.SetInt(keys::kLevelXP, p.GetInt(keys::kLevelXP) + reward);
+  AddToStored(p, keys::kLevelXP, reward);
   SetText(bestTime, ReadBestTime());
   SetText(currentTime, ReadCurrentTIme());
   FreezePlayer(scene());

@@ -6,6 +6,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/text.h"
+#include "state/counters.h"
 #include "state/store_keys.h"
 #include "vehicle/input_system.h"
 
@@ -22,8 +23,8 @@ Routine Success::FindManager() {
 
 void Success::ShiftLevels(int by) {
   PrefStore& p = prefs();
-  p.SetInt(keys::kTruckLevelID, p.GetInt(keys::kTruckLevelID) + by);
-  p.SetInt(keys::kTruckLevelNum, p.GetInt(keys::kTruckLevelNum) + by);
+  AddToStored(p, keys::kTruckLevelID, by);
+  AddToStored(p, keys::kTruckLevelNum, by);
   game().LoadScene(scene().name());
   Log("levelsuan" + std::to_string(p.GetInt(keys::kTruckLevelNum)));
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "parking/collision_items.h"
 #include "parking/manager_fixture.h"
 #include "parking/result_screens.h"
+#include "platform/physics/collision.h"
 
 namespace hy {
 namespace {
@@ -132,6 +136,40 @@ TEST_F(ManagerScene, UnlocksOnlyFromTheHighestOpenLevel) {
     EXPECT_EQ(t().prefs.GetInt("TruckLevelNum"), c.wantUnlocked);
     EXPECT_EQ(t().prefs.GetInt("PassedLevels"), c.wantPassed);
   }
+}
+
+TEST_F(ManagerScene, EveryCounterStopsAtTheThirtyTwoBitLimit) {
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  struct Case {
+    const char* key;
+    int stored;
+  } cases[] = {{"Coins", 2147483640},      {"LevelXP", kMax - 1},   {"TotalPassed", kMax},
+               {"TruckLevelID", kMax - 1}, {"TruckLevelNum", kMax}, {"PassedLevels", kMax},
+               {"TotalCollisions", kMax},  {"TotalFailed", kMax}};
+  Reset();
+  for (const Case& c : cases)
+    t().prefs.SetInt(c.key, c.stored);
+  GameObject* car = nullptr;
+  Open([](ParkingManager& pm) { pm.CollisionScore1 = 30; },
+       [&](Scene& s) -> GameObject* {
+         car = s.CreateObject("ParkedCar");
+         car->AddComponent<CollisionItemCar>();
+         return nullptr;
+       });
+  t().Frames(1);
+  Collision hit;
+  hit.collider = player->GetComponent<BoxCollider>();
+  car->GetComponent<CollisionItemCar>()->OnCollisionEnter(hit);  // TotalCollisions
+  m->TimeFailed();                                               // TotalFailed
+  m->surever();
+  Hold(true);
+  t().Seconds(4.2f);  // the reward of 30 on Coins and LevelXP, TotalPassed and the unlock
+  ASSERT_TRUE(m->FinisheD());
+  // TruckLevelID, with no level table to stop it: the second press in one frame passes the limit.
+  m->levelbasarili();
+  m->levelbasarili();
+  for (const Case& c : cases)
+    EXPECT_EQ(t().prefs.GetInt(c.key), kMax) << c.key;
 }
 
 TEST_F(ManagerScene, TimeLimitFailsOnceAtZeroAndExtraTimeResumesFrom459) {
