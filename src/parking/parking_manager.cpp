@@ -106,9 +106,15 @@ void ParkingManager::TimeDown() {
 
 void ParkingManager::TimeFailed() {
   // One time-out counts once: the clocks meet their zero on every later frame, so the
-  // failure is reported again only after surever() has wound the clock up.
-  if (timedOut_) return;
+  // failure is reported again only after surever() has wound the clock up. A completed level
+  // stays completed, whatever a clock does afterwards.
+  if (timedOut_ || finished_) return;
   timedOut_ = true;
+  // A finish wait started by a hold survives the disabling below (wait routines stop with
+  // their object, not their component); left running, it would complete the failed level.
+  if (finishWaitPending()) StopCoroutine(finishWait_);
+  finishWait_ = {};
+  isFinish_ = false;
   if (AudioSource* as = As_.get()) as->PlayOneShot(clipLost);
   Show(FailedMenu, true);
   AddToStored(prefs(), "TotalFailed", 1);
@@ -144,7 +150,7 @@ std::string ParkingManager::LevelKey(const char* prefix) {
 
 Routine ParkingManager::CheckTimeToFinisheD() {
   co_await WaitForSeconds(kHoldSeconds);
-  if (!isFinish_ || scored_) co_return;
+  if (!isFinish_ || scored_ || timedOut_) co_return;
   finished_ = true;
   scored_ = true;
   switch (CollisionCount) {

@@ -195,6 +195,44 @@ TEST_F(ManagerScene, TimeLimitFailsOnceAtZeroAndExtraTimeResumesFrom459) {
   EXPECT_FLOAT_EQ(m->minutes, 4);
 }
 
+TEST_F(ManagerScene, RunningOutOfTimeWhileHoldingFailsTheLevelAndDoesNotComplete) {
+  Reset();
+  Open([](ParkingManager& pm) {
+    pm.timeLimit = true;
+    pm.minutes = 0;
+    pm.seconds = 2;  // runs out half-way through the four-second hold
+  });
+  t().Frames(1);
+  Hold(true);
+  t().Seconds(6);
+  EXPECT_TRUE(Shown("FailedMenu"));
+  EXPECT_FALSE(Shown("FinishMenu"));
+  EXPECT_FALSE(m->FinisheD());
+  EXPECT_FALSE(m->finishWaitPending());
+  EXPECT_EQ(t().prefs.GetInt("TotalFailed"), 1);
+  EXPECT_EQ(t().prefs.GetInt("TotalPassed"), 0);
+  EXPECT_EQ(t().prefs.GetInt("Coins"), 0);
+  EXPECT_FALSE(player->GetComponent<Rigidbody>()->isKinematic());
+  // Extra time: the hold starts over and completes four seconds later.
+  m->surever();
+  t().Seconds(3.9f);
+  EXPECT_FALSE(m->FinisheD());
+  t().Seconds(0.3f);
+  EXPECT_TRUE(m->FinisheD());
+  EXPECT_EQ(t().prefs.GetInt("TotalPassed"), 1);
+
+  // The other way round: a completed level is not failed by a clock that runs out later.
+  Reset();
+  Open([](ParkingManager& pm) { pm.seconds = 6; });
+  t().Frames(1);
+  Hold(true);
+  t().Seconds(4.2f);
+  ASSERT_TRUE(m->FinisheD());
+  m->TimeFailed();  // as the stand-alone clock on the manager's object would
+  EXPECT_FALSE(Shown("FailedMenu"));
+  EXPECT_EQ(t().prefs.GetInt("TotalFailed"), 0);
+}
+
 TEST_F(ManagerScene, WithoutATimeLimitTheClockNeverRuns) {
   t().Seconds(70);
   EXPECT_FALSE(Shown("TimeDownMenu"));
