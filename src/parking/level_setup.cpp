@@ -1,10 +1,13 @@
 #include "parking/level_setup.h"
 
+#include <algorithm>
+
 #include "platform/audio/audio_source.h"
 #include "platform/core/game.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
+#include "state/counters.h"
 #include "state/store_keys.h"
 #include "vehicle/vehicle_controller.h"
 
@@ -15,7 +18,19 @@ void LevelLoader::Awake() {
     if (GameObject* o = l.get()) o->SetActive(false);
   if (Levels.empty()) return;
   size_t shown = NearestIndex(prefs().GetInt(keys::kTruckLevelID), Levels.size());
+  shown_ = static_cast<int>(shown);
   if (GameObject* o = Levels[shown].get()) o->SetActive(true);
+}
+
+LevelInPlay PlayedLevel(const Component& from) {
+  if (const LevelLoader* loader = from.scene().FindObjectOfType<LevelLoader>())
+    if (loader->shown() >= 0) return {loader->shown(), static_cast<int>(loader->Levels.size())};
+  return {from.prefs().GetInt(keys::kTruckLevelID), 0};
+}
+
+int StepLevel(int played, int by, int count) {
+  int to = std::max(0, SaturatingAdd(played, by));
+  return count > 0 ? std::min(to, count - 1) : to;
 }
 
 void VehicleLoader::Awake() {

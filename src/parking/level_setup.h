@@ -20,7 +20,25 @@ class LevelLoader : public Component {
  public:
   std::vector<Ref<GameObject>> Levels;
   void Awake() override;
+  // The level on show: the stored one, or the nearest that exists; -1 before Awake.
+  int shown() const { return shown_; }
+
+ private:
+  int shown_ = -1;
 };
+
+// The level a driving scene plays, for every key written with a level index: the one its
+// loader shows. `count` is the number of levels; 0 when the scene has no loader, and `index`
+// is then the stored "TruckLevelID" as it stands.
+struct LevelInPlay {
+  int index = 0;
+  int count = 0;
+};
+LevelInPlay PlayedLevel(const Component& from);
+
+// The level `by` steps from `played`: never below level 0, and never past the last of `count`
+// levels (when known), so NEXT after the last level plays it again.
+int StepLevel(int played, int by, int count);
 
 // Spawns the stored truck at a random spawn point, unless the scene already has one.
 class VehicleLoader : public Component {

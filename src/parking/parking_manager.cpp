@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "parking/level_setup.h"
 #include "parking/time_text.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game.h"
@@ -140,12 +141,14 @@ void ParkingManager::finishx() {
 }
 
 void ParkingManager::levelbasarili() {
-  AddToStored(prefs(), keys::kTruckLevelID, 1);
+  LevelInPlay level = PlayedLevel(*this);
+  prefs().SetInt(keys::kTruckLevelID, StepLevel(level.index, 1, level.count));
   game().LoadScene(scene().name());
 }
 
 std::string ParkingManager::LevelKey(const char* prefix) {
-  return keys::Indexed(prefix, prefs().GetInt(keys::kTruckLevelID));
+  // The level on show, which a stored index beyond the last level is not.
+  return keys::Indexed(prefix, PlayedLevel(*this).index);
 }
 
 Routine ParkingManager::CheckTimeToFinisheD() {
@@ -171,7 +174,7 @@ Routine ParkingManager::CheckTimeToFinisheD() {
   }
   PrefStore& p = prefs();
   AddToStored(p, "TotalPassed", 1);
-  if (int64_t{p.GetInt(keys::kTruckLevelID)} + 1 == p.GetInt(keys::kTruckLevelNum)) {
+  if (int64_t{PlayedLevel(*this).index} + 1 == p.GetInt(keys::kTruckLevelNum)) {
     AddToStored(p, keys::kTruckLevelNum, 1);
     AddToStored(p, "PassedLevels", 1);
   }

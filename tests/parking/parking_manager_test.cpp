@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "parking/collision_items.h"
+#include "parking/level_setup.h"
 #include "parking/manager_fixture.h"
 #include "parking/result_screens.h"
 #include "platform/physics/collision.h"
@@ -170,6 +171,52 @@ TEST_F(ManagerScene, EveryCounterStopsAtTheThirtyTwoBitLimit) {
   m->levelbasarili();
   for (const Case& c : cases)
     EXPECT_EQ(t().prefs.GetInt(c.key), kMax) << c.key;
+}
+
+TEST_F(ManagerScene, LevelStepsStayWithinTheLevelsOfTheScene) {
+  enum Action { kNext, kNextFromManager, kBackTen };
+  struct Case {
+    int storedLevel, unlocked;
+    Action action;
+    int wantLevel, wantUnlocked;
+  } cases[] = {
+      {1, 2, kNext, 2, 3},
+      {2, 4, kNext, 2, 4},  // the last level replays
+      {9, 3, kNext, 2, 3},
+      {1, 30, kNext, 2, 30},  // beyond the table; all open
+      {0, 1, kNextFromManager, 1, 1},
+      {2, 3, kNextFromManager, 2, 3},
+      {1, 3, kBackTen, 0, 1},
+      {0, 30, kBackTen, 0, 30},  // level 0 stays open
+  };
+  for (const Case& c : cases) {
+    Reset();
+    t().prefs.SetInt("TruckLevelID", c.storedLevel);
+    t().prefs.SetInt("TruckLevelNum", c.unlocked);
+    Success* results = nullptr;
+    Open({}, [&](Scene& s) -> GameObject* {
+      auto* loader = s.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
+      for (int i = 0; i < 3; ++i)
+        loader->Levels.push_back(s.CreateObject("Level" + std::to_string(i)));
+      results = s.CreateObject("Results")->AddComponent<Success>();
+      return nullptr;
+    });
+    t().Frames(1);
+    switch (c.action) {
+      case kNext:
+        results->Continue();
+        break;
+      case kNextFromManager:
+        m->levelbasarili();
+        break;
+      case kBackTen:
+        results->Continueson();
+        break;
+    }
+    EXPECT_EQ(t().prefs.GetInt("TruckLevelID"), c.wantLevel) << c.storedLevel << " " << c.action;
+    EXPECT_EQ(t().prefs.GetInt("TruckLevelNum"), c.wantUnlocked)
+        << c.storedLevel << " " << c.action;
+  }
 }
 
 TEST_F(ManagerScene, TimeLimitFailsOnceAtZeroAndExtraTimeResumesFrom459) {

@@ -78,6 +78,45 @@ TEST_F(ParkingScene, TheAutopilotParksCleanlyForThreeStarsThenNextLoadsTheNextLe
   EXPECT_FALSE(Probe().completed);
 }
 
+TEST_F(ParkingScene, AfterTheLastLevelNextReplaysItAndScoresGoToTheLevelShown) {
+  const int last = static_cast<int>(ShippedLevels().size()) - 1;
+  const std::string L = std::to_string(last), beyond = std::to_string(last + 1);
+  Open(last);
+  t.game.options().autopilot = true;
+  ASSERT_TRUE(EngageAutopilot(t.scene()));
+  ASSERT_TRUE(RunUntilDone());
+  ASSERT_TRUE(Probe().completed);
+  EXPECT_EQ(t.prefs.GetInt("TruckLevelNum"), last + 2);  // the last level passed
+  EXPECT_EQ(t.prefs.GetInt("PassedLevels"), 1);
+  ASSERT_EQ(ClickByName(t.scene(), "Continue"), ClickResult::Clicked);
+  t.Frames(2);
+  EXPECT_EQ(t.prefs.GetInt("TruckLevelID"), last);
+  EXPECT_EQ(t.prefs.GetInt("TruckLevelNum"), last + 2);
+  EXPECT_NE(t.scene().Find("Level" + L), nullptr);
+  t.prefs.SetFloat("TruckMinutes" + L, 0);  // so that the replay's time is the better one
+  t.prefs.SetInt("Star" + L, 1);
+  ASSERT_TRUE(RunUntilDone());
+  ASSERT_TRUE(Probe().completed);
+  EXPECT_EQ(t.prefs.GetInt("Star" + L), 3);
+  EXPECT_FLOAT_EQ(t.prefs.GetFloat("TruckMinutes" + L), Probe().minutes);
+  EXPECT_EQ(t.prefs.GetInt("PassedLevels"), 1);
+  EXPECT_EQ(t.prefs.GetInt("TotalPassed"), 2);
+
+  // A stored level beyond the table (an older save) plays and scores the last level.
+  t.prefs.SetInt("TruckLevelID", 57);
+  t.prefs.SetInt("Star" + L, 1);
+  t.game.LoadScene("Parking");
+  t.Frames(2);
+  ASSERT_TRUE(RunUntilDone());
+  EXPECT_EQ(t.prefs.GetInt("Star" + L), 3);
+  for (const std::string& key :
+       {"Star" + beyond, "TruckMinutes" + beyond, "TruckSeconds" + beyond, std::string("Star57")})
+    EXPECT_FALSE(t.prefs.HasKey(key)) << key;
+  ASSERT_EQ(ClickByName(t.scene(), "Continue"), ClickResult::Clicked);
+  EXPECT_EQ(t.prefs.GetInt("TruckLevelID"), last);
+  EXPECT_EQ(t.prefs.GetInt("TruckLevelNum"), last + 2);
+}
+
 TEST_F(ParkingScene, RetryFromThePauseMenuReloadsTheSameLevel) {
   Open(2);
   t.Seconds(3.5f);  // the start fade is over
