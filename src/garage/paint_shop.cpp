@@ -1,5 +1,6 @@
 #include "garage/paint_shop.h"
 
+#include "garage/vehicle_select.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/pref_store.h"
@@ -57,7 +58,7 @@ void ColorPicker::Paint(std::initializer_list<Material*> materials, int entry) {
 void ColorPicker::BuyColour(int k) {
   if (prefs().GetInt(totalMoneyKey) < kPrice) return;
   const int c = k - 1;
-  prefs().SetInt(keys::Indexed("TruckColor", prefs().GetInt(keys::kTruckID)), c);
+  prefs().SetInt(keys::Indexed("TruckColor", TruckOnShow(*this)), c);
   if (AudioSource* sound = cahs.get()) sound->Play();
   Paint({renk.get(), mini.get(), son.get(), yenibir.get(), yeniki.get()}, c);
   if (T_Money* wallet = paralar.get()) {
@@ -69,13 +70,13 @@ void ColorPicker::BuyColour(int k) {
 }
 
 void ColorPicker::SetColor(int id) {
-  prefs().SetInt(keys::Indexed("TruckColor", prefs().GetInt(keys::kTruckID)), id);
+  prefs().SetInt(keys::Indexed("TruckColor", TruckOnShow(*this)), id);
   Paint({renk.get(), mini.get(), son.get(), yenibir.get(), yeniki.get()}, id);
 }
 
 void ColorPicker::SetColorads(int id) {
   Paint({yenibir.get(), yeniki.get()}, id);
-  prefs().SetInt(keys::Indexed("TruckColor", prefs().GetInt(keys::kTruckID)), id);
+  prefs().SetInt(keys::Indexed("TruckColor", TruckOnShow(*this)), id);
   if (AudioSource* sound = cahs.get()) sound->Play();
   Paint({renk.get(), mini.get(), son.get()}, id);
 }

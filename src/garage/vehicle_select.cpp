@@ -131,6 +131,12 @@ void VehicleSelect::hoems() {
   game().LoadScene("giris");
 }
 
+int TruckOnShow(const Component& from) {
+  if (const VehicleSelect* carousel = from.scene().FindObjectOfType<VehicleSelect>())
+    return carousel->ID;
+  return from.prefs().GetInt(keys::kTruckID);
+}
+
 void aracsec::Start() {
   // A stored position outside the five panels shows the nearest one; the store keeps its value
   // until the next forward step.

@@ -39,8 +39,15 @@ void VehicleLoader::Awake() {
   if (scene().FindWithTag("Player")) return;
   GameObject* spawn = Spawnyerler[static_cast<size_t>(index)].get();
   if (!spawn) return;
-  const Template& truck = Vehicle[NearestIndex(prefs().GetInt(keys::kTruckID), Vehicle.size())];
-  scene().Instantiate(truck, spawn->transform.position(), spawn->transform.rotation());
+  size_t truck = NearestIndex(prefs().GetInt(keys::kTruckID), Vehicle.size());
+  placed_ = static_cast<int>(truck);
+  scene().Instantiate(Vehicle[truck], spawn->transform.position(), spawn->transform.rotation());
+}
+
+int TruckInPlay(const Component& from) {
+  for (const VehicleLoader* loader : from.scene().FindObjectsOfType<VehicleLoader>())
+    if (loader->placed() >= 0) return loader->placed();
+  return from.prefs().GetInt(keys::kTruckID);
 }
 
 void ColorLoader::Awake() {
@@ -55,8 +62,7 @@ void UpgradeLoader::Awake() {
   truck = GetComponent<VehicleController2017>();
   VehicleController2017* t = truck.get();
   if (!t) return;
-  int id = prefs().GetInt(keys::kTruckID);
-  std::string T = std::to_string(id);
+  std::string T = std::to_string(carID >= 0 ? carID : TruckInPlay(*this));
   if (!enginePower.empty())
     t->enginePower = enginePower[NearestIndex(prefs().GetInt("Engine" + T), enginePower.size())];
   if (!maxSpeed.empty())

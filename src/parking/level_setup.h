@@ -46,7 +46,16 @@ class VehicleLoader : public Component {
   std::vector<Ref<GameObject>> Spawnyerler;
   std::vector<Template> Vehicle;
   void Awake() override;
+  // The truck it placed: the stored one, or the nearest that exists; -1 when it placed none.
+  int placed() const { return placed_; }
+
+ private:
+  int placed_ = -1;
 };
+
+// The truck a driving scene drives, for every per-truck key: the one its loader placed, or
+// the stored "TruckID" where no loader placed one.
+int TruckInPlay(const Component& from);
 
 // Paints the truck's body material in its stored colour.
 class ColorLoader : public Component {
@@ -60,6 +69,8 @@ class ColorLoader : public Component {
 // Writes the truck's bought engine, speed and brake levels into its controller.
 class UpgradeLoader : public Component {
  public:
+  // The truck this loader sits on, set by its template; -1 takes the truck in play.
+  int carID = -1;
   std::vector<float> enginePower;
   std::vector<float> maxSpeed;
   std::vector<float> brakeUpgrade;

@@ -212,6 +212,7 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
         colours->CarID = std::to_string(index);
         colours->Colors = ShippedGarage().paint;  // the paint shop's colours
         auto* upgrades = root.AddComponent<UpgradeLoader>();
+        upgrades->carID = index;
         upgrades->enginePower = spec.enginePower;
         upgrades->maxSpeed = spec.maxSpeed;
         upgrades->brakeUpgrade = spec.brakePower;

@@ -5,6 +5,9 @@
 #include "app/levels_check.h"
 #include "app/ui_access.h"
 #include "parking/parking_manager.h"
+#include "parking/vehicle_horn.h"
+#include "platform/audio/audio_source.h"
+#include "scenes/accessory_kit.h"
 #include "scenes/data_file.h"
 #include "scenes/driving_kit.h"
 #include "scenes/level_data.h"
@@ -165,6 +168,32 @@ TEST_F(ParkingScene, UpgradesApplyAndALevelBeyondItsTableUsesTheLast) {
   EXPECT_FLOAT_EQ(truck->maxSpeed, spec.maxSpeed.back());
   EXPECT_FLOAT_EQ(truck->brakePower, spec.brakePower.front());
   EXPECT_EQ(t.prefs.GetInt("Speed1"), 99);
+}
+
+TEST_F(ParkingScene, AStoredTruckBeyondTheGarageDrivesTheNearestTruckWithItsOwnKeys) {
+  const int last = static_cast<int>(ShippedTrucks().size()) - 1;
+  const std::string T = std::to_string(last);
+  struct Key {
+    std::string key;
+    int value;
+  } keys[] = {{"Engine" + T, 3}, {"Speed" + T, 2}, {"Brake" + T, 1}, {T + "HornID", 2},
+              {"Engine9", 7},    {"Speed9", 8},    {"Brake9", 9},    {"9HornID", 1}};
+  for (const Key& k : keys)
+    t.prefs.SetInt(k.key, k.value);
+  Open(0, 9);
+  GameObject* player = t.scene().FindWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  auto* truck = player->GetComponent<VehicleController2017>();
+  const TruckSpec& spec = ShippedTrucks()[static_cast<size_t>(last)];
+  EXPECT_FLOAT_EQ(truck->enginePower, spec.enginePower[3]);
+  EXPECT_FLOAT_EQ(truck->maxSpeed, spec.maxSpeed[2]);
+  EXPECT_FLOAT_EQ(truck->brakePower, spec.brakePower[1]);
+  auto* horn = t.scene().FindObjectOfType<VehicleHorn>();
+  ASSERT_NE(horn, nullptr);
+  horn->HornOn();
+  ASSERT_NE(horn->hornSource.get(), nullptr);
+  EXPECT_EQ(horn->hornSource->clip(), HornClips()[2]);
+  EXPECT_EQ(t.prefs.GetInt("TruckID"), 9);  // the fallback does not rewrite the store
 }
 
 TEST(LevelFiles, AMissingOrWrongFieldNamesTheFileAndTheField) {
