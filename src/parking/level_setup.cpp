@@ -51,8 +51,10 @@ int TruckInPlay(const Component& from) {
 }
 
 void ColorLoader::Awake() {
+  // Every colour the paint shop sells (its table has nine); a stored number outside the table
+  // leaves the template's colour.
   int v = prefs().GetInt("TruckColor" + CarID);
-  if (v >= 0 && v <= 7 && static_cast<size_t>(v) < Colors.size() && mat)
+  if (v >= 0 && static_cast<size_t>(v) < Colors.size() && mat)
     mat->color = Colors[static_cast<size_t>(v)];
 }
 

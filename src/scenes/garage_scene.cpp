@@ -159,11 +159,9 @@ void BuildGarage(Scene& s) {
   paintSound->SetClip(synth::CoinsChime());
   paintSound->playOnAwake = false;
 
-  // Shared materials: the paint shop colours the truck on show through them.
-  std::vector<std::shared_ptr<Material>> bodies;
+  // One tyre material for every truck shown, so a tyre tint stays on as the carousel steps
+  // (the tint is not stored); each truck shown gets a body material of its own.
   auto tyres = Paint("GarageTyre", {0.07f, 0.07f, 0.08f, 1});
-  for (const TruckSpec& t : trucks)
-    bodies.push_back(Paint("TruckPaint" + std::to_string(bodies.size()), t.color));
 
   // --- The interface. ---
   GameObject* canvas = MakeCanvas(s, "Canvas");
@@ -203,7 +201,7 @@ void BuildGarage(Scene& s) {
 
   auto* select = s.CreateObject("VehicleSelect")->AddComponent<VehicleSelect>();
   for (size_t i = 0; i < trucks.size(); ++i) {
-    select->vehicles.push_back(TruckTemplate(trucks[i], static_cast<int>(i), {bodies[i], tyres}));
+    select->vehicles.push_back(TruckTemplate(trucks[i], static_cast<int>(i), {tyres}));
     select->Values.push_back(trucks[i].price);
   }
   select->point = point;
@@ -467,10 +465,6 @@ void BuildGarage(Scene& s) {
   picker->Colors = garage.paint;
   picker->paralar = wallet;
   picker->cahs = paintSound;
-  std::array<std::shared_ptr<Material>*, 5> targets = {
-      &picker->renk, &picker->mini, &picker->yenibir, &picker->yeniki, &picker->son};
-  for (size_t i = 0; i < targets.size() && i < bodies.size(); ++i)
-    *targets[i] = bodies[i];
   std::array<Ref<GameObject>*, 9> locks = {&picker->bir,  &picker->iki,   &picker->uc,
                                            &picker->dort, &picker->bes,   &picker->alti,
                                            &picker->yedi, &picker->sekiz, &picker->dokuz};

@@ -76,6 +76,34 @@ TEST(ColorPicker, FreePaintWritesOnlyTheTrucksColour) {
     EXPECT_FALSE(g.Has(flag)) << flag;
 }
 
+TEST(ColorPicker, EachTruckKeepsItsOwnColourAllNineIncluded) {
+  GarageRun g;
+  g.t.prefs.SetInt("Truck1", 3);
+  g.Open();
+  g.Coins(1000);
+  const auto& paint = ShippedGarage().paint;
+  ASSERT_EQ(paint.size(), 9u);
+  g.SelectTruck();
+  g.Click("OpenPaint");
+  g.Click("dokuzboya");  // colour 9, stored as 8
+  EXPECT_EQ(g.Pref("TruckColor0"), 8);
+  EXPECT_EQ(ShownPaint(g), paint[8]);
+  g.Click("ClosePaint");
+  g.Click("BackToCarousel");
+  g.Click("NextCar");
+  EXPECT_EQ(ShownPaint(g), paint[1]);  // truck 1's seeded colour
+  g.SelectTruck();
+  g.Click("OpenPaint");
+  g.Click("ucboya");
+  EXPECT_EQ(ShownPaint(g), paint[2]);
+  g.Click("ClosePaint");
+  g.Click("BackToCarousel");
+  g.Click("PrevCar");
+  EXPECT_EQ(ShownPaint(g), paint[8]);  // truck 1's paint stayed on truck 1, and 8 is applied
+  g.Click("NextCar");
+  EXPECT_EQ(ShownPaint(g), paint[2]);
+}
+
 TEST(tekerboya, ATintCostsThreeHundredEachTimeAndIsNotKept) {
   struct Case {
     int coins;

@@ -4,12 +4,15 @@
 
 #include "app/levels_check.h"
 #include "app/ui_access.h"
+#include "parking/level_setup.h"
 #include "parking/parking_manager.h"
 #include "parking/vehicle_horn.h"
 #include "platform/audio/audio_source.h"
+#include "platform/render/material.h"
 #include "scenes/accessory_kit.h"
 #include "scenes/data_file.h"
 #include "scenes/driving_kit.h"
+#include "scenes/garage_data.h"
 #include "scenes/level_data.h"
 #include "scenes/probes.h"
 #include "scenes/scenes.h"
@@ -194,6 +197,19 @@ TEST_F(ParkingScene, AStoredTruckBeyondTheGarageDrivesTheNearestTruckWithItsOwnK
   ASSERT_NE(horn->hornSource.get(), nullptr);
   EXPECT_EQ(horn->hornSource->clip(), HornClips()[2]);
   EXPECT_EQ(t.prefs.GetInt("TruckID"), 9);  // the fallback does not rewrite the store
+}
+
+TEST_F(ParkingScene, EveryColourOfThePaintShopIsDriven) {
+  const auto& paint = ShippedGarage().paint;
+  for (int colour : {0, 7, 8}) {
+    SeedFirstRun(t.prefs);  // seeds TruckColor1 itself on the first pass
+    t.prefs.SetInt("TruckColor1", colour);
+    Open(0, 1);
+    GameObject* player = t.scene().FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetComponent<ColorLoader>()->mat->color, paint[static_cast<size_t>(colour)])
+        << colour;
+  }
 }
 
 TEST(LevelFiles, AMissingOrWrongFieldNamesTheFileAndTheField) {
