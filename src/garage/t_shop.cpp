@@ -141,7 +141,7 @@ void T_Shop::BuyItem() {
   T_Money* wallet = tMoney.get();
   if (wallet && itemID >= 0 && static_cast<size_t>(itemID) < lists.price.size()) {
     int price = lists.price[static_cast<size_t>(itemID)];
-    if (wallet->totalMoney < price) {
+    if (wallet->ReadBalance() < price) {
       wallet->PlayAudio(1);
       Show(wallet->showOfferWindow, true);
     } else {

@@ -98,7 +98,7 @@ void VehicleSelect::BuyCar() {
   T_Money* wallet = tMoney.get();
   if (!wallet || Values.empty()) return;
   int price = Values[static_cast<size_t>(Nearest(ID, Values.size()))];
-  if (price > wallet->totalMoney) {
+  if (price > wallet->ReadBalance()) {
     Show(Shop, true);
     return;
   }

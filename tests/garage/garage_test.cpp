@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "garage/paint_shop.h"
 #include "garage/t_shop.h"
 #include "garage/vehicle_select.h"
 #include "garage_fixture.h"
@@ -276,6 +277,41 @@ TEST(T_Shop, WheelsBelongToOneTruck) {
   g.OpenCustomize();
   g.Click("ShowWheels");
   EXPECT_TRUE(g.Shown("TekerLock1"));
+}
+
+TEST(T_Shop, ATyreTintInTheSameFrameAsAPurchaseStaysCharged) {
+  const int rim = ShippedGarage().rims[3], truck = TruckPrice(1), tint = tekerboya::kPrice;
+  enum Buy { kRim, kTruck };
+  struct Case {
+    Buy buy;
+    int coins;
+    bool bought;
+    int left;
+  } cases[] = {{kRim, tint + rim + 5, true, 5},
+               {kRim, rim + 100, false, rim + 100 - tint},  // the tint left too little
+               {kTruck, tint + truck + 5, true, 5},
+               {kTruck, truck + 100, false, truck + 100 - tint}};
+  for (const Case& c : cases) {
+    GarageRun g;
+    g.Open();
+    g.Coins(c.coins);
+    auto* tyres = g.scene().FindIncludingInactive("PaintPanel")->GetComponent<tekerboya>();
+    if (c.buy == kRim) {
+      g.OpenCustomize();
+      ASSERT_EQ(ClickByName(g.scene(), "SelectRing3"), ClickResult::Clicked);
+      tyres->mavi();  // no frame between the tint and the purchase
+      ASSERT_EQ(ClickByName(g.scene(), "BuyItem"), ClickResult::Clicked);
+      EXPECT_EQ(g.Pref("0Ring3") == 3, c.bought) << c.coins;
+    } else {
+      g.Click("NextCar");
+      tyres->mavi();
+      ASSERT_EQ(ClickByName(g.scene(), "BuyCar"), ClickResult::Clicked);
+      EXPECT_EQ(g.Pref("Truck1") == 3, c.bought) << c.coins;
+    }
+    EXPECT_EQ(g.Pref("Coins"), c.left) << c.buy << " " << c.coins;
+    g.t.Frames(1);
+    EXPECT_EQ(g.Shown("OfferWindow"), !c.bought) << c.buy << " " << c.coins;
+  }
 }
 
 TEST(T_Shop, ACarouselStepUnderAnOpenPanelChecksTheTruckNowShown) {
