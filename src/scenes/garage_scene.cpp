@@ -26,6 +26,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -457,6 +458,8 @@ void BuildGarage(Scene& s) {
              ButtonAction(shop, [](T_Shop& t) { t.BuyItem(); }), {0.15f, 0.6f, 0.25f, 1});
   MakeButton(s, window->transform, "ShowWindowFalse", "NO", {{0.5f, 0}, {120, 30}, {200, 80}},
              ButtonAction(shop, [](T_Shop& t) { t.ShowWindow(false); }), palette::kButtonQuiet);
+  // Modal: while it asks, nothing under it (the carousel, the tabs, DONE) takes a press.
+  window->AddComponent<Modal>();
   window->SetActive(false);
   shop->shopWindow = window;
 
@@ -668,6 +671,7 @@ void BuildGarage(Scene& s) {
         if (GameObject* x = o.get()) x->SetActive(false);
       },
       palette::kButtonQuiet);
+  offer->AddComponent<Modal>();
   offer->SetActive(false);
   wallet->showOfferWindow = offer;
   select->Shop = offer;

@@ -11,6 +11,7 @@
 #include "platform/core/game.h"
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/services/services.h"
+#include "platform/ui/pointer_events.h"
 #include "scenes/driving_kit.h"
 #include "scenes/garage_data.h"
 #include "state/t_money.h"
@@ -252,7 +253,11 @@ TEST(T_Shop, AnOwnedItemIsFittedFreeAndClosesTheWindow) {
   g.Click("BuyItem");
   int left = g.Pref("Coins");
   g.Click("SelectRing5");  // not owned: the window opens
-  g.Click("SelectRing0");  // owned from the first run: fitted, window closed
+  // The window is modal, so the item buttons under it take no press; a selection made all the
+  // same (by code) of an item owned from the first run fits it free and closes the window.
+  EXPECT_EQ(ClickByName(g.scene(), "SelectRing0"), ClickResult::NotInteractable);
+  g.scene().FindObjectOfType<T_RingSelection>()->SelectRing(0);
+  g.t.Frames(1);
   EXPECT_EQ(g.Pref("0RingID"), 0);
   EXPECT_EQ(g.Pref("Coins"), left);
   EXPECT_FALSE(g.Shown("PurchaseWindow"));
@@ -312,6 +317,42 @@ TEST(T_Shop, ATyreTintInTheSameFrameAsAPurchaseStaysCharged) {
     g.t.Frames(1);
     EXPECT_EQ(g.Shown("OfferWindow"), !c.bought) << c.buy << " " << c.coins;
   }
+}
+
+TEST(T_Shop, ThePurchaseWindowIsModalClosesWithItsPanelAndBuysOnlyForTheTruckOnShow) {
+  GarageRun g;
+  g.t.prefs.SetInt("Truck1", 3);
+  g.Open();
+  g.OpenCustomize();
+  g.Coins(100000);
+  g.Click("SelectRing3");
+  ASSERT_TRUE(g.Shown("PurchaseWindow"));
+  for (const char* under : {"CloseCustomize", "ShowWheels", "SelectRing4", "buyFromShop"})
+    EXPECT_EQ(ClickByName(g.scene(), under), ClickResult::NotInteractable) << under;
+  EXPECT_FALSE(g.scene().Find("DragArea")->GetComponent<PointerEvents>()->Press({}));
+  g.Click("ShowWindowFalse");
+  g.Click("ShowWheels");  // live again once the window is gone
+  g.Click("ShowRims");
+
+  // Closed with its panel, however the panel closes: nothing is left to buy.
+  g.Click("SelectRing3");
+  g.scene().Find("CustomizeMenu")->SetActive(false);
+  g.t.Frames(1);
+  EXPECT_FALSE(g.Shown("PurchaseWindow"));
+  EXPECT_EQ(ClickByName(g.scene(), "BuyItem"), ClickResult::NotFound);
+
+  // A purchase left pending for a truck no longer on show charges nothing.
+  g.scene().FindIncludingInactive("CustomizeMenu")->SetActive(true);
+  g.t.Frames(1);
+  g.Click("SelectRing3");
+  g.scene().FindObjectOfType<VehicleSelect>()->NextCar();
+  g.t.Frames(1);
+  g.Click("BuyItem");
+  EXPECT_EQ(g.Pref("Coins"), 100000);
+  EXPECT_FALSE(g.Has("0Ring3"));
+  EXPECT_FALSE(g.Has("1Ring3"));
+  EXPECT_FALSE(g.Shown("PurchaseWindow"));
+  EXPECT_TRUE(g.Shown("RingLock3"));  // the lock of the truck on show stays
 }
 
 TEST(T_Shop, ACarouselStepUnderAnOpenPanelChecksTheTruckNowShown) {
