@@ -61,6 +61,13 @@ GameObject* MakeLock(Scene& s, Transform& parent, const std::string& name) {
   return lock;
 }
 
+// A dialog's backdrop over the whole screen, dimming what it holds off; the dialog is its child.
+GameObject* MakeModalVeil(Scene& s, Transform& parent, const std::string& name) {
+  GameObject* veil = MakeFullPanel(s, parent, name, {0, 0, 0, 0.45f});
+  veil->AddComponent<Modal>();
+  return veil;
+}
+
 // The room the truck stands in: floor with its physics ground, walls, lights, a fan.
 void BuildRoom(Scene& s) {
   GameObject* sun = s.CreateObject("GarageLight");
@@ -448,9 +455,12 @@ void BuildGarage(Scene& s) {
              Toggle(menu, customize));
   customize->SetActive(false);
 
-  // The purchase window of an accessory.
+  // The purchase window of an accessory, on a veil that dims the garage: the two together are
+  // the modal dialog, so nothing under it (the carousel, the tabs, DONE) takes a press, and in
+  // the window a press beside the dialog lands on the veil.
   GameObject* overlays = MakeCanvas(s, "Overlays", 10);
-  GameObject* window = MakePanel(s, overlays->transform, "PurchaseWindow",
+  GameObject* purchase = MakeModalVeil(s, overlays->transform, "PurchaseVeil");
+  GameObject* window = MakePanel(s, purchase->transform, "PurchaseWindow",
                                  {{0.5f, 0.5f}, {0, 60}, {520, 240}}, palette::kPanel);
   MakeLabel(s, window->transform, "PurchaseQuestion", "Buy this item?",
             {{0.5f, 1}, {0, -30}, {480, 60}}, 36);
@@ -458,10 +468,8 @@ void BuildGarage(Scene& s) {
              ButtonAction(shop, [](T_Shop& t) { t.BuyItem(); }), {0.15f, 0.6f, 0.25f, 1});
   MakeButton(s, window->transform, "ShowWindowFalse", "NO", {{0.5f, 0}, {120, 30}, {200, 80}},
              ButtonAction(shop, [](T_Shop& t) { t.ShowWindow(false); }), palette::kButtonQuiet);
-  // Modal: while it asks, nothing under it (the carousel, the tabs, DONE) takes a press.
-  window->AddComponent<Modal>();
-  window->SetActive(false);
-  shop->shopWindow = window;
+  purchase->SetActive(false);
+  shop->shopWindow = purchase;
 
   // The paint shop: nine colours bought once, five wheel tints bought each time.
   auto* picker = paint->AddComponent<ColorPicker>();
@@ -658,8 +666,9 @@ void BuildGarage(Scene& s) {
              });
   stats->SetActive(false);
 
-  // The coin offer, for anything the coins do not reach.
-  GameObject* offer = MakePanel(s, overlays->transform, "OfferWindow",
+  // The coin offer, for anything the coins do not reach: a modal dialog too.
+  GameObject* offerVeil = MakeModalVeil(s, overlays->transform, "OfferVeil");
+  GameObject* offer = MakePanel(s, offerVeil->transform, "OfferWindow",
                                 {{0.5f, 0.5f}, {}, {620, 300}}, palette::kPanel);
   MakeLabel(s, offer->transform, "OfferText", "Not enough coins.\nGet more in the coin shop?",
             {{0.5f, 1}, {0, -30}, {580, 120}}, 32);
@@ -667,15 +676,14 @@ void BuildGarage(Scene& s) {
              ButtonAction(select, [](VehicleSelect& v) { v.buyFromShop(); }));
   MakeButton(
       s, offer->transform, "CloseOffer", "LATER", {{0.5f, 0}, {140, 40}, {240, 84}},
-      [o = Ref<GameObject>(offer)] {
+      [o = Ref<GameObject>(offerVeil)] {
         if (GameObject* x = o.get()) x->SetActive(false);
       },
       palette::kButtonQuiet);
-  offer->AddComponent<Modal>();
-  offer->SetActive(false);
-  wallet->showOfferWindow = offer;
-  select->Shop = offer;
-  upgradeSystem->Shop = offer;
+  offerVeil->SetActive(false);
+  wallet->showOfferWindow = offerVeil;
+  select->Shop = offerVeil;
+  upgradeSystem->Shop = offerVeil;
   menu->SetActive(false);
 }
 
