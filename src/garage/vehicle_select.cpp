@@ -30,6 +30,7 @@ void VehicleSelect::Start() {
   if (prefs().GetInt(keys::kFirstRun) != keys::kYes) {
     prefs().SetInt("Truck0", keys::kYes);
     prefs().SetInt(keys::kFirstRun, keys::kYes);
+    prefs().NoteSeeded();
   }
   ID = Nearest(prefs().GetInt(keys::kTruckID), vehicles.size());
   ShowTruck();

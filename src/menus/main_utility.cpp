@@ -31,6 +31,8 @@ void MainUtility::SeedIfFirstRun() {
   for (int t = 0; t <= 9; ++t)
     for (const char* kind : {"Ring0", "Exhaust0", "Guard0", "Horn0", "Roof0"})
       p.SetInt(keys::PerTruck(t, kind), 3);
+  // The store may now hold fewer keys than its last good copy, on purpose (after a wipe).
+  p.NoteSeeded();
 }
 
 void MainUtility::Update() {
