@@ -559,9 +559,14 @@ SqlitePrefStore::OpenResult SqlitePrefStore::Open(const fs::path& dataDir) {
     return result;
   }
   if (!attempt.skippedKeys.empty()) {
+    // A file full of bad rows must not make a line the size of the file.
+    constexpr size_t kNamed = 10;
     std::string keys;
-    for (const std::string& key : attempt.skippedKeys)
-      keys += (keys.empty() ? "" : ", ") + key;
+    for (size_t i = 0; i < attempt.skippedKeys.size() && i < kNamed; ++i)
+      keys += (i == 0 ? "" : ", ") + attempt.skippedKeys[i];
+    if (attempt.skippedKeys.size() > kNamed) {
+      keys += fmt::format(" and {} more", attempt.skippedKeys.size() - kNamed);
+    }
     result.messages.push_back(fmt::format(
         "{}: skipped {} row(s) that hold no value this build can read ({}); the rest of the store "
         "was loaded, and the rows stay in the file until those keys are written again",

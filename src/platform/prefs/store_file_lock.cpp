@@ -86,9 +86,8 @@ std::unique_ptr<StoreFileLock> StoreFileLock::Acquire(const std::filesystem::pat
     int lockErrno = errno;
     if (lockErrno == EWOULDBLOCK) {
       fs::path folder = path.parent_path();
-      error =
-          fmt::format("the data folder {} is in use by another program{} (it holds the lock {})",
-                      folder.empty() ? "." : folder.string(), Holder(fd), path.string());
+      error = fmt::format("the data folder {} is in use by another program{}: it holds the lock {}",
+                          folder.empty() ? "." : folder.string(), Holder(fd), path.string());
     } else {
       error = fmt::format("cannot lock {}: {}", path.string(), std::strerror(lockErrno));
     }
