@@ -172,6 +172,8 @@ int RunGame(const GameArgs& a, std::ostream& out, std::ostream& err) {
   if (!opened.store->Close()) {
     err << "haulyard: could not save the game: " << opened.store->LastError() << '\n';
     if (code == 0) code = 1;
+  } else if (!opened.store->BackupNote().empty()) {
+    err << "haulyard: " << opened.store->BackupNote() << '\n';
   }
   return code;
 }
