@@ -216,11 +216,13 @@ void LocalAdService::Notice(const std::string& text) {
   if (!game_ || !game_->activeScene()) return;
   Scene& s = *game_->activeScene();
   if (GameObject* old = noticeView_.get()) s.Destroy(old);
-  GameObject* layer = v::Layer(s, "AdNoticeLayer", kScreenOrder);
-  GameObject* box =
-      v::Box(s, layer->transform, "AdNotice", {0.5f, 0}, {0, 40}, {720, 70}, v::kCard);
-  v::Label(s, box->transform, "AdNoticeText", text, {0.5f, 0.5f}, {}, {700, 60}, 28);
-  noticeView_ = layer;
+  GameObject* built = v::Layer(s, "AdNoticeLayer", kScreenOrder, [&](GameObject& o) {
+    GameObject* layer = &o;
+    GameObject* box =
+        v::Box(s, layer->transform, "AdNotice", {0.5f, 0}, {0, 40}, {720, 70}, v::kCard);
+    v::Label(s, box->transform, "AdNoticeText", text, {0.5f, 0.5f}, {}, {700, 60}, 28);
+  });
+  noticeView_ = built;
   noticeUntil_ = now_ + timing_.noticeSeconds;
 }
 
@@ -228,131 +230,135 @@ void LocalAdService::BuildBanner() {
   if (!game_ || !game_->activeScene()) return;
   Scene& s = *game_->activeScene();
   if (GameObject* old = bannerView_.get()) s.Destroy(old);
-  GameObject* layer = v::Layer(s, "AdBannerLayer", kBannerOrder);
-  layer->SetActive(false);
-  bool top = bannerPosition_ == BannerPosition::Top;
-  GameObject* strip = s.CreateObject("AdBanner", &layer->transform);
-  auto* rt = strip->AddComponent<RectTransform>();
-  rt->anchorMin = {0, top ? 1.0f : 0.0f};
-  rt->anchorMax = {1, top ? 1.0f : 0.0f};
-  rt->pivot = {0.5f, top ? 1.0f : 0.0f};
-  rt->sizeDelta = {0, timing_.bannerHeight};
-  strip->AddComponent<Image>()->color = {0.06f, 0.08f, 0.11f, 0.97f};
-  auto* press = strip->AddComponent<Button>();
-  std::weak_ptr<bool> alive = alive_;
-  press->onClick.AddListener([this, alive] {
-    if (auto a = alive.lock(); a && *a) events.bannerClicked.Fire();
+  GameObject* built = v::Layer(s, "AdBannerLayer", kBannerOrder, [&](GameObject& o) {
+    GameObject* layer = &o;
+    layer->SetActive(false);
+    bool top = bannerPosition_ == BannerPosition::Top;
+    GameObject* strip = s.CreateObject("AdBanner", &layer->transform);
+    auto* rt = strip->AddComponent<RectTransform>();
+    rt->anchorMin = {0, top ? 1.0f : 0.0f};
+    rt->anchorMax = {1, top ? 1.0f : 0.0f};
+    rt->pivot = {0.5f, top ? 1.0f : 0.0f};
+    rt->sizeDelta = {0, timing_.bannerHeight};
+    strip->AddComponent<Image>()->color = {0.06f, 0.08f, 0.11f, 0.97f};
+    auto* press = strip->AddComponent<Button>();
+    std::weak_ptr<bool> alive = alive_;
+    press->onClick.AddListener([this, alive] {
+      if (auto a = alive.lock(); a && *a) events.bannerClicked.Fire();
+    });
+    v::Box(s, strip->transform, "AdBannerTag", {0, 0.5f}, {12, 0}, {46, 30}, v::kAccent);
+    v::Label(s, strip->transform, "AdBannerTagText", "AD", {0, 0.5f}, {12, 0}, {46, 30}, 20,
+             TextAnchor::MiddleCenter, v::kDarkText);
+    v::Label(s, strip->transform, "AdBannerText",
+             "HAULYARD  |  Nine paints, new rims and horns are waiting in your garage",
+             {0.5f, 0.5f}, {20, 0}, {1100, 50}, 26);
   });
-  v::Box(s, strip->transform, "AdBannerTag", {0, 0.5f}, {12, 0}, {46, 30}, v::kAccent);
-  v::Label(s, strip->transform, "AdBannerTagText", "AD", {0, 0.5f}, {12, 0}, {46, 30}, 20,
-           TextAnchor::MiddleCenter, v::kDarkText);
-  v::Label(s, strip->transform, "AdBannerText",
-           "HAULYARD  |  Nine paints, new rims and horns are waiting in your garage", {0.5f, 0.5f},
-           {20, 0}, {1100, 50}, 26);
-  bannerView_ = layer;
+  bannerView_ = built;
 }
 
 void LocalAdService::BuildScreen() {
   if (!game_ || !game_->activeScene() || screen_ == Screen::None) return;
   Scene& s = *game_->activeScene();
-  GameObject* layer = v::Layer(s, "AdScreen", kScreenOrder);
-  layer->AddComponent<FocusGroup>();
-  GameObject* shade = v::FullBox(s, layer->transform, "AdShade", v::kShade);
-  Transform& root = shade->transform;
-  std::function<void()> close = Guarded(&LocalAdService::CloseScreen);
-  switch (screen_) {
-    case Screen::Interstitial: {
-      GameObject* card =
-          v::Box(s, root, "AdInterstitial", {0.5f, 0.5f}, {}, {1040, 600}, {0.16f, 0.21f, 0.3f, 1});
-      Transform& c = card->transform;
-      v::Box(s, c, "AdArt", {0, 0.5f}, {30, 0}, {440, 540}, {0.96f, 0.62f, 0.11f, 1});
-      v::Box(s, c, "AdArtBay", {0, 0.5f}, {90, -60}, {320, 200}, {0.1f, 0.1f, 0.12f, 1});
-      v::Box(s, c, "AdArtTruck", {0, 0.5f}, {150, -40}, {200, 110}, {0.75f, 0.15f, 0.12f, 1});
-      v::Label(s, c, "AdArtTitle", "HAULYARD", {0, 0.5f}, {30, 170}, {440, 90}, 64,
-               TextAnchor::MiddleCenter, v::kDarkText)
-          ->bold = true;
-      v::Label(s, c, "AdHeadline", "Your truck. Your colours.", {1, 1}, {-30, -50}, {520, 70}, 44,
-               TextAnchor::MiddleLeft, v::kAccent)
-          ->bold = true;
-      v::Label(s, c, "AdBody",
-               "Nine paints, rims, horns, guards and roof lights\nwait in the garage. "
-               "Upgrade the engine,\nthe speed and the brakes, then back it\ninto "
-               "the next bay and hold it there.",
-               {1, 1}, {-30, -140}, {520, 220}, 28, TextAnchor::UpperLeft);
-      v::Label(s, c, "AdSponsor", "A HOUSE ADVERT OF HAULYARD", {1, 0}, {-30, 30}, {520, 40}, 20,
-               TextAnchor::MiddleLeft, {0.7f, 0.74f, 0.8f, 1});
-      countdown_ = v::Label(s, root, "AdCloseCountdown", "", {1, 1}, {-30, -30}, {220, 50}, 26,
-                            TextAnchor::MiddleRight);
-      closeButton_ =
-          &v::PushButton(s, root, "AdClose", "X", {1, 1}, {-30, -30}, {70, 70}, close, v::kQuiet)
-               ->gameObject();
-      break;
-    }
-    case Screen::RewardedVideo: {
-      GameObject* card =
-          v::Box(s, root, "AdVideo", {0.5f, 0.5f}, {0, 20}, {960, 540}, {0.05f, 0.06f, 0.08f, 1});
-      Transform& c = card->transform;
-      v::Box(s, c, "AdVideoRoad", {0.5f, 0}, {0, 0}, {960, 200}, {0.2f, 0.21f, 0.24f, 1});
-      v::Box(s, c, "AdVideoTruck", {0.5f, 0}, {-120, 150}, {260, 130}, {0.96f, 0.62f, 0.11f, 1});
-      v::Label(s, c, "AdVideoTitle", "SPONSORED VIDEO  |  A day in the yard", {0.5f, 1}, {0, -30},
-               {900, 60}, 34);
-      countdown_ = v::Label(s, c, "AdVideoCountdown", "", {1, 1}, {-24, -24}, {300, 50}, 30,
-                            TextAnchor::MiddleRight, v::kAccent);
-      GameObject* bar = v::Box(s, c, "AdVideoBar", {0, 0}, {0, 0}, {960, 12}, v::kQuiet);
-      progress_ =
-          v::Box(s, bar->transform, "AdVideoProgress", {0, 0}, {0, 0}, {960, 12}, v::kAccent);
-      skipButton_ = &v::PushButton(s, root, "AdVideoSkip", "SKIP (NO REWARD)", {0.5f, 0},
-                                   {-200, 30}, {360, 70}, close, v::kQuiet)
-                         ->gameObject();
-      closeButton_ = &v::PushButton(s, root, "AdVideoClose", "CLOSE: REWARD EARNED", {0.5f, 0},
-                                    {200, 30}, {400, 70}, close)
-                          ->gameObject();
-      break;
-    }
-    case Screen::Offerwall: {
-      GameObject* card = v::Box(s, root, "AdOfferwall", {0.5f, 0.5f}, {}, {900, 560}, v::kCard);
-      Transform& c = card->transform;
-      v::Label(s, c, "AdOfferwallTitle", "EARN A REWARD: ADVERTS OFF FOR GOOD", {0.5f, 1}, {0, -24},
-               {860, 60}, 36, TextAnchor::MiddleCenter, v::kAccent)
-          ->bold = true;
-      struct Task {
-        const char* name;
-        const char* text;
-        bool credits;
-      };
-      const Task tasks[] = {
-          {"AdOffer1", "Answer two questions about your favourite truck", true},
-          {"AdOffer2", "Share your best parking time with a friend", false},
-          {"AdOffer3", "Follow the yard news", false},
-      };
-      for (int i = 0; i < 3; ++i) {
-        float y = -110.0f - 110.0f * static_cast<float>(i);
-        GameObject* row = v::Box(s, c, std::string(tasks[i].name) + "Row", {0.5f, 1}, {0, y},
-                                 {840, 96}, {0.19f, 0.24f, 0.33f, 1});
-        v::Label(s, row->transform, std::string(tasks[i].name) + "Text", tasks[i].text, {0, 0.5f},
-                 {20, 0}, {560, 80}, 26, TextAnchor::MiddleLeft);
-        if (tasks[i].credits) {
-          Button* b = v::PushButton(s, row->transform, tasks[i].name, "DO IT", {1, 0.5f}, {-16, 0},
-                                    {200, 70}, Guarded(&LocalAdService::CompleteOffer));
-          offerButton_ = &b->gameObject();
-          offerState_ =
-              v::Label(s, row->transform, std::string(tasks[i].name) + "State", "DONE", {1, 0.5f},
-                       {-16, 0}, {200, 70}, 30, TextAnchor::MiddleCenter, v::kAccent);
-        } else {
-          v::Label(s, row->transform, std::string(tasks[i].name) + "State", "NEEDS A CONNECTION",
-                   {1, 0.5f}, {-16, 0}, {240, 70}, 20, TextAnchor::MiddleCenter,
-                   {0.7f, 0.74f, 0.8f, 1});
-        }
+  GameObject* built = v::Layer(s, "AdScreen", kScreenOrder, [&](GameObject& o) {
+    GameObject* layer = &o;
+    layer->AddComponent<FocusGroup>();
+    GameObject* shade = v::FullBox(s, layer->transform, "AdShade", v::kShade);
+    Transform& root = shade->transform;
+    std::function<void()> close = Guarded(&LocalAdService::CloseScreen);
+    switch (screen_) {
+      case Screen::Interstitial: {
+        GameObject* card = v::Box(s, root, "AdInterstitial", {0.5f, 0.5f}, {}, {1040, 600},
+                                  {0.16f, 0.21f, 0.3f, 1});
+        Transform& c = card->transform;
+        v::Box(s, c, "AdArt", {0, 0.5f}, {30, 0}, {440, 540}, {0.96f, 0.62f, 0.11f, 1});
+        v::Box(s, c, "AdArtBay", {0, 0.5f}, {90, -60}, {320, 200}, {0.1f, 0.1f, 0.12f, 1});
+        v::Box(s, c, "AdArtTruck", {0, 0.5f}, {150, -40}, {200, 110}, {0.75f, 0.15f, 0.12f, 1});
+        v::Label(s, c, "AdArtTitle", "HAULYARD", {0, 0.5f}, {30, 170}, {440, 90}, 64,
+                 TextAnchor::MiddleCenter, v::kDarkText)
+            ->bold = true;
+        v::Label(s, c, "AdHeadline", "Your truck. Your colours.", {1, 1}, {-30, -50}, {520, 70}, 44,
+                 TextAnchor::MiddleLeft, v::kAccent)
+            ->bold = true;
+        v::Label(s, c, "AdBody",
+                 "Nine paints, rims, horns, guards and roof lights\nwait in the garage. "
+                 "Upgrade the engine,\nthe speed and the brakes, then back it\ninto "
+                 "the next bay and hold it there.",
+                 {1, 1}, {-30, -140}, {520, 220}, 28, TextAnchor::UpperLeft);
+        v::Label(s, c, "AdSponsor", "A HOUSE ADVERT OF HAULYARD", {1, 0}, {-30, 30}, {520, 40}, 20,
+                 TextAnchor::MiddleLeft, {0.7f, 0.74f, 0.8f, 1});
+        countdown_ = v::Label(s, root, "AdCloseCountdown", "", {1, 1}, {-30, -30}, {220, 50}, 26,
+                              TextAnchor::MiddleRight);
+        closeButton_ =
+            &v::PushButton(s, root, "AdClose", "X", {1, 1}, {-30, -30}, {70, 70}, close, v::kQuiet)
+                 ->gameObject();
+        break;
       }
-      closeButton_ = &v::PushButton(s, c, "AdOfferwallClose", "CLOSE", {0.5f, 0}, {0, 24},
-                                    {260, 70}, close, v::kQuiet)
-                          ->gameObject();
-      break;
+      case Screen::RewardedVideo: {
+        GameObject* card =
+            v::Box(s, root, "AdVideo", {0.5f, 0.5f}, {0, 20}, {960, 540}, {0.05f, 0.06f, 0.08f, 1});
+        Transform& c = card->transform;
+        v::Box(s, c, "AdVideoRoad", {0.5f, 0}, {0, 0}, {960, 200}, {0.2f, 0.21f, 0.24f, 1});
+        v::Box(s, c, "AdVideoTruck", {0.5f, 0}, {-120, 150}, {260, 130}, {0.96f, 0.62f, 0.11f, 1});
+        v::Label(s, c, "AdVideoTitle", "SPONSORED VIDEO  |  A day in the yard", {0.5f, 1}, {0, -30},
+                 {900, 60}, 34);
+        countdown_ = v::Label(s, c, "AdVideoCountdown", "", {1, 1}, {-24, -24}, {300, 50}, 30,
+                              TextAnchor::MiddleRight, v::kAccent);
+        GameObject* bar = v::Box(s, c, "AdVideoBar", {0, 0}, {0, 0}, {960, 12}, v::kQuiet);
+        progress_ =
+            v::Box(s, bar->transform, "AdVideoProgress", {0, 0}, {0, 0}, {960, 12}, v::kAccent);
+        skipButton_ = &v::PushButton(s, root, "AdVideoSkip", "SKIP (NO REWARD)", {0.5f, 0},
+                                     {-200, 30}, {360, 70}, close, v::kQuiet)
+                           ->gameObject();
+        closeButton_ = &v::PushButton(s, root, "AdVideoClose", "CLOSE: REWARD EARNED", {0.5f, 0},
+                                      {200, 30}, {400, 70}, close)
+                            ->gameObject();
+        break;
+      }
+      case Screen::Offerwall: {
+        GameObject* card = v::Box(s, root, "AdOfferwall", {0.5f, 0.5f}, {}, {900, 560}, v::kCard);
+        Transform& c = card->transform;
+        v::Label(s, c, "AdOfferwallTitle", "EARN A REWARD: ADVERTS OFF FOR GOOD", {0.5f, 1},
+                 {0, -24}, {860, 60}, 36, TextAnchor::MiddleCenter, v::kAccent)
+            ->bold = true;
+        struct Task {
+          const char* name;
+          const char* text;
+          bool credits;
+        };
+        const Task tasks[] = {
+            {"AdOffer1", "Answer two questions about your favourite truck", true},
+            {"AdOffer2", "Share your best parking time with a friend", false},
+            {"AdOffer3", "Follow the yard news", false},
+        };
+        for (int i = 0; i < 3; ++i) {
+          float y = -110.0f - 110.0f * static_cast<float>(i);
+          GameObject* row = v::Box(s, c, std::string(tasks[i].name) + "Row", {0.5f, 1}, {0, y},
+                                   {840, 96}, {0.19f, 0.24f, 0.33f, 1});
+          v::Label(s, row->transform, std::string(tasks[i].name) + "Text", tasks[i].text, {0, 0.5f},
+                   {20, 0}, {560, 80}, 26, TextAnchor::MiddleLeft);
+          if (tasks[i].credits) {
+            Button* b = v::PushButton(s, row->transform, tasks[i].name, "DO IT", {1, 0.5f},
+                                      {-16, 0}, {200, 70}, Guarded(&LocalAdService::CompleteOffer));
+            offerButton_ = &b->gameObject();
+            offerState_ =
+                v::Label(s, row->transform, std::string(tasks[i].name) + "State", "DONE", {1, 0.5f},
+                         {-16, 0}, {200, 70}, 30, TextAnchor::MiddleCenter, v::kAccent);
+          } else {
+            v::Label(s, row->transform, std::string(tasks[i].name) + "State", "NEEDS A CONNECTION",
+                     {1, 0.5f}, {-16, 0}, {240, 70}, 20, TextAnchor::MiddleCenter,
+                     {0.7f, 0.74f, 0.8f, 1});
+          }
+        }
+        closeButton_ = &v::PushButton(s, c, "AdOfferwallClose", "CLOSE", {0.5f, 0}, {0, 24},
+                                      {260, 70}, close, v::kQuiet)
+                            ->gameObject();
+        break;
+      }
+      case Screen::None:
+        break;
     }
-    case Screen::None:
-      break;
-  }
-  screenView_ = layer;
+  });
+  screenView_ = built;
   RefreshScreen();
 }
 

@@ -70,30 +70,32 @@ bool LocalReviewService::dialogShowing() const {
 void LocalReviewService::BuildDialog() {
   Scene& s = *game_->activeScene();
   game_->time().timeScale = 0;
-  GameObject* layer = v::Layer(s, "ReviewLayer", 100);
-  layer->AddComponent<FocusGroup>();
-  GameObject* shade = v::FullBox(s, layer->transform, "ReviewShade", {0, 0, 0, 0.6f});
-  GameObject* card =
-      v::Box(s, shade->transform, "ReviewDialog", {0.5f, 0.5f}, {}, {660, 360}, v::kCard);
-  Transform& c = card->transform;
-  v::Label(s, c, "ReviewTitle", "Enjoying Haulyard?", {0.5f, 1}, {0, -30}, {600, 60}, 40,
-           TextAnchor::MiddleCenter, v::kAccent)
-      ->bold = true;
-  v::Label(s, c, "ReviewQuestion", "Tap a star to rate it. It only takes a moment.", {0.5f, 1},
-           {0, -95}, {600, 40}, 26);
-  std::weak_ptr<bool> alive = alive_;
-  for (int i = 1; i <= 5; ++i)
-    v::PushButton(s, c, "ReviewStar" + std::to_string(i), std::to_string(i), {0.5f, 0.5f},
-                  {(static_cast<float>(i) - 3) * 100.0f, -10}, {84, 84}, [this, alive, i] {
-                    if (auto a = alive.lock(); a && *a) Answer(i);
-                  });
-  v::PushButton(
-      s, c, "ReviewNotNow", "NOT NOW", {0.5f, 0}, {0, 24}, {240, 64},
-      [this, alive] {
-        if (auto a = alive.lock(); a && *a) Answer(0);
-      },
-      v::kQuiet);
-  dialog_ = layer;
+  GameObject* built = v::Layer(s, "ReviewLayer", 100, [&](GameObject& o) {
+    GameObject* layer = &o;
+    layer->AddComponent<FocusGroup>();
+    GameObject* shade = v::FullBox(s, layer->transform, "ReviewShade", {0, 0, 0, 0.6f});
+    GameObject* card =
+        v::Box(s, shade->transform, "ReviewDialog", {0.5f, 0.5f}, {}, {660, 360}, v::kCard);
+    Transform& c = card->transform;
+    v::Label(s, c, "ReviewTitle", "Enjoying Haulyard?", {0.5f, 1}, {0, -30}, {600, 60}, 40,
+             TextAnchor::MiddleCenter, v::kAccent)
+        ->bold = true;
+    v::Label(s, c, "ReviewQuestion", "Tap a star to rate it. It only takes a moment.", {0.5f, 1},
+             {0, -95}, {600, 40}, 26);
+    std::weak_ptr<bool> alive = alive_;
+    for (int i = 1; i <= 5; ++i)
+      v::PushButton(s, c, "ReviewStar" + std::to_string(i), std::to_string(i), {0.5f, 0.5f},
+                    {(static_cast<float>(i) - 3) * 100.0f, -10}, {84, 84}, [this, alive, i] {
+                      if (auto a = alive.lock(); a && *a) Answer(i);
+                    });
+    v::PushButton(
+        s, c, "ReviewNotNow", "NOT NOW", {0.5f, 0}, {0, 24}, {240, 64},
+        [this, alive] {
+          if (auto a = alive.lock(); a && *a) Answer(0);
+        },
+        v::kQuiet);
+  });
+  dialog_ = built;
 }
 
 void LocalReviewService::Answer(int stars) {

@@ -19,11 +19,14 @@ void Place(GameObject& o, Vec2 anchor, Vec2 offset, Vec2 size) {
 }
 }  // namespace
 
-GameObject* Layer(Scene& scene, const std::string& name, int order) {
-  GameObject* o = scene.CreateObject(name);
-  o->AddComponent<RectTransform>()->Stretch();
-  o->AddComponent<Canvas>()->sortingOrder = order;
-  return o;
+GameObject* Layer(Scene& scene, const std::string& name, int order,
+                  const std::function<void(GameObject&)>& fill) {
+  Template layer{name, [&](GameObject& o) {
+                   o.AddComponent<RectTransform>()->Stretch();
+                   o.AddComponent<Canvas>()->sortingOrder = order;
+                   fill(o);
+                 }};
+  return scene.Instantiate(layer, {}, Quat::identity());
 }
 
 GameObject* Box(Scene& scene, Transform& parent, const std::string& name, Vec2 anchor, Vec2 offset,

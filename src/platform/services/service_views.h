@@ -25,8 +25,10 @@ inline constexpr Color kQuiet{0.27f, 0.33f, 0.43f, 1};
 inline constexpr Color kText{0.96f, 0.96f, 0.96f, 1};
 inline constexpr Color kDarkText{0.1f, 0.1f, 0.12f, 1};
 
-// A canvas of its own above everything the scene draws at `order`.
-GameObject* Layer(Scene& scene, const std::string& name, int order);
+// A canvas of its own above everything the scene draws at `order`, filled by `fill` and woken
+// as one piece once it is complete (the scene is already running).
+GameObject* Layer(Scene& scene, const std::string& name, int order,
+                  const std::function<void(GameObject&)>& fill);
 // `anchor` is both the anchor and the pivot, as in the scenes' layouts.
 GameObject* Box(Scene& scene, Transform& parent, const std::string& name, Vec2 anchor, Vec2 offset,
                 Vec2 size, Color color);
