@@ -52,6 +52,8 @@ class AdService {
   // How much of the screen's top edge the service's own views cover, in the 1280×720 canvas
   // units the game lays out in; interface layouts keep their buttons out of it.
   virtual float CoveredTop() const { return 0; }
+  // True while one of the service's full-screen adverts is up.
+  virtual bool CoversScreen() const { return false; }
 
   // Frame hook for services that draw or keep time; `game` is null once the game is gone.
   virtual void Attach(Game* /*game*/) {}

@@ -276,14 +276,13 @@ void LocalAdService::BuildScreen() {
         v::Label(s, c, "AdArtTitle", "HAULYARD", {0, 0.5f}, {30, 170}, {440, 90}, 64,
                  TextAnchor::MiddleCenter, v::kDarkText)
             ->bold = true;
-        v::Label(s, c, "AdHeadline", "Your truck. Your colours.", {1, 1}, {-30, -50}, {520, 70}, 44,
+        v::Label(s, c, "AdHeadline", "Your truck. Your colours.", {1, 1}, {-30, -50}, {520, 60}, 36,
                  TextAnchor::MiddleLeft, v::kAccent)
             ->bold = true;
         v::Label(s, c, "AdBody",
-                 "Nine paints, rims, horns, guards and roof lights\nwait in the garage. "
-                 "Upgrade the engine,\nthe speed and the brakes, then back it\ninto "
-                 "the next bay and hold it there.",
-                 {1, 1}, {-30, -140}, {520, 220}, 28, TextAnchor::UpperLeft);
+                 "Nine paints, new rims, horns,\nguards and roof lights wait\nin your garage.\n\n"
+                 "Tune the engine, the speed\nand the brakes, then back it\ninto the next bay.",
+                 {1, 1}, {-30, -130}, {520, 320}, 28, TextAnchor::UpperLeft);
         v::Label(s, c, "AdSponsor", "A HOUSE ADVERT OF HAULYARD", {1, 0}, {-30, 30}, {520, 40}, 20,
                  TextAnchor::MiddleLeft, {0.7f, 0.74f, 0.8f, 1});
         countdown_ = v::Label(s, root, "AdCloseCountdown", "", {1, 1}, {-30, -30}, {220, 50}, 26,

@@ -57,6 +57,7 @@ class LocalAdService : public AdService {
   void ShowRewardedVideo() override;
   void ShowOfferwall() override;
   float CoveredTop() const override;
+  bool CoversScreen() const override { return screen_ != Screen::None; }
 
   void Attach(Game* game) override { game_ = game; }
   void Frame() override;

@@ -56,15 +56,23 @@ std::shared_ptr<ReviewOperation> LocalReviewService::LaunchReviewFlow(const Revi
     pending_.push_back({now_ + answerSeconds, op, ReviewErrorCode::NoError});
     return op;
   }
-  game_->prefs().SetInt(kShownDayKey, today());
   dialogOp_ = op;
-  resumeTimeScale_ = game_->time().timeScale;
-  BuildDialog();
+  // An advert on screen goes first; the dialog follows once it has closed.
+  dialogWaiting_ = true;
+  ShowWhenFree();
   return op;
 }
 
 bool LocalReviewService::dialogShowing() const {
   return dialog_.get() != nullptr;
+}
+
+void LocalReviewService::ShowWhenFree() {
+  if (!dialogWaiting_ || !game_ || !game_->activeScene() || (screenBusy && screenBusy())) return;
+  dialogWaiting_ = false;
+  game_->prefs().SetInt(kShownDayKey, today());
+  resumeTimeScale_ = game_->time().timeScale;
+  BuildDialog();
 }
 
 void LocalReviewService::BuildDialog() {
@@ -124,9 +132,10 @@ void LocalReviewService::Frame() {
     p.op->error = p.error;
     p.op->isDone = true;
   }
+  ShowWhenFree();
   // A scene change takes the dialog with it: the flow has ended without an answer.
-  if (dialogOp_ && !dialog_.get()) Answer(0);
-  if (dialogOp_) game_->time().timeScale = 0;
+  if (dialogOp_ && !dialogWaiting_ && !dialog_.get()) Answer(0);
+  if (dialogOp_ && !dialogWaiting_) game_->time().timeScale = 0;
 }
 
 }  // namespace hy

@@ -31,8 +31,9 @@ class LocalReviewService : public ReviewService {
 
   bool failRequests = false;
   int quietDays = 30;
-  float answerSeconds = 0.3f;  // how long a request or a silent launch takes
-  std::function<int()> today;  // days since 1970-01-01; the system clock unless set
+  float answerSeconds = 0.3f;        // how long a request or a silent launch takes
+  std::function<int()> today;        // days since 1970-01-01; the system clock unless set
+  std::function<bool()> screenBusy;  // another service covers the screen: the dialog waits
   bool dialogShowing() const;
   int lastStars() const { return lastStars_; }  // 0 for "not now"
 
@@ -41,6 +42,7 @@ class LocalReviewService : public ReviewService {
 
  private:
   bool MayShow() const;
+  void ShowWhenFree();
   void BuildDialog();
 
   Game* game_ = nullptr;
@@ -54,6 +56,7 @@ class LocalReviewService : public ReviewService {
   std::vector<Pending> pending_;
   std::shared_ptr<ReviewOperation> dialogOp_;  // the launch the dialog answers
   Ref<GameObject> dialog_;
+  bool dialogWaiting_ = false;  // launched while an advert covered the screen
   float resumeTimeScale_ = 1;
   int lastStars_ = 0;
   int nextFlow_ = 1;

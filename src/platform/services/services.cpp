@@ -8,7 +8,9 @@ namespace hy {
 Services::Services(ServiceSettings settings)
     : settings_(std::move(settings)),
       ads_(std::make_unique<LocalAdService>()),
-      review_(std::make_unique<LocalReviewService>()) {}
+      review_(std::make_unique<LocalReviewService>()) {
+  static_cast<LocalReviewService&>(*review_).screenBusy = [this] { return ads_->CoversScreen(); };
+}
 
 Services::~Services() = default;
 

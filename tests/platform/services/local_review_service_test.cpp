@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui_access.h"
+#include "platform/services/local_ad_service.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui_query.h"
 #include "support/test_game.h"
@@ -83,6 +84,31 @@ TEST_F(LocalReviewTest, ASceneChangeEndsTheFlowAndTheClockRunsAgain) {
   ASSERT_TRUE(FindVisibleUi(t.scene(), "ReviewDialog"));
   t.game.LoadScene("garage");
   t.Frames(2);
+  EXPECT_TRUE(launch->isDone);
+  EXPECT_EQ(t.game.time().timeScale, 1);
+}
+
+// The dialog never stacks on an advert: it waits for the advert to close.
+TEST_F(LocalReviewTest, TheDialogWaitsForAnAdvertOnScreen) {
+  AdService& ads = t.services.ads();
+  ads.Init("KEY", {"interstitial"});
+  ads.LoadInterstitial();
+  t.Frames(150);
+  ads.ShowInterstitial();
+  ASSERT_TRUE(ads.CoversScreen());
+  auto request = review->RequestReviewFlow();
+  t.Frames(30);
+  auto launch = review->LaunchReviewFlow(request->info);
+  t.Frames(30);
+  EXPECT_FALSE(FindVisibleUi(t.scene(), "ReviewDialog"));
+  EXPECT_FALSE(launch->isDone);
+  t.Frames(150);
+  ASSERT_EQ(ClickByName(t.scene(), "AdClose"), ClickResult::Clicked);
+  t.Frames(1);
+  EXPECT_TRUE(FindVisibleUi(t.scene(), "ReviewDialog"));
+  EXPECT_EQ(t.game.time().timeScale, 0);
+  EXPECT_EQ(ClickByName(t.scene(), "ReviewNotNow"), ClickResult::Clicked);
+  EXPECT_EQ(review->lastStars(), 0);
   EXPECT_TRUE(launch->isDone);
   EXPECT_EQ(t.game.time().timeScale, 1);
 }
