@@ -24,11 +24,14 @@ void RManager::Start() {
 Routine RManager::RequestReview() {
   _reviewManager = &game().services().review();
   std::shared_ptr<ReviewOperation> request = _reviewManager->RequestReviewFlow();
-  co_await WaitUntil([request] { return request->isDone; });
+  // Plain frame waits: g++ 12 mishandles a temporary awaitable that owns a captured handle.
+  while (!request->isDone)
+    co_await NextFrame();
   if (request->error != ReviewErrorCode::NoError) co_return;
   _playReviewInfo = request->info;
   std::shared_ptr<ReviewOperation> launch = _reviewManager->LaunchReviewFlow(*_playReviewInfo);
-  co_await WaitUntil([launch] { return launch->isDone; });
+  while (!launch->isDone)
+    co_await NextFrame();
   _playReviewInfo.reset();
 }
 

@@ -89,21 +89,18 @@ void LocalAdService::LoadInterstitial() {
   }
   if (interstitialLoading_ || interstitialReady_) return;
   interstitialLoading_ = true;
+  After(timing_.loadSeconds, [this] { FinishInterstitialLoad(); });
+}
+
+void LocalAdService::FinishInterstitialLoad() {
   // A load asked for before initialisation completes waits for it, as the services queue them.
-  auto finish = std::make_shared<std::function<void()>>();
-  *finish = [this, finish] {
-    if (!initialised_) {
-      After(timing_.loadSeconds, *finish);
-      return;
-    }
-    interstitialLoading_ = false;
-    interstitialReady_ = true;
-    events.interstitialReady.Fire();
-  };
-  After(timing_.loadSeconds, [finish] {
-    auto f = *finish;
-    f();
-  });
+  if (!initialised_) {
+    After(timing_.loadSeconds, [this] { FinishInterstitialLoad(); });
+    return;
+  }
+  interstitialLoading_ = false;
+  interstitialReady_ = true;
+  events.interstitialReady.Fire();
 }
 
 bool LocalAdService::IsInterstitialReady() {

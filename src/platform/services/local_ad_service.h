@@ -77,6 +77,7 @@ class LocalAdService : public AdService {
 
  private:
   void After(double seconds, std::function<void()> action);
+  void FinishInterstitialLoad();
   bool HasUnit(const std::string& unit) const { return units_.count(unit) != 0; }
   void Cover(Screen screen);
   void BuildScreen();
