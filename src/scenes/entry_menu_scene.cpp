@@ -120,18 +120,18 @@ void BuildEntryMenu(Scene& scene) {
 
   // The rating panel, until the player has pressed its rate button once.
   GameObject* ratePanel =
-      MakePanel(scene, root, "ratepanel", {{1, 0}, {-24, 24}, {440, 170}}, palette::kPanel);
+      MakePanel(scene, root, "ratepanel", {{1, 0}, {-24, 24}, {400, 170}}, palette::kPanel);
   MakeLabel(scene, ratePanel->transform, "RatePanelText",
-            "Enjoying Haulyard?\nRate it in the store.", {{0.5f, 1}, {0, -12}, {420, 70}}, 26);
+            "Enjoying Haulyard?\nRate it in the store.", {{0.5f, 1}, {0, -12}, {380, 70}}, 26);
   auto* rating = ratePanel->AddComponent<ratesistem>();
   rating->ratepanel = ratePanel;
-  MakeButton(scene, ratePanel->transform, "ratekaydet", "RATE NOW", {{0, 0}, {16, 16}, {220, 64}},
+  MakeButton(scene, ratePanel->transform, "ratekaydet", "RATE NOW", {{0, 0}, {16, 16}, {200, 64}},
              [entryRef, r = Ref<ratesistem>(rating)] {
                if (auto* e = entryRef.get()) e->rate();
                if (auto* x = r.get()) x->ratekaydet();
              });
   MakeButton(
-      scene, ratePanel->transform, "CloseRatePanel", "LATER", {{1, 0}, {-16, 16}, {170, 64}},
+      scene, ratePanel->transform, "CloseRatePanel", "LATER", {{1, 0}, {-16, 16}, {150, 64}},
       [p = Ref<GameObject>(ratePanel)] {
         if (auto* x = p.get()) x->SetActive(false);
       },

@@ -550,9 +550,11 @@ void BuildGarage(Scene& s) {
     auto* reward = adOffer->AddComponent<VideoReward>();
     reward->onReward.AddListener(
         ButtonAction(picker, [adColour](ColorPicker& p) { p.SetColorads(adColour); }));
-    MakeButton(s, adOffer->transform, "WatchColorVideo", "WATCH A VIDEO: THIS PAINT FREE",
-               {{1, 0.5f}, {-8, 0}, {430, 44}},
-               ButtonAction(reward, [](VideoReward& r) { r.Watch(); }));
+    Button* watch = MakeButton(s, adOffer->transform, "WatchColorVideo",
+                               "WATCH A VIDEO: THIS PAINT FREE", {{1, 0.5f}, {-8, 0}, {430, 44}},
+                               ButtonAction(reward, [](VideoReward& r) { r.Watch(); }));
+    if (Transform* label = watch->transform().Find("WatchColorVideoLabel"))
+      label->gameObject().GetComponent<Text>()->fontSize = 22;
   }
   paint->SetActive(false);
 

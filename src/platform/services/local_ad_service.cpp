@@ -294,9 +294,10 @@ void LocalAdService::BuildScreen() {
             v::Box(s, root, "AdVideo", {0.5f, 0.5f}, {0, 20}, {960, 540}, {0.05f, 0.06f, 0.08f, 1});
         Transform& c = card->transform;
         v::Box(s, c, "AdVideoRoad", {0.5f, 0}, {0, 0}, {960, 200}, {0.2f, 0.21f, 0.24f, 1});
-        v::Box(s, c, "AdVideoTruck", {0.5f, 0}, {-120, 150}, {260, 130}, {0.96f, 0.62f, 0.11f, 1});
-        v::Label(s, c, "AdVideoTitle", "SPONSORED VIDEO  |  A day in the yard", {0.5f, 1}, {0, -30},
-                 {900, 60}, 34);
+        videoTruck_ = v::Box(s, c, "AdVideoTruck", {0.5f, 0}, {-300, 150}, {260, 130},
+                             {0.96f, 0.62f, 0.11f, 1});
+        v::Label(s, c, "AdVideoTitle", "SPONSORED VIDEO  |  A day in the yard", {0, 1}, {24, -24},
+                 {600, 50}, 30, TextAnchor::MiddleLeft);
         countdown_ = v::Label(s, c, "AdVideoCountdown", "", {1, 1}, {-24, -24}, {300, 50}, 30,
                               TextAnchor::MiddleRight, v::kAccent);
         GameObject* bar = v::Box(s, c, "AdVideoBar", {0, 0}, {0, 0}, {960, 12}, v::kQuiet);
@@ -378,6 +379,10 @@ void LocalAdService::RefreshScreen() {
       float done = std::clamp(static_cast<float>(shown) / length, 0.0f, 1.0f);
       if (GameObject* p = progress_.get())
         if (auto* rt = p->GetComponent<RectTransform>()) rt->sizeDelta.x = 960 * done;
+      // The "video": a truck pulling across the yard as it plays.
+      if (GameObject* truck = videoTruck_.get())
+        if (auto* rt = truck->GetComponent<RectTransform>())
+          rt->anchoredPosition.x = -300 + 600 * done;
       if (Text* t = countdown_.get()) {
         int left = static_cast<int>(std::ceil(timing_.rewardedVideoSeconds - shown));
         t->text = videoWatched_ ? "Reward earned" : "Reward in " + std::to_string(left);

@@ -115,7 +115,7 @@ class LocalAdService : public AdService {
   float resumeTimeScale_ = 1;
   Ref<GameObject> screenView_;
   Ref<Text> countdown_;
-  Ref<GameObject> closeButton_, skipButton_, progress_;
+  Ref<GameObject> closeButton_, skipButton_, progress_, videoTruck_;
   Ref<GameObject> offerButton_;
   Ref<Text> offerState_;
 
