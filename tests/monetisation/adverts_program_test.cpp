@@ -83,6 +83,27 @@ TEST_F(AdvertsProgram, AdvertsBoughtOffWithTheOfferwallAreGoneFromTheNextScene) 
   EXPECT_EQ(log.find("ads ready"), log.rfind("ads ready")) << log;
 }
 
+// The paint shop's free colour: a skipped video paints nothing, one watched to the end paints
+// the offered colour (the last of the palette) on the chosen truck once it closes.
+TEST_F(AdvertsProgram, TheFreePaintComesOnlyAfterAVideoWatchedToTheEnd) {
+  ASSERT_EQ(Run({"--headless"},
+                "0.2 click LoadLevelgaraj\n"
+                "1.0 click SelectCar\n"
+                "1.1 click OpenPaint\n"
+                "2.5 click WatchColorVideo\n"
+                "2.6 expect-visible AdVideo\n"
+                "4.0 click AdVideoSkip\n"
+                "4.1 expect-hidden AdVideo\n"
+                "4.1 expect-pref TruckColor0 0\n"
+                "6.0 click WatchColorVideo\n"
+                "10.0 expect-hidden AdVideoClose\n"
+                "11.5 expect-pref TruckColor0 0\n"
+                "11.5 click AdVideoClose\n"
+                "11.6 expect-pref TruckColor0 8\n"),
+            0)
+      << err.str();
+}
+
 // Three visits to the garage bring the review dialog; a fourth, the same day, does not.
 TEST_F(AdvertsProgram, TheReviewDialogComesOnTheThirdGarageVisitOnce) {
   ASSERT_EQ(Run({"--headless"},
