@@ -127,6 +127,14 @@ void LocalAdService::LoadBanner(BannerSize /*size*/, BannerPosition position) {
     });
     return;
   }
+  if (bannerShowing() && position == bannerPosition_) {
+    // A reload of the strip on screen refreshes it in place rather than blinking it away.
+    Ref<GameObject> view = bannerView_;
+    After(timing_.loadSeconds, [this, view] {
+      if (view.get() && view.get() == bannerView_.get()) events.bannerLoaded.Fire();
+    });
+    return;
+  }
   bannerPosition_ = position;
   // The strip is built at once, hidden, in the scene that asked for it, and shows once loaded;
   // a scene change before that drops it with the scene.

@@ -227,6 +227,13 @@ TEST_F(LocalAdsTest, BannerBelongsToTheSceneThatLoadedIt) {
   EXPECT_EQ(heard["banner"], 1);
   EXPECT_TRUE(Shown("AdBanner"));
   EXPECT_EQ(ads->CoveredTop(), 60);
+  // Loading it again (as after every rewarded video) keeps the strip up meanwhile.
+  ads->LoadBanner(BannerSize::Smart, BannerPosition::Top);
+  t.Frames(1);
+  EXPECT_TRUE(Shown("AdBanner"));
+  Wait(1.1f);
+  EXPECT_EQ(heard["banner"], 2);
+  EXPECT_TRUE(Shown("AdBanner"));
   t.game.LoadScene("other");
   t.Frames(1);
   EXPECT_EQ(ads->CoveredTop(), 0);
@@ -235,7 +242,7 @@ TEST_F(LocalAdsTest, BannerBelongsToTheSceneThatLoadedIt) {
   ads->LoadBanner(BannerSize::Smart, BannerPosition::Top);
   t.game.LoadScene("plain");
   Wait(1.5f);
-  EXPECT_EQ(heard["banner"], 1);
+  EXPECT_EQ(heard["banner"], 2);
   EXPECT_FALSE(Shown("AdBanner"));
 }
 
