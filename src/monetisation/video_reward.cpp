@@ -16,14 +16,20 @@ void VideoReward::Awake() {
 
 void VideoReward::Start() {
   AdService::Events& e = game().services().ads().events;
-  e.rewardedVideoOpened.Subscribe(*this, [this] { watched_ = false; });
+  e.rewardedVideoOpened.Subscribe(*this, [this] {
+    playing_ = true;
+    watched_ = false;
+  });
   e.rewardedVideoRewarded.Subscribe(*this, [this] {
     if (asked_) watched_ = true;
   });
-  e.rewardedVideoShowFailed.Subscribe(*this, [this](AdError) { asked_ = false; });
+  // A second press while a video plays fails on its own; the video on screen still counts.
+  e.rewardedVideoShowFailed.Subscribe(*this, [this](AdError) {
+    if (!playing_) asked_ = false;
+  });
   e.rewardedVideoClosed.Subscribe(*this, [this] {
     bool grant = asked_ && watched_;
-    asked_ = watched_ = false;
+    asked_ = watched_ = playing_ = false;
     if (grant) onReward.Invoke();
   });
 }

@@ -20,6 +20,7 @@ class VideoReward : public Component {
  private:
   bool asked_ = false;    // this button asked for the video that is on screen
   bool watched_ = false;  // that video reached its end
+  bool playing_ = false;  // a video is on screen
 };
 
 }  // namespace hy

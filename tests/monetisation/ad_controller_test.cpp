@@ -183,6 +183,17 @@ TEST_F(AdControllerTest, TheVideoRewardNeedsAFullWatchOfItsOwnVideo) {
   }
 }
 
+TEST_F(AdControllerTest, ASecondPressWhileTheVideoPlaysKeepsItsReward) {
+  Open();
+  ASSERT_EQ(ClickByName(t.scene(), "Watch"), ClickResult::Clicked);
+  ads->events.rewardedVideoOpened.Fire();
+  ASSERT_EQ(ClickByName(t.scene(), "Watch"), ClickResult::Clicked);
+  ads->events.rewardedVideoShowFailed.Fire({520, "a video is already on screen"});
+  ads->events.rewardedVideoRewarded.Fire();
+  ads->events.rewardedVideoClosed.Fire();
+  EXPECT_EQ(rewards, 1);
+}
+
 TEST_F(AdControllerTest, AFailedVideoDoesNotLeaveARewardWaiting) {
   Open();
   ASSERT_EQ(ClickByName(t.scene(), "Watch"), ClickResult::Clicked);
