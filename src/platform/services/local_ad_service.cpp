@@ -153,7 +153,7 @@ void LocalAdService::ShowRewardedVideo() {
     After(0, [this] {
       events.rewardedVideoShowFailed.Fire({kNoVideo, "no rewarded video is available"});
     });
-    Notice("No video is ready yet. Try again in a moment.");
+    if (screen_ == Screen::None) Notice("No video is ready yet. Try again in a moment.");
     return;
   }
   videoAvailable_ = false;
@@ -168,7 +168,7 @@ void LocalAdService::ShowOfferwall() {
     After(0, [this] {
       events.offerwallShowFailed.Fire({kNoOfferwall, "the offerwall is not ready"});
     });
-    Notice("Offers are still loading. Try again in a moment.");
+    if (screen_ == Screen::None) Notice("Offers are still loading. Try again in a moment.");
     return;
   }
   Cover(Screen::Offerwall);
@@ -196,16 +196,15 @@ void LocalAdService::Cover(Screen screen) {
 
 void LocalAdService::CloseScreen() {
   if (screen_ == Screen::None) return;
-  bool videoOpen = screen_ == Screen::RewardedVideo;
-  bool interstitialOpen = screen_ == Screen::Interstitial;
-  if (interstitialOpen && now_ - screenSince_ < timing_.interstitialCloseAfter) return;
+  if (screen_ == Screen::Interstitial && now_ - screenSince_ < timing_.interstitialCloseAfter)
+    return;
   Screen was = screen_;
   screen_ = Screen::None;
   if (GameObject* view = screenView_.get()) view->scene().Destroy(view);
   screenView_.reset();
   if (game_) game_->time().timeScale = resumeTimeScale_;
   if (was == Screen::Interstitial) events.interstitialClosed.Fire();
-  if (videoOpen) events.rewardedVideoClosed.Fire();
+  if (was == Screen::RewardedVideo) events.rewardedVideoClosed.Fire();
   if (was == Screen::Offerwall) events.offerwallClosed.Fire();
 }
 
