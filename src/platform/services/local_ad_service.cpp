@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -267,6 +268,10 @@ void LocalAdService::BuildScreen() {
     GameObject* layer = &o;
     layer->AddComponent<FocusGroup>();
     GameObject* shade = v::FullBox(s, layer->transform, "AdShade", v::kShade);
+    // Nothing under the advert answers while it shows, not even a press by name.
+    shade->AddComponent<Modal>();
+    // Nothing under the advert answers while it shows, not even a press by name.
+    shade->AddComponent<Modal>();
     Transform& root = shade->transform;
     std::function<void()> close = Guarded(&LocalAdService::CloseScreen);
     switch (screen_) {

@@ -9,6 +9,7 @@
 #include "platform/services/service_views.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/text.h"
 
 namespace hy {
@@ -82,6 +83,8 @@ void LocalReviewService::BuildDialog() {
     GameObject* layer = &o;
     layer->AddComponent<FocusGroup>();
     GameObject* shade = v::FullBox(s, layer->transform, "ReviewShade", {0, 0, 0, 0.6f});
+    shade->AddComponent<Modal>();
+    shade->AddComponent<Modal>();
     GameObject* card =
         v::Box(s, shade->transform, "ReviewDialog", {0.5f, 0.5f}, {}, {660, 360}, v::kCard);
     Transform& c = card->transform;

@@ -5,6 +5,7 @@
 #include "app/ui_access.h"
 #include "platform/services/services.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/focus_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_query.h"
@@ -113,6 +114,25 @@ TEST_F(LocalAdsTest, InterstitialClosesAfterItsWaitAndTheClockRunsAgain) {
   Wait(0.5f);
   EXPECT_FALSE(Shown("AdInterstitial"));
   EXPECT_GT(t.game.time().timeD, before + 0.4);
+}
+
+TEST_F(LocalAdsTest, NothingUnderAnAdvertTakesAPress) {
+  int pressed = 0;
+  Scene& s = t.scene();
+  GameObject* canvas = s.CreateObject("Canvas");
+  canvas->AddComponent<RectTransform>()->Stretch();
+  canvas->AddComponent<Canvas>()->sortingOrder = 10;  // the scenes' own overlays
+  GameObject* under = s.CreateObject("Under", &canvas->transform);
+  under->AddComponent<RectTransform>();
+  under->AddComponent<Button>()->onClick.AddListener([&] { ++pressed; });
+  Ready();
+  ads->ShowOfferwall();
+  t.Frames(1);
+  EXPECT_EQ(Click("Under"), ClickResult::NotInteractable);
+  ASSERT_EQ(Click("AdOfferwallClose"), ClickResult::Clicked);
+  t.Frames(1);
+  EXPECT_EQ(Click("Under"), ClickResult::Clicked);
+  EXPECT_EQ(pressed, 1);
 }
 
 TEST_F(LocalAdsTest, KeyboardAndGamepadCloseTheInterstitial) {
