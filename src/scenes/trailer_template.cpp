@@ -4,11 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "missions/flash_light.h"
+#include "missions/trailer_coupling.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/hinge_joint.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_shapes.h"
 #include "platform/vehicles/drivable_vehicle.h"
@@ -75,8 +78,10 @@ Template TrailerTemplate(const TrailerSpec& spec, int index) {
                          Paint("TrailerFrame", {0.15f, 0.15f, 0.17f, 1}));
           legs.push_back(&leg->gameObject());
         }
-        // The kingpin's attach point; the mission scenes give it its component.
-        AddBox(s, t, trailer_parts::kAttachPoint, {0, 0, 0}, {0.6f, 0.5f, 0.6f}, true, "Untagged");
+        // The kingpin's attach point.
+        AddBox(s, t, trailer_parts::kAttachPoint, {0, 0, 0}, {0.6f, 0.5f, 0.6f}, true, "Untagged")
+            ->gameObject()
+            .AddComponent<TrailerAttachPoint>();
 
         auto paint = Paint("TrailerPaint", spec.color);
         auto frame = Paint("TrailerFrame", {0.15f, 0.15f, 0.17f, 1});
@@ -141,6 +146,18 @@ Template MissionTruckTemplate(const TruckSpec& spec, int index, float fuelShare)
                     vehicle->fuelCapacity = spec.fuelCapacity;
                     vehicle->fuel = spec.fuelCapacity * std::clamp(fuelShare, 0.0f, 1.0f);
                     vehicle->fifthWheel = fifth;
+                    // The coupling collider ("joint") bears an attach point too.
+                    if (Transform* joint = root.transform.Find(truck_parts::kJoint))
+                      joint->gameObject().AddComponent<TrailerAttachPoint>();
+                    // The route's guidance blinks the truck's own indicators, front and rear.
+                    auto* guidance = root.AddComponent<FlashLight>();
+                    auto lamp = [&](const char* name) -> Light* {
+                      Transform* l = root.transform.Find(name);
+                      return l ? l->gameObject().GetComponent<Light>() : nullptr;
+                    };
+                    guidance->flashLights = {lamp("TurnSignalFrontL"), lamp("TurnSignalFrontR")};
+                    guidance->leftTwins = {lamp("TurnSignalRearL")};
+                    guidance->rightTwins = {lamp("TurnSignalRearR")};
                   }};
 }
 

@@ -32,9 +32,11 @@ struct TruckAndTrailer : ::testing::Test {
   GameObject* trailerObject = nullptr;
   Trailer* trailer = nullptr;
 
+  // `gap`: how far behind the fifth wheel the kingpin stands (not coupled when positive).
   void Build(int truckIndex, int trailerIndex, bool couple = true,
-             std::function<void(Scene&)> extra = {}) {
-    t().Open("Rig", [&, truckIndex, trailerIndex, extra](Scene& s) {
+             std::function<void(Scene&)> extra = {}, float gap = 0) {
+    if (gap > 0) couple = false;
+    t().Open("Rig", [&, truckIndex, trailerIndex, extra, gap](Scene& s) {
       if (extra) extra(s);
       s.CreateObject("Ground")->AddComponent<GroundPlane>();
       const TruckSpec& spec = ShippedTrucks()[static_cast<size_t>(truckIndex)];
@@ -44,7 +46,7 @@ struct TruckAndTrailer : ::testing::Test {
         Vec3 pin = FifthWheelOf(spec);
         trailerObject = s.Instantiate(
             TrailerTemplate(ShippedTrailers()[static_cast<size_t>(trailerIndex)], trailerIndex),
-            {0, kKingpinHeight, pin.z}, Quat::identity());
+            {0, kKingpinHeight, pin.z - gap}, Quat::identity());
       }
     });
     truck = truckObject->GetComponent<VehicleController2017>();

@@ -82,7 +82,7 @@ TEST_F(TruckAndTrailer, ReversingTurnsTheTrailerAgainstTheSteeringUntilTheJointS
 }
 
 TEST_F(TruckAndTrailer, CouplingSnapsTheKingpinOntoTheFifthWheelAndUncouplingLeavesItOnItsLegs) {
-  Build(2, 1, false);
+  Build(2, 1, false, {}, 3);  // three metres short of the fifth wheel
   EXPECT_FALSE(trailer->coupled());
   EXPECT_EQ(trailer->hitchAngle(), 0);
   // A message without a vehicle does nothing.
@@ -193,8 +193,10 @@ TEST_F(TruckAndTrailer, TransportPutsTruckAndTrailerAtThePointAtRest) {
 
 TEST_F(TruckAndTrailer, TheFollowCameraStandsFartherAndHigherWithATrailer) {
   ThirdPersonCamera* follow = nullptr;
-  Build(0, 1, false,
-        [&](Scene& s) { follow = s.CreateObject("FollowCam")->AddComponent<ThirdPersonCamera>(); });
+  Build(
+      0, 1, false,
+      [&](Scene& s) { follow = s.CreateObject("FollowCam")->AddComponent<ThirdPersonCamera>(); },
+      3);
   GameObject* cam = &follow->gameObject();
   EXPECT_EQ(follow->target.get(), vehicle);
   EXPECT_FLOAT_EQ(follow->distance, 8);
