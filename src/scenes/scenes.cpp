@@ -3,7 +3,9 @@
 #include "platform/core/game.h"
 #include "scenes/entry_menu_scene.h"
 #include "scenes/garage_scene.h"
+#include "scenes/haul_scene.h"
 #include "scenes/parking_scene.h"
+#include "scenes/trailers_scene.h"
 #include "scenes/yard_scene.h"
 
 namespace hy {
@@ -17,6 +19,10 @@ void RegisterScenes(SceneRegistry& registry) {
   registry.Register("garaj", BuildGarage);
   registry.Register("Garage", BuildGarage);
   registry.Register("Shop", BuildCoinShop);
+  // The missions: the trailer menu, the open road and the quarry.
+  registry.Register("Trailers", BuildTrailers);
+  registry.Register("Haul", BuildHaul);
+  registry.Register("CargoDrop", BuildCargoDrop);
 }
 
 }  // namespace hy

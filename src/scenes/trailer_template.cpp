@@ -78,6 +78,8 @@ Template TrailerTemplate(const TrailerSpec& spec, int index) {
                          Paint("TrailerFrame", {0.15f, 0.15f, 0.17f, 1}));
           legs.push_back(&leg->gameObject());
         }
+        // The rig's back end, for the bay's back sensor.
+        AddBox(s, t, "TailMarker", {0, 0.6f, tail + 0.3f}, {1.5f, 0.6f, 0.5f}, true, "Back");
         // The kingpin's attach point.
         AddBox(s, t, trailer_parts::kAttachPoint, {0, 0, 0}, {0.6f, 0.5f, 0.6f}, true, "Untagged")
             ->gameObject()
