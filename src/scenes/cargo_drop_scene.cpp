@@ -22,6 +22,7 @@
 #include "scenes/parking_hud.h"
 #include "scenes/ui_kit.h"
 #include "scenes/world_kit.h"
+#include "vehicle/autopilot.h"
 #include "vehicle/camera_manager.h"
 #include "vehicle/input_system.h"
 
@@ -70,8 +71,8 @@ void BuildCargoDrop(Scene& s) {
 
   // Four rocks in a row up the track (one spare), a few more off to the side.
   auto rockPaint = Paint("Rock", {0.48f, 0.44f, 0.4f, 1});
-  const Vec3 rocks[] = {{0, 0.45f, 14}, {0.2f, 0.45f, 20}, {-0.2f, 0.45f, 26}, {0, 0.45f, 32},
-                        {-9, 0.45f, 24}, {10, 0.45f, 30}};
+  const Vec3 rocks[] = {{0, 0.45f, 14}, {0.2f, 0.45f, 20}, {-0.2f, 0.45f, 26},
+                        {0, 0.45f, 32}, {-9, 0.45f, 24},   {10, 0.45f, 30}};
   int n = 0;
   for (Vec3 at : rocks) {
     GameObject* rock = s.CreateObject("Rock" + std::to_string(n++));
@@ -94,6 +95,9 @@ void BuildCargoDrop(Scene& s) {
   spawn->transform.localPosition = {0, 0.6f, 0};
   auto* reset = s.CreateObject("Teleporter")->AddComponent<Teleporter>();
   reset->spawnPoint = spawn;
+  // The autopilot pushes the row of rocks straight up the track into the zone.
+  auto* pilot = s.CreateObject("Autopilot")->AddComponent<Autopilot>();
+  pilot->route.push_back({false, {{0, zoneZ + 6}}, 5});
   MakeButton(s, MakeCanvas(s, "CargoHUD", 1)->transform, "deneme", "RESET",
              {{1, 1}, {-100, -40}, {150, 54}},
              ButtonAction(reset, [](Teleporter& t) { t.deneme(); }), palette::kButtonQuiet);

@@ -1,10 +1,12 @@
 #include "scenes/haul_scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "missions/cargo_menu.h"
 #include "missions/checkpoint_route.h"
 #include "missions/fuel_station.h"
+#include "missions/haul_pilot.h"
 #include "missions/rig_hud.h"
 #include "missions/road_gates.h"
 #include "missions/trailer_coupling.h"
@@ -110,7 +112,8 @@ Kit BuildDrivingKit(Scene& s, const std::string& title, Vec3 cameraAt, Vec3 rout
 // The rig's read-outs and the buttons every mission scene has: reset and uncouple.
 void BuildRigPanel(Scene& s, Kit& k, Teleporter* reset) {
   Transform& root = k.canvas->transform;
-  GameObject* panel = MakePanel(s, root, "RigPanel", {{1, 1}, {-20, -20}, {330, 96}}, palette::kPanel);
+  GameObject* panel =
+      MakePanel(s, root, "RigPanel", {{1, 1}, {-20, -20}, {330, 96}}, palette::kPanel);
   auto* hud = panel->AddComponent<RigHud>();
   hud->fuelText = MakeLabel(s, panel->transform, "FuelText", "FUEL", {{0, 1}, {14, -8}, {310, 40}},
                             26, TextAnchor::MiddleLeft);
@@ -125,8 +128,8 @@ void BuildRigPanel(Scene& s, Kit& k, Teleporter* reset) {
 // A fuel menu for one pump: its three options, each showing what it really adds.
 GameObject* BuildFuelMenu(Scene& s, Kit& k, const std::string& name, FuelPump* pump,
                           const std::string& title) {
-  GameObject* menu = MakePanel(s, k.canvas->transform, name, {{0, 0.5f}, {20, 40}, {360, 300}},
-                               palette::kPanel);
+  GameObject* menu =
+      MakePanel(s, k.canvas->transform, name, {{0, 0.5f}, {20, 40}, {360, 300}}, palette::kPanel);
   MakeLabel(s, menu->transform, name + "Title", title, {{0.5f, 1}, {0, -10}, {340, 44}}, 28,
             TextAnchor::MiddleCenter, palette::kCoin);
   const char* names[] = {"bir", "iki", "uc"};
@@ -156,15 +159,16 @@ void BuildFuelCanopy(Scene& s, const std::string& name, float z, Color brand) {
   GameObject* site = s.CreateObject(name + "Site");
   site->transform.localPosition = {0, 0, z};
   Transform* t = &site->transform;
-  MakeMeshObject(s, t, "Forecourt", MakeBox({22, 0.02f, 22}), Paint("Forecourt", {0.3f, 0.3f, 0.32f, 1}),
-                 {0, 0.006f, 0});
+  MakeMeshObject(s, t, "Forecourt", MakeBox({22, 0.02f, 22}),
+                 Paint("Forecourt", {0.3f, 0.3f, 0.32f, 1}), {0, 0.006f, 0});
   for (float x : {-6.5f, 6.5f})
     for (float dz : {-6.0f, 6.0f})
       Box(s, t, "CanopyPost", {0.4f, 6.2f, 0.4f}, {x, 3.1f, dz}, {0.85f, 0.85f, 0.87f, 1});
   Box(s, t, "CanopyRoof", {15, 0.6f, 14}, {0, 6.5f, 0}, brand, false);
   for (float x : {-8.5f, 8.5f})
     Box(s, t, "Pump", {0.8f, 1.8f, 1.2f}, {x, 0.9f, 0}, {0.9f, 0.9f, 0.9f, 1});
-  BuildRoadSign(s, name + "Sign", {9, 0, -14}, 0, name == "FuelStation" ? "FUEL" : "PUMP", brand, t);
+  BuildRoadSign(s, name + "Sign", {9, 0, -14}, 0, name == "FuelStation" ? "FUEL" : "PUMP", brand,
+                t);
 }
 
 }  // namespace
@@ -204,8 +208,9 @@ void BuildHaul(Scene& s) {
   auto* showCargo = depot->AddComponent<gecikme>();
   Ref<GameObject>* slots[] = {&showCargo->bir, &showCargo->iki, &showCargo->uc, &showCargo->dort};
   const float pinZ = kSpawn.z + FifthWheelOf(truck).z - kTrailerGap;
-  GameObject* marker = MakeMeshObject(s, nullptr, "TrailerMarker", MakeCylinder(0.9f, 0.03f, 20),
-                                      Glow("CouplingRing", {0.2f, 0.9f, 0.4f, 1}), {0, 0.02f, pinZ});
+  GameObject* marker =
+      MakeMeshObject(s, nullptr, "TrailerMarker", MakeCylinder(0.9f, 0.03f, 20),
+                     Glow("CouplingRing", {0.2f, 0.9f, 0.4f, 1}), {0, 0.02f, pinZ});
   GameObject* arrow = MakeMeshObject(s, nullptr, "CouplingArrow", MakeBox({0.5f, 1.6f, 0.5f}),
                                      Glow("CouplingArrow", {0.2f, 0.9f, 0.4f, 1}), {0, 6.5f, pinZ});
   for (int i = 0; i < 4; ++i) {
@@ -228,19 +233,19 @@ void BuildHaul(Scene& s) {
   auto* leg = legObject->AddComponent<geciktirpark>();
   leg->parkyer = bay;
   leg->SetEnabled(false);
-  GameObject* beacon = MakeMeshObject(s, nullptr, "TargetBeacon", MakeCylinder(0.6f, 30, 12),
-                                      Glow("TargetBeacon", {0.3f, 0.85f, 1, 0.8f}),
-                                      delivery.bay.position(15));
+  GameObject* beacon =
+      MakeMeshObject(s, nullptr, "TargetBeacon", MakeCylinder(0.6f, 30, 12),
+                     Glow("TargetBeacon", {0.3f, 0.85f, 1, 0.8f}), delivery.bay.position(15));
   s.CreateObject("TargetSystem")->AddComponent<sistem>()->hedefyeri = beacon;
   s.CreateObject("HideTarget")->AddComponent<kapat>()->hedef = beacon;
 
   // Hints: the first time a short explanation, afterwards the delivery's card.
-  GameObject* hint = MakePanel(s, k.canvas->transform, "TrailerHint", {{0.5f, 0}, {0, 150}, {760, 56}},
-                               palette::kPanel);
+  GameObject* hint = MakePanel(s, k.canvas->transform, "TrailerHint",
+                               {{0.5f, 0}, {0, 150}, {760, 56}}, palette::kPanel);
   MakeLabel(s, hint->transform, "TrailerHintText", "BACK UP UNDER THE TRAILER TO COUPLE",
             {{0.5f, 0.5f}, {}, {740, 50}}, 28);
-  GameObject* card = MakePanel(s, k.canvas->transform, "DeliveryCard", {{0.5f, 0}, {0, 150}, {760, 56}},
-                               palette::kPanel);
+  GameObject* card = MakePanel(s, k.canvas->transform, "DeliveryCard",
+                               {{0.5f, 0}, {0, 150}, {760, 56}}, palette::kPanel);
   MakeLabel(s, card->transform, "DeliveryCardText",
             delivery.reverse ? "DELIVER: DRIVE PAST THE BAY, THEN BACK THE TRAILER IN"
                              : "DELIVER: FOLLOW THE GATES, PARK IN THE BAY",
@@ -264,11 +269,12 @@ void BuildHaul(Scene& s) {
   opener->testtt = pumpMenu;
   MakeButton(s, k.canvas->transform, "acbenzin", "PUMP", {{1, 1}, {-100, -196}, {170, 54}},
              ButtonAction(opener, [](testotuz& t) { t.acbenzin(); }), palette::kButtonQuiet);
-  MakeButton(s, pumpMenu->transform, "SetFalsePumpMenu", "CLOSE", {{0.5f, 0}, {0, 10}, {200, 44}},
-             [m = Ref<GameObject>(pumpMenu)] {
-               if (GameObject* o = m.get()) o->SetActive(false);
-             },
-             palette::kButtonQuiet);
+  MakeButton(
+      s, pumpMenu->transform, "SetFalsePumpMenu", "CLOSE", {{0.5f, 0}, {0, 10}, {200, 44}},
+      [m = Ref<GameObject>(pumpMenu)] {
+        if (GameObject* o = m.get()) o->SetActive(false);
+      },
+      palette::kButtonQuiet);
 
   // The toll gantry.
   GameObject* toll = BuildTriggerBox(s, "TollSensor", {0, 1.5f, kTollZ}, {10, 3, 1.5f});
@@ -277,7 +283,8 @@ void BuildHaul(Scene& s) {
   sensor->ses = Sound(s, &toll->transform, "TollBeep", synth::UiClick());
   for (float x : {-5.5f, 5.5f})
     Box(s, nullptr, "TollPost", {0.4f, 7, 0.4f}, {x, 3.5f, kTollZ}, {0.8f, 0.8f, 0.82f, 1});
-  Box(s, nullptr, "TollBeam", {11.4f, 0.8f, 0.6f}, {0, 6.6f, kTollZ}, {0.15f, 0.35f, 0.75f, 1}, false);
+  Box(s, nullptr, "TollBeam", {11.4f, 0.8f, 0.6f}, {0, 6.6f, kTollZ}, {0.15f, 0.35f, 0.75f, 1},
+      false);
   BuildRoadSign(s, "TollSign", {7, 0, kTollZ - 25}, 0, "TOLL 150 $", {0.3f, 0.55f, 0.95f, 1});
 
   // The company: its building by the side road, its gate across the main road.
@@ -287,18 +294,21 @@ void BuildHaul(Scene& s) {
             {{0.5f, 1}, {0, -16}, {500, 44}}, 30, TextAnchor::MiddleCenter, palette::kCoin);
   MakeLabel(s, companyMenu->transform, "CompanyText", "Your company yard. Deliveries pay here.",
             {{0.5f, 0.5f}, {0, 6}, {500, 40}}, 24);
-  MakeButton(s, companyMenu->transform, "SetFalseCompanyMenu", "CLOSE", {{0.5f, 0}, {0, 14}, {200, 50}},
-             [m = Ref<GameObject>(companyMenu)] {
-               if (GameObject* o = m.get()) o->SetActive(false);
-             },
-             palette::kButtonQuiet);
+  MakeButton(
+      s, companyMenu->transform, "SetFalseCompanyMenu", "CLOSE", {{0.5f, 0}, {0, 14}, {200, 50}},
+      [m = Ref<GameObject>(companyMenu)] {
+        if (GameObject* o = m.get()) o->SetActive(false);
+      },
+      palette::kButtonQuiet);
   companyMenu->SetActive(false);
   GameObject* gate = BuildTriggerBox(s, "CompanyGate", {0, 1.5f, kCompanyZ}, {10, 3, 2});
   gate->AddComponent<sirketsistem>()->sirketalmenu = companyMenu;
-  Box(s, nullptr, "CompanyBuilding", {24, 9, 16}, {38, 4.5f, kCompanyZ + 16}, {0.75f, 0.7f, 0.62f, 1});
-  Box(s, nullptr, "CompanyRoof", {25, 0.6f, 17}, {38, 9.3f, kCompanyZ + 16}, {0.6f, 0.15f, 0.12f, 1},
-      false);
-  BuildRoadSign(s, "CompanySign", {10, 0, kCompanyZ - 8}, 0, "HAULYARD FREIGHT", {0.95f, 0.7f, 0.15f, 1});
+  Box(s, nullptr, "CompanyBuilding", {24, 9, 16}, {38, 4.5f, kCompanyZ + 16},
+      {0.75f, 0.7f, 0.62f, 1});
+  Box(s, nullptr, "CompanyRoof", {25, 0.6f, 17}, {38, 9.3f, kCompanyZ + 16},
+      {0.6f, 0.15f, 0.12f, 1}, false);
+  BuildRoadSign(s, "CompanySign", {10, 0, kCompanyZ - 8}, 0, "HAULYARD FREIGHT",
+                {0.95f, 0.7f, 0.15f, 1});
 
   // The reset point: the depot.
   GameObject* spawn = s.CreateObject("SpawnPoint");
@@ -309,9 +319,9 @@ void BuildHaul(Scene& s) {
 
   // The route: its start zone past the depot, an opening gate and four gates up the road,
   // each a little off the centre line so the indicators show the way.
-  GameObject* routeArrow = MakeMeshObject(s, nullptr, "RouteHelpArrow", MakeBox({0.6f, 0.1f, 3}),
-                                          Glow("RouteArrow", {1, 0.85f, 0.2f, 1}),
-                                          {0, 0.05f, kRouteZone - 8});
+  GameObject* routeArrow =
+      MakeMeshObject(s, nullptr, "RouteHelpArrow", MakeBox({0.6f, 0.1f, 3}),
+                     Glow("RouteArrow", {1, 0.85f, 0.2f, 1}), {0, 0.05f, kRouteZone - 8});
   GameObject* routeObject = s.CreateObject("CheckPoints");
   auto* route = routeObject->AddComponent<CheckpointManager>();
   route->currentCheckpoint = -1;  // the opening gate is not on the list
@@ -328,7 +338,8 @@ void BuildHaul(Scene& s) {
   gateAt("OpeningGate", 0, kRouteZone + 12);
   const float gates[][2] = {{-1.5f, 100}, {1.5f, 145}, {-1.5f, 185}, {1.5f, 225}};
   for (int i = 0; i < 4; ++i)
-    route->checkpoints.push_back(gateAt("Checkpoint" + std::to_string(i + 1), gates[i][0], gates[i][1]));
+    route->checkpoints.push_back(
+        gateAt("Checkpoint" + std::to_string(i + 1), gates[i][0], gates[i][1]));
   routeObject->SetActive(false);
   GameObject* zone = BuildTriggerBox(s, "TrailerCameraZone", {0, 1.5f, kRouteZone}, {10, 3, 8});
   auto* routeStart = zone->AddComponent<TrailerCamera>();
@@ -343,6 +354,15 @@ void BuildHaul(Scene& s) {
       MakeMeshObject(s, nullptr, "LampHead", MakeBox({0.8f, 0.2f, 0.4f}),
                      Glow("LampHead", {1, 0.95f, 0.8f, 1}), {x * 0.85f, 7, z});
     }
+  // The autopilot: couple, the road, the bay.
+  auto* pilot = s.CreateObject("Autopilot")->AddComponent<HaulPilot>();
+  float middle = MeasureRig(truck, trailers[static_cast<size_t>(cargo - 1)]).middleZ;
+  Vec2 bayAt = delivery.bay.xz;
+  pilot->parkHeading = delivery.bay.heading;
+  pilot->parkAt = {bayAt.x - std::sin(delivery.bay.heading * kDeg2Rad) * middle,
+                   bayAt.y - std::cos(delivery.bay.heading * kDeg2Rad) * middle};
+  pilot->backIn = delivery.reverse;
+  pilot->road = {{0, 4}, {0, delivery.reverse ? delivery.passZ : pilot->parkAt.y}};
   (void)truckObject;
 }
 

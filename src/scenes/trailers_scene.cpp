@@ -38,7 +38,8 @@ void BuildTrailers(Scene& s) {
             TextAnchor::MiddleCenter, palette::kCoin);
 
   // First visit: what trailer work is.
-  GameObject* intro = MakePanel(s, root, "byuk", {{0.5f, 0.5f}, {0, -20}, {900, 420}}, palette::kPanel);
+  GameObject* intro =
+      MakePanel(s, root, "byuk", {{0.5f, 0.5f}, {0, -20}, {900, 420}}, palette::kPanel);
   MakeLabel(s, intro->transform, "IntroText1", "Pick a trailer at the depot, back your truck under",
             {{0.5f, 1}, {0, -60}, {860, 44}}, 30);
   MakeLabel(s, intro->transform, "IntroText2", "it to couple, follow the gates and park the rig.",
@@ -54,25 +55,26 @@ void BuildTrailers(Scene& s) {
              });
 
   // The choice: four trailers, then drive.
-  GameObject* select = MakePanel(s, root, "tselect", {{0.5f, 0.5f}, {0, -10}, {1180, 470}},
-                                 palette::kPanel);
+  GameObject* select =
+      MakePanel(s, root, "tselect", {{0.5f, 0.5f}, {0, -10}, {1180, 470}}, palette::kPanel);
   auto* choice = s.CreateObject("TrailerChoice")->AddComponent<trailersec>();
   const char* actions[] = {"kargobir", "kargoiki", "kargouc", "kargodort"};
   void (trailersec::*press[])() = {&trailersec::kargobir, &trailersec::kargoiki,
                                    &trailersec::kargouc, &trailersec::kargodort};
   const auto& trailers = ShippedTrailers();
   int chosen = game.prefs().GetInt("kargo");
-  Text* chosenLabel = MakeLabel(s, select->transform, "ChosenCargo", "",
-                                {{0.5f, 0}, {-170, 40}, {600, 50}}, 28, TextAnchor::MiddleLeft,
-                                palette::kCoin);
+  Text* chosenLabel =
+      MakeLabel(s, select->transform, "ChosenCargo", "", {{0.5f, 0}, {-170, 40}, {600, 50}}, 28,
+                TextAnchor::MiddleLeft, palette::kCoin);
   auto describe = [&](int i) { return "CHOSEN: " + trailers[static_cast<size_t>(i)].name; };
   chosenLabel->text = chosen >= 1 && chosen <= 4 ? describe(chosen - 1) : "CHOOSE A TRAILER";
   for (int i = 0; i < 4; ++i) {
     const TrailerSpec& t = trailers[static_cast<size_t>(i)];
     float x = -435.0f + i * 290.0f;
-    GameObject* card = MakePanel(s, select->transform, std::string("Cargo") + std::to_string(i + 1),
-                                 {{0.5f, 1}, {x, -30}, {270, 290}},
-                                 i + 1 == chosen ? Color{0.3f, 0.36f, 0.2f, 1} : palette::kButtonQuiet);
+    GameObject* card =
+        MakePanel(s, select->transform, std::string("Cargo") + std::to_string(i + 1),
+                  {{0.5f, 1}, {x, -30}, {270, 290}},
+                  i + 1 == chosen ? Color{0.3f, 0.36f, 0.2f, 1} : palette::kButtonQuiet);
     MakePanel(s, card->transform, "Swatch", {{0.5f, 1}, {0, -20}, {220, 60}}, t.color);
     MakeLabel(s, card->transform, "CargoName", t.name, {{0.5f, 1}, {0, -100}, {260, 40}}, 28);
     MakeLabel(s, card->transform, "CargoLength", "LENGTH " + Metres(t.length),
@@ -93,10 +95,12 @@ void BuildTrailers(Scene& s) {
   menu->byuk = intro;
   menu->tselect = select;
 
-  MakeButton(s, root, "LoadLevelCargoDrop", "QUARRY", {{0, 0}, {130, 40}, {220, 64}},
-             [&game] { game.LoadScene("CargoDrop"); }, palette::kButtonQuiet);
-  MakeButton(s, root, "LoadLevelgaraj", "BACK", {{1, 0}, {-130, 40}, {220, 64}},
-             [&game] { game.LoadScene("garaj"); }, palette::kButtonQuiet);
+  MakeButton(
+      s, root, "LoadLevelCargoDrop", "QUARRY", {{0, 0}, {130, 40}, {220, 64}},
+      [&game] { game.LoadScene("CargoDrop"); }, palette::kButtonQuiet);
+  MakeButton(
+      s, root, "LoadLevelgaraj", "BACK", {{1, 0}, {-130, 40}, {220, 64}},
+      [&game] { game.LoadScene("garaj"); }, palette::kButtonQuiet);
 }
 
 }  // namespace hy
