@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/vehicles/drivable_vehicle.h"
 #include "platform/vehicles/trailer.h"
@@ -107,7 +108,10 @@ float HaulPilot::BackingSteer(Vec2 axle, float trailerHeading, float hitch, Vec2
   // The trailer backs towards the aim point: its travel direction should turn by alpha.
   float alpha = mathf::DeltaAngle(trailerHeading + 180, Bearing(axle, aim));
   // Backing, the trailer turns clockwise while the hitch angle is negative.
-  float wantedHitch = std::clamp(-2.0f * alpha, -30.0f, 30.0f);
+  return HitchSteer(hitch, std::clamp(-2.0f * alpha, -30.0f, 30.0f));
+}
+
+float HaulPilot::HitchSteer(float hitch, float wantedHitch) {
   // Steering right while backing closes the hitch angle towards the negative side.
   return std::clamp((hitch - wantedHitch) * 0.09f, -1.0f, 1.0f);
 }
@@ -200,6 +204,21 @@ void HaulPilot::Update() {
       Feed(-1, 0);
       return;
   }
+}
+
+void TrailerSteerAssist::LateUpdate() {
+  if (!on) return;
+  if (!vehicle_) vehicle_ = scene().FindObjectOfType<DrivableVehicle>();
+  DrivableVehicle* v = vehicle_.get();
+  auto* truck = v ? v->GetComponent<VehicleController2017>() : nullptr;
+  Trailer* t = v ? v->trailer() : nullptr;
+  if (!truck || !t || !t->coupled() || !truck->reversing || truck->throttleInput >= 0) return;
+  // The tail to the right: its direction turns anticlockwise, which a positive hitch gives.
+  float wanted = std::clamp(truck->steerInput, -1.0f, 1.0f) * widestHitch;
+  float steer = HaulPilot::HitchSteer(t->hitchAngle(), wanted);
+  truck->steerInput = steer;
+  for (size_t i = 0; i < 2 && i < truck->Wheel_Colliders.size(); ++i)
+    if (WheelCollider* w = truck->Wheel_Colliders[i].get()) w->steerAngle = truck->maxSteer * steer;
 }
 
 }  // namespace hy

@@ -30,6 +30,8 @@ class HaulPilot : public Autopilot {
   // The steering a hitch-angle controller gives to back the trailer's axle along the line
   // through `lineAt` with heading `lineHeading` (degrees), for a trailer at `axle` heading
   // `trailerHeading` with hitch angle `hitch`: -1..1, the truck's steering input.
+  // The truck's steering input that brings the hitch angle to `wantedHitch` while backing.
+  static float HitchSteer(float hitch, float wantedHitch);
   static float BackingSteer(Vec2 axle, float trailerHeading, float hitch, Vec2 lineAt,
                             float lineHeading, float lookahead = 6);
 
@@ -54,6 +56,23 @@ class HaulPilot : public Autopilot {
   int tapWait_ = 0;
   bool refuelled_ = false;
   double waitedFrom_ = -1;
+};
+
+// The "trailer steer" assist: while backing with a coupled trailer and the assist on, the
+// player's steering chooses the side the trailer's tail swings to (right: to the truck's right)
+// and the autopilot's hitch controller steers the truck to get it there. It acts after every
+// Update of the frame, on the front wheels as well, so the controller's own steering of this
+// frame is replaced whatever order the components run in.
+class TrailerSteerAssist : public Component {
+ public:
+  bool on = false;
+  float widestHitch = 30;  // degrees the assist lets the rig fold at full input
+
+  void Toggle() { on = !on; }
+  void LateUpdate() override;
+
+ private:
+  Ref<DrivableVehicle> vehicle_;
 };
 
 }  // namespace hy

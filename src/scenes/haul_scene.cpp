@@ -113,15 +113,15 @@ Kit BuildDrivingKit(Scene& s, const std::string& title, Vec3 cameraAt, Vec3 rout
 void BuildRigPanel(Scene& s, Kit& k, Teleporter* reset) {
   Transform& root = k.canvas->transform;
   GameObject* panel =
-      MakePanel(s, root, "RigPanel", {{1, 1}, {-20, -20}, {330, 96}}, palette::kPanel);
+      MakePanel(s, root, "RigPanel", {{1, 1}, {-20, -120}, {330, 96}}, palette::kPanel);
   auto* hud = panel->AddComponent<RigHud>();
   hud->fuelText = MakeLabel(s, panel->transform, "FuelText", "FUEL", {{0, 1}, {14, -8}, {310, 40}},
                             26, TextAnchor::MiddleLeft);
   hud->hitchText = MakeLabel(s, panel->transform, "HitchText", "", {{0, 1}, {14, -50}, {310, 40}},
                              24, TextAnchor::MiddleLeft);
-  MakeButton(s, root, "deneme", "RESET", {{1, 1}, {-270, -130}, {150, 54}},
+  MakeButton(s, root, "deneme", "RESET", {{1, 1}, {-270, -230}, {150, 54}},
              ButtonAction(reset, [](Teleporter& t) { t.deneme(); }), palette::kButtonQuiet);
-  MakeButton(s, root, "Uncouple", "UNCOUPLE", {{1, 1}, {-100, -130}, {170, 54}},
+  MakeButton(s, root, "Uncouple", "UNCOUPLE", {{1, 1}, {-100, -230}, {170, 54}},
              ButtonAction(hud, [](RigHud& h) { h.Uncouple(); }), palette::kButtonQuiet);
 }
 
@@ -163,8 +163,8 @@ void BuildFuelCanopy(Scene& s, const std::string& name, float z, Color brand) {
                  Paint("Forecourt", {0.3f, 0.3f, 0.32f, 1}), {0, 0.006f, 0});
   for (float x : {-6.5f, 6.5f})
     for (float dz : {-6.0f, 6.0f})
-      Box(s, t, "CanopyPost", {0.4f, 6.2f, 0.4f}, {x, 3.1f, dz}, {0.85f, 0.85f, 0.87f, 1});
-  Box(s, t, "CanopyRoof", {15, 0.6f, 14}, {0, 6.5f, 0}, brand, false);
+      Box(s, t, "CanopyPost", {0.4f, 10.2f, 0.4f}, {x, 5.1f, dz}, {0.85f, 0.85f, 0.87f, 1});
+  Box(s, t, "CanopyRoof", {15, 0.6f, 14}, {0, 10.5f, 0}, brand, false);
   for (float x : {-8.5f, 8.5f})
     Box(s, t, "Pump", {0.8f, 1.8f, 1.2f}, {x, 0.9f, 0}, {0.9f, 0.9f, 0.9f, 1});
   BuildRoadSign(s, name + "Sign", {9, 0, -14}, 0, name == "FuelStation" ? "FUEL" : "PUMP", brand,
@@ -240,16 +240,16 @@ void BuildHaul(Scene& s) {
   s.CreateObject("HideTarget")->AddComponent<kapat>()->hedef = beacon;
 
   // Hints: the first time a short explanation, afterwards the delivery's card.
-  GameObject* hint = MakePanel(s, k.canvas->transform, "TrailerHint",
-                               {{0.5f, 0}, {0, 150}, {760, 56}}, palette::kPanel);
-  MakeLabel(s, hint->transform, "TrailerHintText", "BACK UP UNDER THE TRAILER TO COUPLE",
-            {{0.5f, 0.5f}, {}, {740, 50}}, 28);
+  // The first time, a sign at the depot says what to do; afterwards a card under the title
+  // says how this delivery ends.
+  GameObject* hint = BuildRoadSign(s, "TrailerHint", {6, 0, pinZ + 2}, 180,
+                                   "BACK UNDER THE TRAILER", {0.2f, 0.9f, 0.4f, 1});
   GameObject* card = MakePanel(s, k.canvas->transform, "DeliveryCard",
-                               {{0.5f, 0}, {0, 150}, {760, 56}}, palette::kPanel);
+                               {{0.5f, 1}, {0, -70}, {620, 40}}, palette::kPanel);
   MakeLabel(s, card->transform, "DeliveryCardText",
-            delivery.reverse ? "DELIVER: DRIVE PAST THE BAY, THEN BACK THE TRAILER IN"
-                             : "DELIVER: FOLLOW THE GATES, PARK IN THE BAY",
-            {{0.5f, 0.5f}, {}, {740, 50}}, 26);
+            delivery.reverse ? "DRIVE PAST THE BAY, THEN BACK THE TRAILER IN"
+                             : "FOLLOW THE GATES AND PARK IN THE BAY",
+            {{0.5f, 0.5f}, {}, {600, 36}}, 22);
   auto* hints = s.CreateObject("LevelTrailer")->AddComponent<leveltrailer>();
   hints->bilgi = card;
   hints->trailer = hint;
@@ -267,7 +267,7 @@ void BuildHaul(Scene& s) {
   pump->fuelmenu = nullptr;  // this pump never opens or closes a menu itself
   auto* opener = pumpObject->AddComponent<testotuz>();
   opener->testtt = pumpMenu;
-  MakeButton(s, k.canvas->transform, "acbenzin", "PUMP", {{1, 1}, {-100, -196}, {170, 54}},
+  MakeButton(s, k.canvas->transform, "acbenzin", "PUMP", {{1, 1}, {-100, -296}, {170, 54}},
              ButtonAction(opener, [](testotuz& t) { t.acbenzin(); }), palette::kButtonQuiet);
   MakeButton(
       s, pumpMenu->transform, "SetFalsePumpMenu", "CLOSE", {{0.5f, 0}, {0, 10}, {200, 44}},
@@ -354,6 +354,20 @@ void BuildHaul(Scene& s) {
       MakeMeshObject(s, nullptr, "LampHead", MakeBox({0.8f, 0.2f, 0.4f}),
                      Glow("LampHead", {1, 0.95f, 0.8f, 1}), {x * 0.85f, 7, z});
     }
+  // The trailer-steer assist, off until the player switches it on.
+  auto* assist = s.CreateObject("TrailerSteerAssist")->AddComponent<TrailerSteerAssist>();
+  Button* assistButton = MakeButton(s, k.canvas->transform, "TrailerSteer", "TRAILER STEER: OFF",
+                                    {{1, 1}, {-185, -362}, {330, 54}}, {}, palette::kButtonQuiet);
+  Ref<Text> assistLabel;
+  if (Transform* l = assistButton->transform().Find("TrailerSteerLabel"))
+    assistLabel = l->gameObject().GetComponent<Text>();
+  assistButton->onClick.AddListener([a = Ref<TrailerSteerAssist>(assist), assistLabel] {
+    if (TrailerSteerAssist* t = a.get()) {
+      t->Toggle();
+      if (Text* l = assistLabel.get()) l->text = t->on ? "TRAILER STEER: ON" : "TRAILER STEER: OFF";
+    }
+  });
+
   // The autopilot: couple, the road, the bay.
   auto* pilot = s.CreateObject("Autopilot")->AddComponent<HaulPilot>();
   float middle = MeasureRig(truck, trailers[static_cast<size_t>(cargo - 1)]).middleZ;

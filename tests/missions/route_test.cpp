@@ -3,6 +3,7 @@
 #include "menus/camera_distance.h"
 #include "missions/checkpoint_route.h"
 #include "missions/flash_light.h"
+#include "missions/haul_pilot.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/vehicles/follow_camera.h"
@@ -248,6 +249,26 @@ TEST_F(Indicators, BlinkOnTheTargetsSideAndSwapWithinAFrame) {
   EXPECT_TRUE(t.game.log().Contains("Cancel"));
   EXPECT_EQ(Lamp(0), l);
   EXPECT_EQ(Lamp(1), r);
+}
+
+// With the assist on, steering right while backing sends the trailer's tail to the right, the
+// opposite of what the same input does without it, and the rig folds no further than the
+// assist allows.
+TEST_F(TruckAndTrailer, TrailerSteerSendsTheTailWhereTheInputPoints) {
+  TrailerSteerAssist* assist = nullptr;
+  Build(1, 2, true,
+        [&](Scene& s) { assist = s.CreateObject("Assist")->AddComponent<TrailerSteerAssist>(); });
+  assist->on = true;
+  const Vec3 right = truckObject->transform.right();
+  const Vec3 start = trailer->axlePosition();
+  float widest = 0;
+  Cruise(-1.2f, 0.8f, 12, [&] { widest = std::max(widest, std::fabs(trailer->hitchAngle())); });
+  EXPECT_GT(Dot(trailer->axlePosition() - start, right), 0.5f);
+  EXPECT_LT(widest, assist->widestHitch + 6);
+  EXPECT_GT(widest, 5);
+  // Straight input: the controller brings the rig back in line.
+  Cruise(-1.2f, 0, 12, [] {});
+  EXPECT_LT(std::fabs(trailer->hitchAngle()), 4);
 }
 
 TEST(CameraDistance, TheSliderSetsTheFollowDistanceEveryFrameAndNeedsACamera) {
