@@ -7,6 +7,7 @@
 #include "missions/checkpoint_route.h"
 #include "missions/fuel_station.h"
 #include "missions/haul_pilot.h"
+#include "missions/reverse_preview.h"
 #include "missions/rig_hud.h"
 #include "missions/road_gates.h"
 #include "missions/trailer_coupling.h"
@@ -354,6 +355,17 @@ void BuildHaul(Scene& s) {
       MakeMeshObject(s, nullptr, "LampHead", MakeBox({0.8f, 0.2f, 0.4f}),
                      Glow("LampHead", {1, 0.95f, 0.8f, 1}), {x * 0.85f, 7, z});
     }
+  // Backing with the trailer: where its axle will go, drawn on the road.
+  GameObject* previewObject = s.CreateObject("ReversePath");
+  auto* preview = previewObject->AddComponent<ReversePathPreview>();
+  auto previewMesh = MakeBox({0.45f, 0.02f, 0.45f});
+  for (int i = 0; i < 20; ++i) {
+    GameObject* dot = MakeMeshObject(s, nullptr, "ReversePathDot", previewMesh,
+                                     Glow("ReversePathDot", {1, 0.7f, 0.1f, 1}));
+    dot->SetActive(false);
+    preview->markers.push_back(dot);
+  }
+
   // The trailer-steer assist, off until the player switches it on.
   auto* assist = s.CreateObject("TrailerSteerAssist")->AddComponent<TrailerSteerAssist>();
   Button* assistButton = MakeButton(s, k.canvas->transform, "TrailerSteer", "TRAILER STEER: OFF",

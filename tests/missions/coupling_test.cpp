@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "missions/cargo_menu.h"
 #include "missions/trailer_coupling.h"
 #include "parking/level_setup.h"
@@ -168,13 +170,14 @@ TEST(TrailerMenu, CargoButtonsAndThePanelsByTheFirstVisit) {
   menu->next();
   EXPECT_EQ(t.prefs.GetInt("oyun"), 1);
   EXPECT_TRUE(intro->activeSelf());  // the panels switch on the next visit, not now
-  void (trailersec::*press[])() = {&trailersec::kargobir, &trailersec::kargoiki,
-                                   &trailersec::kargouc, &trailersec::kargodort};
+  const std::function<void(trailersec&)> press[] = {
+      [](trailersec& b) { b.kargobir(); }, [](trailersec& b) { b.kargoiki(); },
+      [](trailersec& b) { b.kargouc(); }, [](trailersec& b) { b.kargodort(); }};
   for (int i = 0; i < 4; ++i) {
-    (buttons->*press[i])();
+    press[i](*buttons);
     EXPECT_EQ(t.prefs.GetInt("kargo"), i + 1);
   }
-  (buttons->*press[2])();
+  press[2](*buttons);
   t.Open("Trailers2", build);
   EXPECT_FALSE(intro->activeSelf());
   EXPECT_TRUE(select->activeSelf());
