@@ -90,7 +90,6 @@ GameObject* BuildRoadSign(Scene& scene, const std::string& name, Vec3 at, float 
                                     Glow(name + "Face", color), {0, 3.4f, 0});
   GameObject* label = scene.CreateObject("SignText", &face->transform);
   label->transform.localPosition = {0, 0, -0.07f};
-  label->transform.localRotation = Quat::Euler(0, 180, 0);
   auto* t = label->AddComponent<TextMesh>();
   t->text = text;
   t->characterSize = 0.3f;
