@@ -44,6 +44,10 @@ TEST(HaulProgram, FromTheEntryMenuToADeliveredBoxVan) {
                            "95 expect-pref Coins 1950\n"
                            "95 print-truck\n";
   std::ostringstream out, err;
+  // A registered player: PLAY goes straight to the garage, past the registration form.
+  std::vector<std::string> registered = {"prefs", "set",        "StartMenu", "int",
+                                         "3",     "--data-dir", dir.string()};
+  ASSERT_EQ(RunProgram(registered, out, err), 0) << err.str();
   std::vector<std::string> args = {"--headless", "--script", script, "--data-dir", dir.string()};
   ASSERT_EQ(RunProgram(args, out, err), 0) << err.str() << out.str();
   std::string log = out.str() + err.str();
