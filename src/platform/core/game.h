@@ -46,6 +46,9 @@ struct GameOptions {
   float autosaveSeconds = 2;   // unsaved writes older than this are committed between frames
   bool touchControls = false;  // on-screen driving controls even where there is a keyboard
   bool autopilot = false;      // driving scenes start with the autopilot at the wheel
+  // No window draws the scenes: components skip work whose only result is a picture (wheel
+  // models, follow cameras, skid marks, lamp lenses). Nothing a rule reads depends on it.
+  bool headless = false;
 };
 
 // The running game: clocks, input, the active scene and the frame loop that drives it.

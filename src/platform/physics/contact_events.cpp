@@ -47,8 +47,9 @@ World::Observation World::NewObservation(ColliderRec* r0, ColliderRec* r1, int s
 }
 
 void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o1) {
-  // A body's object is its compound of solids; a trigger is always an object of its own. So one
-  // side is a single collider, the other a single collider or a body's parts.
+  // A body's object holds its solids (as a compound, or its one solid itself); a trigger is
+  // always an object of its own. So one side is a single collider, the other a single collider
+  // or a body's parts.
   const btCollisionObject* single = &o0;
   const btCollisionObject* other = &o1;
   if (single->getUserIndex2() == kKindBody) std::swap(single, other);
@@ -66,7 +67,16 @@ void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o
   }
   if (other->getUserIndex2() != kKindBody) return;
   auto* body = static_cast<BodyRec*>(other->getUserPointer());
-  const auto* compound = static_cast<const btCompoundShape*>(other->getCollisionShape());
+  if (!body->compound) {
+    // A body of one solid has that solid for its shape.
+    if (body->solids.size() != 1) return;
+    ColliderRec* r = body->solids[0];
+    if (r->collider &&
+        ShapesOverlap(shape, pose, *other->getCollisionShape(), other->getWorldTransform()))
+      triggerTouches_.push_back({s, r});
+    return;
+  }
+  const btCompoundShape* compound = body->compound;
   btVector3 lo, hi;
   shape.getAabb(pose, lo, hi);
   const int parts = std::min(compound->getNumChildShapes(), static_cast<int>(body->solids.size()));
@@ -84,13 +94,16 @@ void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o
 
 void World::CollectContacts(int substep) {
   // Overlapping trigger pairs touch: their nearest distance is 0.
+  counters_.overlaps += triggerTouches_.size();
   for (const TriggerTouch& t : triggerTouches_)
     observations_.push_back(NewObservation(t.a, t.b, substep));
   btDispatcher* d = dynamics_->getDispatcher();
   const int n = d->getNumManifolds();
+  counters_.manifolds += static_cast<uint64_t>(n);
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
+    counters_.contacts += static_cast<uint64_t>(points);
     if (points == 0) continue;
     // A manifold of a body's compound holds one part against one other: its points name the
     // same parts, so the colliders are looked up once. Should they differ, each run of points
@@ -110,13 +123,23 @@ void World::CollectContacts(int substep) {
   }
 }
 
+bool World::WasTouching(uint64_t key) const {
+  auto at = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                             [](const PairState& p, uint64_t k) { return p.key < k; });
+  for (; at != pairs_.end() && at->key == key; ++at)
+    if (!at->trigger && !at->dead) return true;
+  return false;
+}
+
 void World::Observe(ColliderRec* r0, ColliderRec* r1, const btPersistentManifold& m, int from,
                     int to, int substep) {
   const bool swap = r1->id < r0->id;
   Observation o = NewObservation(r0, r1, substep);
   o.nearest = kKeepTouching;
-  // Only solid pairs have manifolds (trigger pairs get an overlap test instead), and a
-  // collision that begins hands out its points: they are kept with the observation.
+  // Only solid pairs have manifolds (trigger pairs get an overlap test instead). A collision
+  // that begins hands out its points, so they are kept with the observation; a pair that was
+  // already touching begins nothing, and most of them are things resting on the ground.
+  const bool keepPoints = !WasTouching(o.key);
   bool close = false;
   for (int j = from; j < to; ++j) {
     const btManifoldPoint& p = m.getContactPoint(j);
@@ -124,6 +147,7 @@ void World::Observe(ColliderRec* r0, ColliderRec* r1, const btPersistentManifold
     if (dist > kKeepTouching) continue;
     close = true;
     o.nearest = std::min(o.nearest, dist);
+    if (!keepPoints) continue;
     Vec3 onA = FromBt(p.getPositionWorldOnA()), onB = FromBt(p.getPositionWorldOnB());
     Vec3 normal = FromBt(p.m_normalWorldOnB);  // from body 1 towards body 0
     samples_.push_back(

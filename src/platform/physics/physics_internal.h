@@ -10,6 +10,7 @@
 
 #include "platform/core/math.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -66,7 +67,8 @@ struct ColliderRec {
   Pose pose;             // of its object: in the owner's frame, or in the world when static
   Vec3 scale;
   btCollisionShape* shape = nullptr;
-  // Statics and triggers have a Bullet object of their own; a body's solids are compound parts.
+  // Statics and triggers have a Bullet object of their own; a body's solids are compound parts
+  // (or, for a body of one solid at its centre of mass, the body's shape itself).
   btCollisionObject* object = nullptr;
   int child = -1;  // part index in the owner's compound
 };
@@ -109,6 +111,8 @@ struct BodyRec {
   Rigidbody* rb = nullptr;  // null once it has left
   GameObject* object = nullptr;
   btRigidBody* body = nullptr;
+  // The body's shape: its one solid itself when that sits unturned at the centre of mass (the
+  // props that fly when hit), a compound of its solids otherwise. Null while it is the solid.
   btCompoundShape* compound = nullptr;
   std::vector<ColliderRec*> solids;                // in compound part order, by id
   std::vector<ColliderRec*> triggers;              // by id
@@ -178,8 +182,18 @@ class World {
   void SetGravity(Vec3 g);
   int substeps() const { return substeps_; }
   void SetSubsteps(int n) { substeps_ = n < 1 ? 1 : n; }
-  uint64_t stepCount() const { return steps_; }
+  uint64_t stepCount() const { return counters_.steps; }
+  const PhysicsCounters& counters() const { return counters_; }
   float lastStep() const { return lastStep_; }
+  int contactPairBudget() const { return contactPairBudget_; }
+  void SetContactPairBudget(int pairs) { contactPairBudget_ = pairs < 0 ? 0 : pairs; }
+  // A solid pair without contact algorithm asks to get one; pairs that have one are counted.
+  bool AdmitContactPair() {
+    if (contactPairs_ >= contactPairBudget_) return false;
+    ++contactPairs_;
+    return true;
+  }
+  void CountContactPair() { ++contactPairsCounted_; }
 
   ColliderRec* AddCollider(Collider& collider);
   void RemoveCollider(ColliderRec* rec);
@@ -260,6 +274,7 @@ class World {
   BodyRec* Locate(const GameObject& object, Vec3 point, bool staticOnly, Pose& pose, Vec3& scale,
                   PoseChain* chain = nullptr) const;
   void FreeLeft();
+  void CountShapes();
   void Sync();
   void SyncBodies();
   void SyncColliders();
@@ -280,6 +295,8 @@ class World {
   Observation NewObservation(ColliderRec* r0, ColliderRec* r1, int substep) const;
   void Observe(ColliderRec* r0, ColliderRec* r1, const btPersistentManifold& m, int from, int to,
                int substep);
+  // Whether two solids (by pair key) touched at the end of the last step.
+  bool WasTouching(uint64_t key) const;
   void WriteBack();
   void BuildEvents();
   void Dispatch();
@@ -292,7 +309,13 @@ class World {
   Scene* scene_;
   Vec3 gravity_{0, -9.81f, 0};
   int substeps_ = 1;
-  uint64_t steps_ = 0;
+  PhysicsCounters counters_;
+  uint64_t objects_ = 0, shapes_ = 0;  // in Bullet now, recounted when shapesStale_
+  bool shapesStale_ = true;
+  int contactPairBudget_ = PhysicsWorld::kDefaultContactPairBudget;
+  // Pairs holding a contact algorithm: as counted in the last step, plus those admitted since.
+  int contactPairs_ = 0;
+  int contactPairsCounted_ = 0;  // in this step so far
   float lastStep_ = 0.02f;
   uint32_t nextId_ = 1;
   uint64_t bodiesGeneration_ = 1;  // changes whenever a body joins or leaves
