@@ -123,6 +123,7 @@ int RunGame(const GameArgs& a, std::ostream& out, std::ostream& err) {
   options.devKeys = a.devKeys;
   options.autopilot = a.autopilot;
   options.touchControls = a.touchControls;
+  options.headless = a.headless;
   if (a.autopilot) run.untilLevelEnds = true;
   int code;
   {

@@ -105,6 +105,9 @@ void World::CollectContacts(int substep) {
     const int points = m->getNumContacts();
     counters_.contacts += static_cast<uint64_t>(points);
     if (points == 0) continue;
+    // Two sleepers (or a sleeper and a static) whose contact Bullet did not look at: the pair
+    // stays as it was, which BuildEvents carries over.
+    if (AsleepBefore(*m->getBody0()) && AsleepBefore(*m->getBody1())) continue;
     // A manifold of a body's compound holds one part against one other: its points name the
     // same parts, so the colliders are looked up once. Should they differ, each run of points
     // naming the same parts is a pair of its own.
@@ -121,6 +124,15 @@ void World::CollectContacts(int substep) {
       from = to;
     }
   }
+}
+
+bool World::AsleepBefore(const btCollisionObject& o) {
+  if (o.getUserIndex2() == kKindBody) return static_cast<const BodyRec*>(o.getUserPointer())->asleep;
+  return o.isStaticObject();
+}
+
+bool World::AsleepBefore(const ColliderRec& r) {
+  return r.owner ? r.owner->asleep : !r.trigger;
 }
 
 bool World::WasTouching(uint64_t key) const {
@@ -217,7 +229,8 @@ void World::BuildEvents() {
     i = j;
   }
 
-  // Pairs touching before but not now leave.
+  // Pairs touching before but not now leave; solids that slept through the step stay as they were.
+  carried_.clear();
   size_t k = 0;
   for (const PairState& p : pairs_) {
     if (p.dead) continue;
@@ -226,11 +239,32 @@ void World::BuildEvents() {
     bool still = false;
     for (size_t m = k; m < nextPairs_.size() && nextPairs_[m].key == p.key; ++m)
       still = still || nextPairs_[m].trigger == p.trigger;
-    if (still || !p.trigger) continue;
+    if (still) continue;
+    if (!p.trigger) {
+      if (AsleepBefore(*p.a) && AsleepBefore(*p.b)) carried_.push_back(p);
+      continue;
+    }
     stays.push_back(
         {kExit, p.a, p.b, p.a->collider, p.b->collider, p.a->owner, p.b->owner, 0, 0, 0});
   }
   events_.insert(events_.end(), stays.begin(), stays.end());
+  if (!carried_.empty()) {
+    // Both lists are sorted by key, and the events hold indices into the first.
+    merged_.clear();
+    movedTo_.resize(nextPairs_.size());
+    size_t c = 0;
+    for (size_t i = 0; i < nextPairs_.size(); ++i) {
+      while (c < carried_.size() && carried_[c].key < nextPairs_[i].key)
+        merged_.push_back(carried_[c++]);
+      movedTo_[i] = merged_.size();
+      merged_.push_back(nextPairs_[i]);
+    }
+    merged_.insert(merged_.end(), carried_.begin() + static_cast<std::ptrdiff_t>(c),
+                   carried_.end());
+    for (Event& e : events_)
+      if (e.kind != kExit) e.pair = movedTo_[e.pair];
+    nextPairs_.swap(merged_);
+  }
   pairs_.swap(nextPairs_);
 }
 

@@ -129,6 +129,9 @@ struct BodyRec {
   float dragSet = -1, angularDragSet = -1, dampingStep = -1;
   // Before the step, for the speeds at which contacts begin.
   Vec3 preVelocity, preAngularVelocity, preCenter;
+  // Asleep as the step began: Bullet leaves its contacts with other sleepers and statics as they
+  // were, and so does the event bookkeeping. Its speeds above were saved as it fell asleep.
+  bool asleep = false;
   VehicleRec* vehicle = nullptr;
 };
 
@@ -297,6 +300,9 @@ class World {
                int substep);
   // Whether two solids (by pair key) touched at the end of the last step.
   bool WasTouching(uint64_t key) const;
+  // Asleep or static as the step began: Bullet did not look at contacts between two such.
+  static bool AsleepBefore(const btCollisionObject& o);
+  static bool AsleepBefore(const ColliderRec& r);
   void WriteBack();
   void BuildEvents();
   void Dispatch();
@@ -345,6 +351,8 @@ class World {
   std::vector<TriggerTouch> triggerTouches_;  // during a Bullet step
   std::vector<PairState> pairs_;              // touching at the end of the last step, sorted by key
   std::vector<PairState> nextPairs_;
+  std::vector<PairState> carried_, merged_;  // pairs of sleepers kept as they were, and the merge
+  std::vector<size_t> movedTo_;               // where each of nextPairs_ went in the merge
   std::vector<Event> events_;
   std::vector<Event> laterEvents_;  // stays and exits, while events_ collects the enters
   std::vector<PendingExit> exits_;

@@ -716,6 +716,10 @@ void World::ApplyDamping(float step) {
 
 void World::SaveVelocities() {
   for (BodyRec* b : liveBodies_) {
+    // Nothing changes a sleeping body's speeds without waking it: once saved asleep, they stand.
+    const bool asleep = !b->body->isActive();
+    if (asleep && b->asleep) continue;
+    b->asleep = asleep;
     b->preVelocity = FromBt(b->body->getLinearVelocity());
     b->preAngularVelocity = FromBt(b->body->getAngularVelocity());
     b->preCenter = FromBt(b->body->getCenterOfMassPosition());
@@ -725,9 +729,13 @@ void World::SaveVelocities() {
 void World::PlaceBodyTriggers() {
   for (BodyRec* b : liveBodies_) {
     if (b->triggers.empty()) continue;
-    btTransform body = ToBt(BodyPose(*b));
-    for (ColliderRec* t : b->triggers)
-      t->object->setWorldTransform(body * ToBt(ShapePose(*t)));
+    // From the centre of mass, where Bullet keeps the body.
+    const btTransform& body = b->body->getWorldTransform();
+    for (ColliderRec* t : b->triggers) {
+      Pose local = ShapePose(*t);
+      local.position -= b->com;
+      t->object->setWorldTransform(body * ToBt(local));
+    }
   }
 }
 
