@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,13 @@ constexpr float kStep = 0.02f;
 constexpr int kDenseCells = 16;
 constexpr int kHomeCell = 5;  // column 1, row 1 of the grid: no offset
 constexpr float kCell = 80;
+
+// HAULYARD_BENCH_ITERATIONS=N runs each level benchmark for exactly N frames, so that the game and
+// its floor go through the same loads and drives (for instruction counts under callgrind).
+void FixedIterations(benchmark::internal::Benchmark* b) {
+  if (const char* n = std::getenv("HAULYARD_BENCH_ITERATIONS"); n && std::atoll(n) > 0)
+    b->Iterations(std::atoll(n));
+}
 
 hy::Vec2 CellOffset(int cell) {
   return {kCell * static_cast<float>(cell % 4 - 1), kCell * static_cast<float>(cell / 4 - 1)};
@@ -156,12 +164,12 @@ void RunLevelFrame(benchmark::State& state, int cells) {
 void BM_LevelFrame(benchmark::State& state) {
   RunLevelFrame(state, 1);
 }
-BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond)->Apply(FixedIterations);
 
 void BM_LevelFrameDense(benchmark::State& state) {
   RunLevelFrame(state, kDenseCells);
 }
-BENCHMARK(BM_LevelFrameDense)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameDense)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond)->Apply(FixedIterations);
 
 // ---------------------------------------------------------------------------------------------
 // The floor.
@@ -521,11 +529,11 @@ void RunFloor(benchmark::State& state, int cells) {
 void BM_LevelFloor(benchmark::State& state) {
   RunFloor(state, 1);
 }
-BENCHMARK(BM_LevelFloor)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFloor)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond)->Apply(FixedIterations);
 
 void BM_LevelFloorDense(benchmark::State& state) {
   RunFloor(state, kDenseCells);
 }
-BENCHMARK(BM_LevelFloorDense)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFloorDense)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond)->Apply(FixedIterations);
 
 }  // namespace

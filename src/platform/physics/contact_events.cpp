@@ -76,18 +76,15 @@ void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o
       triggerTouches_.push_back({s, r});
     return;
   }
+  // Part by part: the separating-axis test gives up on a far part about as soon as a bounding
+  // box test would, so there is no box test first.
   const btCompoundShape* compound = body->compound;
-  btVector3 lo, hi;
-  shape.getAabb(pose, lo, hi);
   const int parts = std::min(compound->getNumChildShapes(), static_cast<int>(body->solids.size()));
   for (int i = 0; i < parts; ++i) {
     ColliderRec* r = body->solids[static_cast<size_t>(i)];
     if (!r->collider) continue;
     btTransform partPose = other->getWorldTransform() * compound->getChildTransform(i);
-    const btCollisionShape& part = *compound->getChildShape(i);
-    btVector3 partLo, partHi;
-    part.getAabb(partPose, partLo, partHi);
-    if (TestAabbAgainstAabb2(lo, hi, partLo, partHi) && ShapesOverlap(shape, pose, part, partPose))
+    if (ShapesOverlap(shape, pose, *compound->getChildShape(i), partPose))
       triggerTouches_.push_back({s, r});
   }
 }
