@@ -169,7 +169,11 @@ BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond)->Apply(
 void BM_LevelFrameDense(benchmark::State& state) {
   RunLevelFrame(state, kDenseCells);
 }
-BENCHMARK(BM_LevelFrameDense)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond)->Apply(FixedIterations);
+BENCHMARK(BM_LevelFrameDense)
+    ->Arg(0)
+    ->Arg(11)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedIterations);
 
 // ---------------------------------------------------------------------------------------------
 // The floor.
@@ -187,7 +191,7 @@ struct Blueprint {
   struct Part {
     Role role;
     hy::ColliderShape::Kind kind;
-    btVector3 half;  // a box's half extents; a sphere's radius in x
+    btVector3 half;    // a box's half extents; a sphere's radius in x
     btTransform pose;  // in the world; in the truck's frame for the truck's parts
     float mass = 0, drag = 0, angularDrag = 0;
   };
@@ -228,7 +232,7 @@ struct Blueprint {
         p.angularDrag = body->angularDrag;
       } else {
         p.role = c->isTrigger && s.kind != hy::ColliderShape::Kind::Plane ? Role::StaticSensor
-                                                                            : Role::Static;
+                                                                          : Role::Static;
       }
       parts.push_back(p);
     }
@@ -327,8 +331,7 @@ struct Floor : bench::BareWorld {
   uint64_t steps = 0, manifolds = 0, contacts = 0, overlaps = 0, objectCount = 0, shapeCount = 0;
 
   btCollisionShape* ShapeOf(const Blueprint::Part& p) {
-    bool sensor =
-        p.role == Blueprint::Role::StaticSensor || p.role == Blueprint::Role::TruckSensor;
+    bool sensor = p.role == Blueprint::Role::StaticSensor || p.role == Blueprint::Role::TruckSensor;
     if (p.kind == hy::ColliderShape::Kind::Plane) {
       shapes.emplace_back(new btStaticPlaneShape({0, 1, 0}, 0));
     } else if (p.kind == hy::ColliderShape::Kind::Sphere) {
@@ -401,8 +404,8 @@ struct Floor : bench::BareWorld {
     }
     btVector3 inertia;
     truckShape.calculateLocalInertia(plan.truckMass, inertia);
-    bodies.emplace_back(new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(
-        plan.truckMass, nullptr, &truckShape, inertia)));
+    bodies.emplace_back(new btRigidBody(
+        btRigidBody::btRigidBodyConstructionInfo(plan.truckMass, nullptr, &truckShape, inertia)));
     truck = bodies.back().get();
     truck->setWorldTransform(plan.truckPose);
     truck->setActivationState(DISABLE_DEACTIVATION);
@@ -456,8 +459,8 @@ struct Floor : bench::BareWorld {
     if (b->getCollisionShape()->isCompound()) std::swap(a, b);
     const btCollisionShape& sb = *b->getCollisionShape();
     if (!a->getCollisionShape()->isCompound()) {
-      floor.overlaps += Overlap(*a->getCollisionShape(), a->getWorldTransform(), sb,
-                                b->getWorldTransform());
+      floor.overlaps +=
+          Overlap(*a->getCollisionShape(), a->getWorldTransform(), sb, b->getWorldTransform());
       return;
     }
     const auto& compound = *static_cast<const btCompoundShape*>(a->getCollisionShape());
@@ -534,6 +537,10 @@ BENCHMARK(BM_LevelFloor)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond)->Apply(
 void BM_LevelFloorDense(benchmark::State& state) {
   RunFloor(state, kDenseCells);
 }
-BENCHMARK(BM_LevelFloorDense)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond)->Apply(FixedIterations);
+BENCHMARK(BM_LevelFloorDense)
+    ->Arg(0)
+    ->Arg(11)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedIterations);
 
 }  // namespace

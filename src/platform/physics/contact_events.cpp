@@ -124,7 +124,8 @@ void World::CollectContacts(int substep) {
 }
 
 bool World::AsleepBefore(const btCollisionObject& o) {
-  if (o.getUserIndex2() == kKindBody) return static_cast<const BodyRec*>(o.getUserPointer())->asleep;
+  if (o.getUserIndex2() == kKindBody)
+    return static_cast<const BodyRec*>(o.getUserPointer())->asleep;
   return o.isStaticObject();
 }
 

@@ -352,7 +352,7 @@ class World {
   std::vector<PairState> pairs_;              // touching at the end of the last step, sorted by key
   std::vector<PairState> nextPairs_;
   std::vector<PairState> carried_, merged_;  // pairs of sleepers kept as they were, and the merge
-  std::vector<size_t> movedTo_;               // where each of nextPairs_ went in the merge
+  std::vector<size_t> movedTo_;              // where each of nextPairs_ went in the merge
   std::vector<Event> events_;
   std::vector<Event> laterEvents_;  // stays and exits, while events_ collects the enters
   std::vector<PendingExit> exits_;

@@ -117,8 +117,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
   auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   World& world = *static_cast<Dispatcher&>(dispatcher).world;
   if (o0->hasContactResponse() && o1->hasContactResponse()) {
-    if (!pair.m_algorithm && dispatcher.needsCollision(o0, o1) && !world.AdmitContactPair())
-      return;
+    if (!pair.m_algorithm && dispatcher.needsCollision(o0, o1) && !world.AdmitContactPair()) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     if (pair.m_algorithm) world.CountContactPair();
     return;
