@@ -359,10 +359,10 @@ void World::Deliver(int kind, ColliderRec* self, Collider* selfCollider, BodyRec
     Vec3 at = collision.contacts.empty() ? Vec3{} : collision.contacts.front().point;
     collision.relativeVelocity = PointVelocity(otherOwner, at) - PointVelocity(selfOwner, at);
   }
+  // Call hands nothing to an inactive object.
   GameObject& own = selfCollider->gameObject();
-  if (own.activeInHierarchy()) Call(own, kind, *other, &collision);
-  if (selfOwner && selfOwner->rb && selfOwner->object != &own &&
-      selfOwner->object->activeInHierarchy() && self->collider == selfCollider)
+  Call(own, kind, *other, &collision);
+  if (selfOwner && selfOwner->rb && selfOwner->object != &own && self->collider == selfCollider)
     Call(*selfOwner->object, kind, *other, &collision);
 }
 
