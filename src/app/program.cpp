@@ -1,6 +1,8 @@
 #include "app/program.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -41,6 +43,22 @@ bool TakeDataDir(std::vector<std::string>& args, std::filesystem::path& dir, std
     }
   }
   return true;
+}
+
+// A count of seconds as people write one: decimal, finite and not negative. The number
+// converters would also take "nan", "inf" and hex, and a run of "nan" seconds never ends.
+CLI::Validator PlainSeconds() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double v = 0;
+        auto r =
+            std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+        if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
+            !std::isfinite(v) || v < 0)
+          return "'" + text + "' is not a number of seconds (0 or more, like 2 or 0.5)";
+        return "";
+      },
+      "SECONDS");
 }
 
 struct GameArgs {
@@ -90,6 +108,12 @@ int RunGame(const GameArgs& a, std::ostream& out, std::ostream& err) {
   run.seconds = a.seconds;
   run.dumpUi = a.dumpUi;
   if (!a.script.empty()) {
+    // A folder opens as a stream that reads nothing, which would pass for an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(a.script, ec)) {
+      err << "haulyard: script '" << a.script << "' is a folder; give a script file\n";
+      return 2;
+    }
     std::ifstream in(a.script);
     if (!in) {
       err << "haulyard: cannot read script '" << a.script << "'\n";
@@ -97,6 +121,10 @@ int RunGame(const GameArgs& a, std::ostream& out, std::ostream& err) {
     }
     std::string problem;
     run.script = ParseScript(in, actions, problem);
+    if (run.script && in.bad()) {
+      err << "haulyard: cannot read script '" << a.script << "'\n";
+      return 2;
+    }
     if (!run.script) {
       err << "haulyard: " << a.script << ": " << problem << '\n';
       return 2;
@@ -188,7 +216,7 @@ int RunProgram(const std::vector<std::string>& argsIn, std::ostream& out, std::o
   auto* frames =
       app.add_option("--frames", a.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
   app.add_option("--seconds", a.seconds, "Stop after S seconds of play")
-      ->check(CLI::NonNegativeNumber)
+      ->check(PlainSeconds())
       ->excludes(frames);
   app.add_option("--script", a.script, "Play a script of timed actions and expectations");
   app.add_option("--seed", a.seed, "Seed of the game's random generator");

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 #include "app/headless_run.h"
 #include "app/script.h"
@@ -24,10 +25,15 @@ class RunControl {
   bool Continue(Game& game, int framesDone, std::optional<int> lookFrames);
   // After a frame: the level's end and the script's due lines; false ends the run.
   bool AfterFrame(Game& game, std::ostream& out, std::ostream& err);
+  // Why the run cannot start as asked (empty when it can): headless, a run that only a level's
+  // end would stop, in a scene without a level, would never end.
+  std::string Refusal(Game& game);
   // The exit code: 1 when an expectation failed or a script line never ran.
   int Finish(Game& game, std::ostream& err);
 
  private:
+  bool LevelOn(Game& game);
+
   const RunOptions& options_;
   std::optional<ScriptPlayer> player_;
   ParkingEndWatch levelEnd_;

@@ -71,10 +71,16 @@ std::optional<PrefStore::Value> Stored(const PrefStore& prefs, const std::string
   return std::nullopt;
 }
 
+// A plain decimal number ("2", "0.5", "1e3"), finite: strtod would also take hex ("0x1p3"),
+// "inf", "nan" and leading blanks, none of which a script means.
+template <class T>
+bool ParseDecimal(const std::string& s, T& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+  return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
 bool ParseFloat(const std::string& s, float& out) {
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0' && std::isfinite(out);
+  return ParseDecimal(s, out);
 }
 
 // An absent key reads as its type's default, so it matches 0 or an empty value.
@@ -254,9 +260,7 @@ std::optional<Script> ParseScript(std::istream& in, const ScriptActions& actions
     l.lineNo = lineNo;
     l.source = line;
     words >> timeText >> l.action;
-    char* end = nullptr;
-    l.at = std::strtod(timeText.c_str(), &end);
-    if (!end || *end != '\0' || !std::isfinite(l.at) || l.at < 0) {
+    if (!ParseDecimal(timeText, l.at) || l.at < 0) {
       error = "line " + std::to_string(lineNo) + ": expected a time in seconds, found '" +
               timeText + "'";
       return std::nullopt;
@@ -288,7 +292,10 @@ std::optional<Script> ParseScript(std::istream& in, const ScriptActions& actions
 }
 
 std::string ScriptPlayer::RunDue(Game& game, double now) {
-  while (next_ < script_.lines.size() && script_.lines[next_].at <= now + 1e-9) {
+  // Nothing runs after the game has been told to quit, even at the same time: those lines
+  // never ran, and the run's end says so.
+  while (next_ < script_.lines.size() && script_.lines[next_].at <= now + 1e-9 &&
+         !game.quitRequested()) {
     const ScriptLine& l = script_.lines[next_++];
     std::string problem = actions_->Find(l.action)->run(game, l);
     if (!problem.empty())

@@ -195,7 +195,8 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c) {
   MakeLabel(s, pauseCard->transform, "PauseTitle", "PAUSED", {{0.5f, 1}, {0, -30}, {480, 70}}, 52);
   MakeButton(s, pauseCard->transform, "Resume", "RESUME", {{0.5f, 1}, {0, -130}, {320, 80}},
              ButtonAction(c.pause, [](PauseMen& p) { p.Resume(); }));
-  MakeButton(s, pauseCard->transform, "Retry", "RESTART", {{0.5f, 1}, {0, -225}, {320, 75}},
+  // Not "Retry": the finish and failure screens have theirs, and the pause menu opens over them.
+  MakeButton(s, pauseCard->transform, "PauseRetry", "RESTART", {{0.5f, 1}, {0, -225}, {320, 75}},
              ButtonAction(c.pause, [](PauseMen& p) { p.Retry(); }), palette::kButtonQuiet);
   MakeButton(s, pauseCard->transform, "Exit", "GARAGE", {{0.5f, 1}, {0, -315}, {320, 75}},
              ButtonAction(c.pause, [](PauseMen& p) { p.Exit(); }), palette::kButtonQuiet);

@@ -42,6 +42,8 @@ std::optional<ParkingProbe> ProbeParking(Scene& scene);
 class ParkingEndWatch {
  public:
   bool Ended(Scene& scene);
+  // Whether the scene last asked about is a parking level at all.
+  bool watching() const { return static_cast<bool>(finish_); }
 
  private:
   const Scene* scene_ = nullptr;

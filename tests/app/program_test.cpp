@@ -80,6 +80,10 @@ TEST_F(ProgramTest, BadCommandLinesGetOneClearMessage) {
       {{"--headless", "--bogus"}, "bogus"},
       {{"--headless", "--scene", "Nowhere", "--frames", "1"}, "no scene named 'Nowhere'"},
       {{"--headless", "--script", "/nonexistent/script.txt"}, "cannot read script"},
+      {{"--headless", "--script", std::filesystem::temp_directory_path().string()}, "is a folder"},
+      {{"--headless", "--seconds", "nan"}, "'nan' is not a number of seconds"},
+      {{"--headless", "--seconds", "inf"}, "'inf' is not a number of seconds"},
+      {{"--headless", "--seconds", "0x10"}, "'0x10' is not a number of seconds"},
   };
   for (auto& c : cases) {
     EXPECT_EQ(Run(c.args), 2) << c.fragment;
@@ -111,9 +115,38 @@ TEST_F(ProgramTest, DrivingScriptHoldsKeysAndChecksTheTruck) {
   EXPECT_NE(err.str().find("is not above 30"), std::string::npos) << err.str();
 }
 
-TEST_F(ProgramTest, QuitButtonEndsTheRun) {
-  std::string script = Script("0.1 click exitt\n100 expect-visible Title\n");
-  EXPECT_EQ(Run({"--headless", "--script", script}), 0) << err.str();
+// QUIT ends the run at once; the lines after it never ran, which fails the run, unless the
+// quit was the script's last action.
+TEST_F(ProgramTest, QuitButtonEndsTheRunAndTheLinesAfterItFail) {
+  struct Case {
+    const char* script;
+    int code;
+    const char* message;  // a fragment of the error output
+  } cases[] = {
+      {"0.1 expect-pref Coins 1400\n0.2 click exitt\n", 0, ""},
+      {"0.1 click exitt\n100 expect-visible Title\n", 1,
+       "script line 2 (100 expect-visible Title) never ran: the game quit at 0.1"},
+      // Due in the same frame as the quit, yet after it.
+      {"0.1 click exitt\n0.1 expect-pref Coins 1400\n", 1, "script line 2 "},
+  };
+  for (auto& c : cases) {
+    std::string script = Script(c.script);
+    EXPECT_EQ(Run({"--headless", "--script", script}), c.code) << c.script << err.str();
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << c.script << err.str();
+    std::filesystem::remove(script);
+  }
+}
+
+// The autopilot's run ends with its level; where there is none, it must not run forever.
+TEST_F(ProgramTest, AutopilotWithoutALevelIsRefusedUnlessSomethingElseEndsTheRun) {
+  for (const char* scene : {"giris", "Yard", "garaj"}) {
+    EXPECT_EQ(Run({"--headless", "--autopilot", "--scene", scene}), 2) << scene;
+    EXPECT_NE(err.str().find("scene '" + std::string(scene) + "' has none"), std::string::npos)
+        << err.str();
+  }
+  EXPECT_EQ(Run({"--headless", "--autopilot", "--frames", "5"}), 0) << err.str();
+  std::string script = Script("0.2 expect-visible Title\n");
+  EXPECT_EQ(Run({"--headless", "--autopilot", "--script", script}), 0) << err.str();
   std::filesystem::remove(script);
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <set>
 
 #include "app/levels_check.h"
 #include "app/ui_access.h"
 #include "parking/parking_manager.h"
+#include "platform/ui/button.h"
 #include "scenes/data_file.h"
 #include "scenes/driving_kit.h"
 #include "scenes/level_data.h"
@@ -83,13 +86,34 @@ TEST_F(ParkingScene, RetryFromThePauseMenuReloadsTheSameLevel) {
   t.Frames(1);
   EXPECT_NE(t.scene().Find("PauseMenu"), nullptr);
   EXPECT_EQ(t.game.time().timeScale, 0);
-  ASSERT_EQ(ClickByName(t.scene(), "Retry"), ClickResult::Clicked);
+  ASSERT_EQ(ClickByName(t.scene(), "PauseRetry"), ClickResult::Clicked);
   EXPECT_EQ(WidgetText(*t.scene().FindIncludingInactive("LoadingText")).value_or(""),
             "Please Wait...");
   t.Frames(2);
   EXPECT_EQ(t.game.time().timeScale, 1);
   EXPECT_NE(t.scene().Find("Level2"), nullptr);
   EXPECT_EQ(t.prefs.GetInt("TruckLevelID"), 2);
+}
+
+// Escape opens the pause menu over the finish and failure screens too, so a script clicking a
+// button by its name must not find one of theirs.
+TEST_F(ParkingScene, PauseMenuButtonsHaveNamesOfTheirOwn) {
+  Open(0);
+  auto buttonsUnder = [&](const char* menu) {
+    std::set<std::string> names;
+    std::function<void(Transform&)> walk = [&](Transform& at) {
+      if (at.gameObject().GetComponent<Button>()) names.insert(at.gameObject().name);
+      for (Transform* child : at.children())
+        walk(*child);
+    };
+    walk(t.scene().FindIncludingInactive(menu)->transform);
+    return names;
+  };
+  std::set<std::string> pause = buttonsUnder("PauseMenu");
+  EXPECT_EQ(pause, (std::set<std::string>{"Resume", "PauseRetry", "Exit"}));
+  for (const char* screen : {"FinishMenu", "FailedMenu"})
+    for (const std::string& name : buttonsUnder(screen))
+      EXPECT_EQ(pause.count(name), 0u) << name << " is on the pause menu and on " << screen;
 }
 
 TEST_F(ParkingScene, PauseWaitsForTheStartFade) {

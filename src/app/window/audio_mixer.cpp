@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_roster.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -65,10 +66,12 @@ float Sample(const AudioClip& clip, double seconds, int channel, bool loop) {
 
 std::vector<Sounding> CollectVoices(const Scene& scene) {
   std::vector<Sounding> out;
-  const AudioListener* listener = ActiveListener(scene);
+  AudioRoster* roster = scene.system<AudioRoster>();
+  if (!roster) return out;  // no source was ever enabled in this scene
+  const AudioListener* listener = roster->listener(scene);
   const float master = listener ? std::max(listener->volume, 0.0f) : 1.0f;
   const bool listenerPaused = listener && listener->pause;
-  for (AudioSource* s : scene.FindObjectsOfType<AudioSource>()) {
+  for (AudioSource* s : roster->sources()) {
     if (!s->isActiveAndEnabled() || !s->isPlaying() || s->mute) continue;
     if (listenerPaused && !s->ignoreListenerPause) continue;
     float left, right;

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_roster.h"
 #include "platform/core/game.h"
 #include "platform/core/game_time.h"
 
@@ -63,11 +64,13 @@ void AudioSource::SetTime(float seconds) {
 }
 
 void AudioSource::OnEnable() {
+  AudioRoster::Of(scene()).Add(*this);
   if (playOnAwake) Play();
 }
 
 void AudioSource::OnDisable() {
   Stop();
+  AudioRoster::Of(scene()).Remove(*this);
 }
 
 bool AudioSource::Halted() {

@@ -205,8 +205,10 @@ void Scene::RunFixedUpdate() {
 }
 
 void Scene::StepSystems(float dt) {
-  for (auto& s : systems_)
-    s->FixedStep(dt);
+  // By index: a step's callbacks may wake a component that makes the scene's first system of
+  // its kind.
+  for (size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->FixedStep(dt);
 }
 
 void Scene::RunUpdate() {

@@ -214,5 +214,83 @@ TEST(CollectVoices, PlacedSourcesFadeWithDistanceAndSitOnTheirSide) {
   }
 }
 
+// The mixer reads the sources the scene keeps as they are enabled and disabled, not a walk of
+// the scene: every way a source comes and goes must reach that list.
+TEST(CollectVoices, SourcesComeAndGoWithTheirObjects) {
+  auto playing = [](AudioSource& a) {
+    a.SetClip(Level(0.5f));
+    a.loop = true;
+    a.Play();
+  };
+  struct Case {
+    const char* name;
+    void (*change)(SoundScene&, void (*)(AudioSource&));
+    size_t voices;
+  } cases[] = {
+      {"unchanged", [](SoundScene&, void (*)(AudioSource&)) {}, 1},
+      {"a source made after the scene went live",
+       [](SoundScene& s, void (*play)(AudioSource&)) {
+         Template horn{"Horn", [](GameObject& o) { o.AddComponent<AudioSource>(); }};
+         GameObject* made = s.t.scene().Instantiate(horn, {}, {});
+         play(*made->GetComponent<AudioSource>());
+       },
+       2},
+      {"its object hidden",
+       [](SoundScene& s, void (*)(AudioSource&)) { s.source->gameObject().SetActive(false); }, 0},
+      {"disabled", [](SoundScene& s, void (*)(AudioSource&)) { s.source->SetEnabled(false); }, 0},
+      {"hidden and shown again, playing on awake",
+       [](SoundScene& s, void (*)(AudioSource&)) {
+         s.source->playOnAwake = true;
+         s.source->gameObject().SetActive(false);
+         s.source->gameObject().SetActive(true);
+       },
+       1},
+      {"its object destroyed",
+       [](SoundScene& s, void (*)(AudioSource&)) { s.t.scene().Destroy(&s.source->gameObject()); },
+       0},
+      {"destroyed, its object hidden before the end of the frame",
+       [](SoundScene& s, void (*)(AudioSource&)) {
+         s.t.scene().Destroy(s.source);
+         s.source->gameObject().SetActive(false);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SoundScene s;
+    playing(*s.source);
+    s.t.Frames(2);
+    c.change(s, playing);
+    s.t.Frames(2);
+    EXPECT_EQ(CollectVoices(s.t.scene()).size(), c.voices) << c.name;
+  }
+}
+
+TEST(CollectVoices, TheListenerFollowsTheCameraThatHasIt) {
+  SoundScene s;
+  s.source->SetClip(Level(0.5f));
+  s.source->loop = true;
+  s.source->Play();
+  s.t.Frames(2);
+  ASSERT_EQ(CollectVoices(s.t.scene()).size(), 1u);
+  EXPECT_NEAR(CollectVoices(s.t.scene())[0].left, 1, 1e-5);
+
+  // Another camera takes over: its listener is the one heard through.
+  s.listener->SetEnabled(false);
+  Template ears{"OtherEars",
+                [](GameObject& o) { o.AddComponent<AudioListener>()->volume = 0.25f; }};
+  auto* other = s.t.scene().Instantiate(ears, {}, {})->GetComponent<AudioListener>();
+  s.t.Frames(1);
+  EXPECT_NEAR(CollectVoices(s.t.scene())[0].left, 0.25f, 1e-5);
+
+  // Back to the first; then none at all, which plays at full volume.
+  other->gameObject().SetActive(false);
+  s.listener->SetEnabled(true);
+  s.listener->volume = 0.5f;
+  EXPECT_NEAR(CollectVoices(s.t.scene())[0].left, 0.5f, 1e-5);
+  s.t.scene().Destroy(&s.listener->gameObject());
+  s.t.Frames(1);
+  EXPECT_NEAR(CollectVoices(s.t.scene())[0].left, 1, 1e-5);
+}
+
 }  // namespace
 }  // namespace hy

@@ -235,8 +235,8 @@ TEST_F(WindowedRun, KeyboardAndMouseSentToTheWindowReachTheGame) {
   ASSERT_GE(rate.x, 0);
   ASSERT_GE(yes.x, 0);
   fs::path urls = dir / "urls.txt", code = dir / "code.txt", script = dir / "late.txt";
-  // Should the game still run at 40 s, this line fails it: only quitting through the menu
-  // ends the run with 0.
+  // Bounds the run: should the game still run at 40 s, this line fails it. Quitting through
+  // the menu ends the run before it, which the game reports as a line that never ran.
   std::ofstream(script) << "40 expect-visible NoSuchPanel\n";
   auto xy = [](Vec2 p) {
     return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
@@ -267,7 +267,12 @@ TEST_F(WindowedRun, KeyboardAndMouseSentToTheWindowReachTheGame) {
             dir, {{"HAULYARD_URL_LOG", urls.string()}, *kNoBus.begin()}, {"SDL_VIDEODRIVER"}, 120);
   ASSERT_EQ(p.code, 0) << p.err << Slurp(dir / "game.err");
   EXPECT_NE(Slurp(urls).find("/store/apps/details?id=com.brindlecast.haulyard"), std::string::npos);
-  EXPECT_EQ(Slurp(code), "0\n") << Slurp(dir / "game.err");
+  EXPECT_EQ(Slurp(code), "1\n") << Slurp(dir / "game.err");
+  EXPECT_NE(Slurp(dir / "game.err")
+                .find("script line 1 (40 expect-visible NoSuchPanel) never "
+                      "ran: the game quit at"),
+            std::string::npos)
+      << Slurp(dir / "game.err");
 }
 
 TEST_F(WindowedRun, TheTrucksEngineReachesTheSoundDevice) {
