@@ -48,15 +48,7 @@ template <class T>
 bool SameBits(const T& a, const T& b) {
   static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0,
                 "plain float aggregates only: padding would compare garbage");
-  // Word by word rather than through memcmp, which the compiler calls out of line.
-  constexpr size_t kWords = sizeof(T) / sizeof(uint32_t);
-  uint32_t x[kWords], y[kWords];
-  std::memcpy(x, &a, sizeof(T));
-  std::memcpy(y, &b, sizeof(T));
-  uint32_t differ = 0;
-  for (size_t i = 0; i < kWords; ++i)
-    differ |= x[i] ^ y[i];
-  return differ == 0;
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // Bounding-box pairs the broadphase keeps at most: with the contact budget, what holds memory
