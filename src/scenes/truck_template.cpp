@@ -77,7 +77,7 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
         body->angularDrag = 0.2f;
 
         // Paint: one material per truck built, so the paint shop's colour stays on this truck.
-        auto paint = looks.paint ? looks.paint : Paint("TruckPaint", spec.color);
+        auto paint = Paint("TruckPaint", spec.color);
         auto cabTrim = Paint("TruckTrim", spec.cabColor);
         auto frame = Paint("Frame", {0.16f, 0.16f, 0.18f, 1});
         auto glass = Paint("Glass", {0.12f, 0.2f, 0.28f, 1});
@@ -212,6 +212,7 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
         colours->CarID = std::to_string(index);
         colours->Colors = ShippedGarage().paint;  // the paint shop's colours
         auto* upgrades = root.AddComponent<UpgradeLoader>();
+        upgrades->carID = index;
         upgrades->enginePower = spec.enginePower;
         upgrades->maxSpeed = spec.maxSpeed;
         upgrades->brakeUpgrade = spec.brakePower;
