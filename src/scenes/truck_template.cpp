@@ -140,12 +140,12 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
           wc->forwardFriction.stiffness = 1.2f;
           wc->sidewaysFriction.stiffness = 1.4f;
           controller->Wheel_Colliders.push_back(wc);
-          if (i >= 2) {  // the driven rear wheels leave the marks
-            auto* marks = wheel->AddComponent<SkidMarks>();
-            marks->CorrespondingCollider = wc;
-            marks->skidMarkPrefab = SkidMarkTemplate();
-            marks->roadFX = RoadDustTemplate();
-          }
+          // Every wheel leaves marks: the steered fronts slide first (at full lock, in flicks
+          // and handbrake turns), while the rears sit just inside their grip.
+          auto* marks = wheel->AddComponent<SkidMarks>();
+          marks->CorrespondingCollider = wc;
+          marks->skidMarkPrefab = SkidMarkTemplate();
+          marks->roadFX = RoadDustTemplate();
           GameObject* model = MakeMeshObject(s, &t, std::string(names[i]) + "Model",
                                              MakeCylinder(r, 0.42f, 18, Axis::X), tyre, {x, 0, z});
           MakeMeshObject(s, &model->transform, "Hub", MakeCylinder(r * 0.55f, 0.44f, 12, Axis::X),
