@@ -19,6 +19,8 @@ struct AdvertsProgram : ::testing::Test {
           ("haulyard_adverts_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
+    // A registered player: PLAY goes straight to the garage, past the registration form.
+    ASSERT_EQ(Run({"prefs", "set", "StartMenu", "int", "3"}), 0) << err.str();
   }
   void TearDown() override {
     std::filesystem::remove_all(dir);
