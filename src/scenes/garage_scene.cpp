@@ -332,6 +332,8 @@ void BuildGarage(Scene& s) {
           if (GameObject* o = shown->get()) o->SetActive(true);
       },
       palette::kButtonQuiet);
+  MakeButton(s, menu->transform, "LoadLevelTrailers", "TRAILERS", {{0.5f, 1}, {0, -464}, {280, 64}},
+             [&g = s.game()] { g.LoadScene("Trailers"); });
   MakeButton(
       s, topBar->transform, "OpenStatistics", "STATS", {{0, 0.5f}, {200, 0}, {160, 64}},
       [st = Ref<GameObject>(stats)] {
