@@ -10,8 +10,7 @@ namespace bench {
 // The game world's broadphase groups: statics never meet statics; wheel rays see solids only.
 enum Group : int { kStatic = 1, kBody = 2, kStaticSensor = 4, kBodySensor = 8, kAll = 15 };
 
-// Gravity, multi-point contacts for a box on the ground plane, and bounding boxes recomputed for
-// awake objects only (statics are added asleep), as in the game's world.
+// Gravity, and multi-point contacts for a box on the ground plane, as in the game's world.
 struct BareWorld {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -22,7 +21,6 @@ struct BareWorld {
   BareWorld() {
     config.setPlaneConvexMultipointIterations();
     world.setGravity(btVector3(0, -9.81f, 0));
-    world.setForceUpdateAllAabbs(false);
   }
 };
 

@@ -307,7 +307,7 @@ bool Overlap(const btCollisionShape& a, const btTransform& pa, const btCollision
 
 // Bare Bullet holding what the level's physics world holds: the game's box margins (thin boxes
 // a thinner one, sensors an almost sharp one), a body of one solid as that solid's shape and the
-// truck's solids as a compound, sensors and statics in the game's groups, statics asleep.
+// truck's solids as a compound, sensors and statics in the game's groups.
 struct Floor : bench::BareWorld {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
@@ -393,7 +393,6 @@ struct Floor : bench::BareWorld {
           o->setWorldTransform(p.pose);
           o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                (sensor ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-          o->setActivationState(ISLAND_SLEEPING);
           o->setUserPointer(this);
           objects.emplace_back(o);
           world.addCollisionObject(o, sensor ? bench::kStaticSensor : bench::kStatic,

@@ -230,7 +230,6 @@ struct RawWorld : bench::BareWorld {
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                          (sensor ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-    o->setActivationState(ISLAND_SLEEPING);
     objects.emplace_back(o);
     world.addCollisionObject(o, sensor ? bench::kStaticSensor : bench::kStatic,
                              bench::kBody | bench::kBodySensor);

@@ -102,8 +102,8 @@ void World::CollectContacts(int substep) {
     const int points = m->getNumContacts();
     counters_.contacts += static_cast<uint64_t>(points);
     if (points == 0) continue;
-    // Two sleepers (or a sleeper and a static) whose contact Bullet did not look at: the pair
-    // stays as it was, which BuildEvents carries over.
+    // Two sleepers, whose contact Bullet did not look at: the pair stays as it was, which
+    // BuildEvents carries over.
     if (AsleepBefore(*m->getBody0()) && AsleepBefore(*m->getBody1())) continue;
     // A manifold of a body's compound holds one part against one other: its points name the
     // same parts, so the colliders are looked up once. Should they differ, each run of points
@@ -124,13 +124,11 @@ void World::CollectContacts(int substep) {
 }
 
 bool World::AsleepBefore(const btCollisionObject& o) {
-  if (o.getUserIndex2() == kKindBody)
-    return static_cast<const BodyRec*>(o.getUserPointer())->asleep;
-  return o.isStaticObject();
+  return o.getUserIndex2() == kKindBody && static_cast<const BodyRec*>(o.getUserPointer())->asleep;
 }
 
 bool World::AsleepBefore(const ColliderRec& r) {
-  return r.owner ? r.owner->asleep : !r.trigger;
+  return r.owner && r.owner->asleep;
 }
 
 bool World::WasTouching(uint64_t key) const {

@@ -300,7 +300,7 @@ class World {
                int substep);
   // Whether two solids (by pair key) touched at the end of the last step.
   bool WasTouching(uint64_t key) const;
-  // Asleep or static as the step began: Bullet did not look at contacts between two such.
+  // A body asleep as the step began: Bullet did not look at contacts between two such.
   static bool AsleepBefore(const btCollisionObject& o);
   static bool AsleepBefore(const ColliderRec& r);
   void WriteBack();

@@ -139,9 +139,6 @@ World::World(Scene& scene) : scene_(&scene), bt_(std::make_unique<Bullet>()) {
   // A box landing flat on the ground plane gets its whole face of contacts at once; with the
   // single point per step Bullet starts from, it lands on one corner and skids sideways.
   bt_->config.setPlaneConvexMultipointIterations();
-  // Only awake objects get new bounding boxes each step; whatever moves a sleeping or static one
-  // updates its box there and then.
-  dynamics_->setForceUpdateAllAabbs(false);
 }
 
 World::~World() {
@@ -505,9 +502,6 @@ void World::Place(ColliderRec& r, BodyRec* owner, bool trigger, const ColliderSh
   } else {
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                          (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-    // Asleep, as Bullet keeps its own static bodies: its bounding box is not recomputed every
-    // step (MoveStatic does it when one moves), and a sleeping body resting on it is left alone.
-    o->setActivationState(ISLAND_SLEEPING);
     o->setWorldTransform(ToBt(ShapePose(r)));
     group = trigger ? kGroupStaticTrigger : kGroupStatic;
     mask = kGroupBody | kGroupBodyTrigger;
