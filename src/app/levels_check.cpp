@@ -27,6 +27,7 @@ LevelRun DriveLevel(int index, int truck, float maxSeconds) {
   Services services;
   GameOptions options;
   options.autopilot = true;
+  options.headless = true;
   Game game(prefs, services, options);
   RegisterScenes(game.scenes());
   LevelRun run;
