@@ -19,10 +19,10 @@ TEST(GarageProgram, FromTheEntryMenuThroughALevelAndBackToTheGarage) {
   std::filesystem::remove_all(dir);
   auto script = dir.string() + ".script";
   std::ofstream(script) << "0.1 click LoadLevelgaraj\n"
-                           "0.5 expect-text VehiclePrice 0 $\n"
+                           "0.5 expect-text VehiclePrice OWNED\n"
                            "0.6 click NextCar\n"
                            "0.7 expect-pref TruckID 1\n"
-                           "0.7 expect-text VehiclePrice 15000 $\n"
+                           "0.7 expect-text VehiclePrice 15,000 $\n"
                            "0.8 click BuyCar\n"
                            "0.9 expect-visible OfferWindow\n"
                            "0.9 expect-pref Truck1 0\n"
@@ -33,6 +33,7 @@ TEST(GarageProgram, FromTheEntryMenuThroughALevelAndBackToTheGarage) {
                            "1.3 click OpenCustomizeMenu\n"
                            "1.4 click SelectRing3\n"
                            "1.5 expect-visible PurchaseWindow\n"
+                           "1.5 expect-text PurchaseQuestion Buy RIM 4 for 800 $?\n"
                            "1.6 click BuyItem\n"
                            "1.7 expect-pref 0Ring3 3\n"
                            "1.7 expect-pref 0RingID 3\n"
