@@ -133,7 +133,7 @@ PartView ViewOf(ItemType kind) {
   switch (kind) {
     case ItemType::Ring:
     case ItemType::Teker:
-      return {{-1.1f, -0.1f, 1.6f}, 95, 6, 7.5f};
+      return {{-1.1f, 0, 1.4f}, 115, 8, 8.5f};
     case ItemType::Sticker:
       return {{-1.2f, 0.9f, -0.8f}, 90, 10, 11};
     case ItemType::Horn:
@@ -141,7 +141,7 @@ PartView ViewOf(ItemType kind) {
     case ItemType::Guard:
       return {{0, 0, 3.4f}, 160, 8, 8.5f};
     case ItemType::Roof:
-      return {{0, 2.6f, 2.0f}, 125, 34, 8.5f};
+      return {{0, 2.4f, 1.8f}, 130, 26, 9};
     case ItemType::Exhaust:
       return {{-1.0f, 1.8f, 0.6f}, 110, 14, 8.5f};
   }

@@ -1,8 +1,14 @@
 #include "scenes/yard_scene.h"
 
+#include "parking/result_screens.h"
+#include "parking/vehicle_horn.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/ui/text.h"
 #include "scenes/driving_kit.h"
+#include "scenes/parking_hud.h"
+#include "vehicle/camera_manager.h"
+#include "vehicle/input_system.h"
 
 namespace hy {
 
@@ -10,7 +16,18 @@ void BuildYard(Scene& scene) {
   BuildOutdoors(scene, {160, 160});
   BuildChaseCamera(scene, {0, 0, 0});
   BuildHornSource(scene);
-  BuildDrivingControls(scene, {"ChaseCamera"});
+  GameObject* controlsObject = BuildDrivingControls(scene, {"ChaseCamera"});
+  // The driving HUD and the pause menu of the parking levels; with no level here, no result
+  // screen ever shows, and Exit goes back to the garage.
+  ParkingControls controls;
+  controls.input = controlsObject->GetComponent<InputSystem>();
+  controls.horn = controlsObject->GetComponent<VehicleHorn>();
+  controls.cameras = controlsObject->GetComponent<CameraManager>();
+  controls.pause = controlsObject->AddComponent<PauseMen>();
+  controls.pause->garageName = "garaj";
+  controls.results = controlsObject->AddComponent<Success>();
+  ParkingHud hud = BuildParkingHud(scene, controls);
+  if (Text* name = hud.levelName.get()) name->text = "PRACTICE YARD";
   // The truck faces +z from the middle of the yard; the obstacles stand well clear of the
   // straight ahead, so a driving test has the first 60 metres to itself.
   BuildTruckSpawner(scene, ShippedTrucks(), {{{0, 0.6f, 0}, 0}});

@@ -3,7 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "garage/t_shop.h"
 #include "garage_fixture.h"
+#include "platform/render/camera.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_query.h"
 #include "scenes/garage_data.h"
 #include "scenes/layout_check.h"
 
@@ -50,6 +55,90 @@ TEST(GarageLayout, EveryPanelAndDialogFitsAtEachScreenSize) {
       all += f + "\n";
     return all;
   }();
+}
+
+// The objects of one item of each shop on the truck shown: a rim on each wheel, the roof item.
+std::vector<GameObject*> ItemObjects(Scene& scene, ItemType kind, int item) {
+  std::vector<GameObject*> out;
+  auto group = [&](GroupDisplay* d) {
+    if (!d) return;
+    if (auto* g = d->Group(item))
+      for (const Ref<GameObject>& o : *g)
+        if (o.get()) out.push_back(o.get());
+  };
+  auto list = [&](std::vector<Ref<GameObject>>& items) {
+    if (static_cast<size_t>(item) < items.size() && items[static_cast<size_t>(item)].get())
+      out.push_back(items[static_cast<size_t>(item)].get());
+  };
+  switch (kind) {
+    case ItemType::Ring:
+      group(scene.FindObjectOfType<T_Rings>());
+      break;
+    case ItemType::Teker:
+      group(scene.FindObjectOfType<T_Teker>());
+      break;
+    case ItemType::Sticker:
+      group(scene.FindObjectOfType<T_Sticker>());
+      break;
+    case ItemType::Horn:
+      if (auto* d = scene.FindObjectOfType<T_Horn>()) list(d->Horns);
+      break;
+    case ItemType::Guard:
+      if (auto* d = scene.FindObjectOfType<T_Guard>()) list(d->Guards);
+      break;
+    case ItemType::Roof:
+      if (auto* d = scene.FindObjectOfType<T_Roof>()) list(d->Roofs);
+      break;
+    case ItemType::Exhaust:
+      if (auto* d = scene.FindObjectOfType<T_Exhaust>()) list(d->Exhausts);
+      break;
+  }
+  return out;
+}
+
+// With a shop's tab open, the camera shows the part it changes: the nearest of the item's
+// objects lands on screen, clear of every panel drawn over the garage, at each screen shape.
+TEST(GarageLayout, EachShopsPartIsInViewAndClearOfThePanels) {
+  GarageRun g;
+  g.Open();
+  g.OpenCustomize();
+  struct Case {
+    const char* tab;
+    ItemType kind;
+    int item;
+  } cases[] = {{"ShowRims", ItemType::Ring, 1},        {"ShowWheels", ItemType::Teker, 1},
+               {"ShowStickers", ItemType::Sticker, 1}, {"ShowHorns", ItemType::Horn, 1},
+               {"ShowGuards", ItemType::Guard, 1},     {"ShowRoofs", ItemType::Roof, 1},
+               {"ShowExhausts", ItemType::Exhaust, 1}};
+  for (const Case& c : cases) {
+    g.Click(c.tab);
+    g.t.Seconds(2);
+    Camera* camera = g.scene().Find("Camera-4-Orbit")->GetComponent<Camera>();
+    std::vector<GameObject*> parts = ItemObjects(g.scene(), c.kind, c.item);
+    ASSERT_FALSE(parts.empty()) << c.tab;
+    for (Vec2 screen : kScreens) {
+      camera->SetAspect(screen.x / screen.y);
+      GameObject* nearest = parts[0];
+      for (GameObject* p : parts)
+        if ((p->transform.position() - camera->transform().position()).magnitude() <
+            (nearest->transform.position() - camera->transform().position()).magnitude())
+          nearest = p;
+      Vec3 at = camera->WorldToScreenPoint(nearest->transform.position(), screen);
+      std::string where = std::string(c.tab) + " at " + std::to_string(int(screen.x)) + "x" +
+                          std::to_string(int(screen.y)) + ": " + nearest->name + " at (" +
+                          std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) + ")";
+      EXPECT_GT(at.z, 0) << where;
+      EXPECT_TRUE(at.x > 0 && at.x < screen.x && at.y > 0 && at.y < screen.y) << where;
+      for (GameObject* o : VisibleUi(g.scene())) {
+        const Image* image = o->GetComponent<Image>();
+        if (!image || image->color.a < 0.5f) continue;
+        Rect r = ScreenRect(*o, screen);
+        if (r.width >= screen.x && r.height >= screen.y) continue;  // a backdrop, none here
+        EXPECT_FALSE(r.Contains({at.x, at.y})) << where << " under " << o->name;
+      }
+    }
+    camera->ResetAspect();
+  }
 }
 
 }  // namespace
