@@ -15,6 +15,8 @@
 #include "garage/upgrade_system.h"
 #include "garage/vehicle_select.h"
 #include "menus/entry_menu.h"
+#include "monetisation/review_prompts.h"
+#include "monetisation/video_reward.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/synth.h"
 #include "platform/core/game.h"
@@ -33,9 +35,11 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "scenes/ad_kit.h"
 #include "scenes/driving_kit.h"
 #include "scenes/garage_data.h"
 #include "scenes/level_data.h"
+#include "scenes/menu_panels.h"
 #include "scenes/truck_template.h"
 #include "scenes/ui_kit.h"
 #include "scenes/world_kit.h"
@@ -212,7 +216,8 @@ void BuildGarage(Scene& s) {
   framing->point = point;
   framing->focus = focus;
   // A second camera behind the room for the menu backdrop; the scenes named "Garage" do without.
-  GameObject* menuCam = s.CreateObject("MenuCamera");
+  GameObject* cameraParent = s.CreateObject("CameraParent");
+  GameObject* menuCam = s.CreateObject("MenuCamera", &cameraParent->transform);
   menuCam->transform.localPosition = {0, 6, -20};
   menuCam->transform.LookAt({0, 1, 0});
   menuCam->AddComponent<Camera>()->depth = -1;
@@ -234,7 +239,10 @@ void BuildGarage(Scene& s) {
 
   // --- The interface. ---
   GameObject* canvas = MakeCanvas(s, "Canvas");
-  Transform& root = canvas->transform;
+  Transform& root = MakeSafeRoot(s, canvas);
+  MakeAdverts(s);
+  // The store's review prompt, from the third visit to the garage on.
+  s.CreateObject("ReviewPrompt")->AddComponent<RManager>();
   // Dragging on the open floor turns the camera; the panels above it take their own presses.
   GameObject* dragArea = s.CreateObject("DragArea", &root);
   dragArea->AddComponent<RectTransform>()->Stretch();
@@ -257,11 +265,20 @@ void BuildGarage(Scene& s) {
   stripes->GetComponent<Image>()->sprite = "hazard_stripes";
   stripes->AddComponent<Parallax>()->speed = 0.25f;
   const Slot barInside = Inset(20, 13, 20, 13);
-  const std::vector<Slot> barLeft = PackLeft(barInside, {160, 160}, 16);
-  const std::vector<Slot> barRight = PackRight(barInside, {280, 170}, 16);
+  // From the left HOME and STATS, from the right the wallet, + COINS and the advert switch;
+  // the profile chip takes what is left between them.
+  const std::vector<float> leftWidths{130, 130}, rightWidths{230, 150, 150};
+  const float barGap = 12;
+  const std::vector<Slot> barLeft = PackLeft(barInside, leftWidths, barGap);
+  const std::vector<Slot> barRight = PackRight(barInside, rightWidths, barGap);
+  Slot barMiddle = barInside;
+  for (float w : leftWidths)
+    barMiddle = RightOfLeft(barMiddle, w, barGap);
+  for (float w : rightWidths)
+    barMiddle = LeftOfRight(barMiddle, w, barGap);
   GameObject* walletPanel =
       PanelIn(s, topBar->transform, "WalletPanel", barRight[0], palette::kPanel);
-  Text* coins = LabelIn(s, walletPanel->transform, "CoinsText", "", Inset(10, 4, 14, 4), 34,
+  Text* coins = LabelIn(s, walletPanel->transform, "CoinsText", "", Inset(10, 4, 14, 4), 30,
                         TextAnchor::MiddleRight, palette::kCoin);
   GameObject* walletObject = s.CreateObject("Wallet");
   auto* walletSound = walletObject->AddComponent<AudioSource>();
@@ -281,6 +298,7 @@ void BuildGarage(Scene& s) {
 
   ButtonIn(s, topBar->transform, "hoems", "HOME", barLeft[0],
            ButtonAction(select, [](VehicleSelect& v) { v.hoems(); }), palette::kButtonQuiet);
+  Arrange(&MakeRemoveAdsButton(s, topBar->transform, {})->gameObject(), barRight[2]);
   ButtonIn(s, topBar->transform, "buyFromShop", "+ COINS", barRight[1],
            ButtonAction(select, [](VehicleSelect& v) { v.buyFromShop(); }));
 
@@ -681,6 +699,21 @@ void BuildGarage(Scene& s) {
              tintButtons[i].colour);
   ButtonIn(s, paint->transform, "ClosePaint", "DONE", RightStrip(tintRow, 150),
            Toggle(menu, paint));
+  // A colour for a rewarded video, painted free on the chosen truck once the video has run to
+  // its end; just above the paint panel, at its right end.
+  const int adColour = static_cast<int>(garage.paint.size()) - 1;
+  if (adColour >= 0) {
+    GameObject* adOffer = PanelIn(s, paint->transform, "AdColourOffer",
+                                  Box({1, 1}, {-260, 38}, {520, 56}), palette::kPanel);
+    PanelIn(s, adOffer->transform, "AdColourSwatch", LeftStrip(Inset(8), 60),
+            garage.paint[static_cast<size_t>(adColour)]);
+    auto* reward = adOffer->AddComponent<VideoReward>();
+    reward->onReward.AddListener(
+        ButtonAction(picker, [adColour](ColorPicker& p) { p.SetColorads(adColour); }));
+    ButtonIn(s, adOffer->transform, "WatchColorVideo", "WATCH A VIDEO: THIS PAINT FREE",
+             RightOfLeft(Inset(6), 68, 8), ButtonAction(reward, [](VideoReward& r) { r.Watch(); }),
+             palette::kButton, 22);
+  }
   paint->SetActive(false);
 
   // Upgrades: a row per track (name, level, price of the next, +1), DONE in a column of its own
@@ -847,6 +880,9 @@ void BuildGarage(Scene& s) {
   select->Shop = offerVeil;
   upgradeSystem->Shop = offerVeil;
   menu->SetActive(false);
+  BuildGarageProfile(s, topBar->transform, overlays->transform);
+  if (Transform* chip = topBar->transform.Find("OpenProfile"))
+    Arrange(&chip->gameObject(), barMiddle);
 }
 
 void BuildCoinShop(Scene& s) {
@@ -900,6 +936,13 @@ void BuildCoinShop(Scene& s) {
   menu->Loading = loading;
   MakeButton(s, root, "LoadLevelgaraj", "BACK TO THE GARAGE", {{0.5f, 0}, {0, 40}, {420, 90}},
              ButtonAction(menu, [](MainMenu& m) { m.LoadLevel("garaj"); }), palette::kButtonQuiet);
+  GameObject* extras = BuildExtrasPanel(s, overlays->transform);
+  MakeButton(
+      s, root, "OpenExtras", "EXTRAS", {{0, 1}, {24, -24}, {220, 70}},
+      [e = Ref<GameObject>(extras)] {
+        if (GameObject* o = e.get()) o->SetActive(true);
+      },
+      palette::kButtonQuiet);
 }
 
 }  // namespace hy

@@ -6,7 +6,9 @@
 #include "platform/core/scene.h"
 #include "platform/ui/text.h"
 #include "scenes/driving_kit.h"
+#include "scenes/menu_panels.h"
 #include "scenes/parking_hud.h"
+#include "scenes/ui_kit.h"
 #include "vehicle/camera_manager.h"
 #include "vehicle/input_system.h"
 
@@ -28,9 +30,19 @@ void BuildYard(Scene& scene) {
   controls.results = controlsObject->AddComponent<Success>();
   ParkingHud hud = BuildParkingHud(scene, controls);
   if (Text* name = hud.levelName.get()) name->text = "PRACTICE YARD";
+  // There is no level here to finish or fail: the HUD's result screens go, so nothing (the
+  // run's level watch included) takes the yard for a parking level.
+  for (Ref<GameObject>* screen : {&hud.finishMenu, &hud.failedMenu})
+    if (GameObject* o = screen->get()) {
+      o->SetActive(false);
+      o->name = "Unused" + o->name;
+      scene.Destroy(o);
+    }
   // The truck faces +z from the middle of the yard; the obstacles stand well clear of the
   // straight ahead, so a driving test has the first 60 metres to itself.
   BuildTruckSpawner(scene, ShippedTrucks(), {{{0, 0.6f, 0}, 0}});
+  GameObject* phone = MakeCanvas(scene, "PhoneCanvas", 5);
+  BuildPhoneMenu(scene, phone->transform, phone->transform);
   int n = 0;
   for (float x : {-12.0f, 12.0f})
     for (float z : {10.0f, 25.0f, 40.0f})
