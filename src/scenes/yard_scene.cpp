@@ -30,6 +30,9 @@ void BuildYard(Scene& scene) {
   controls.results = controlsObject->AddComponent<Success>();
   ParkingHud hud = BuildParkingHud(scene, controls);
   if (Text* name = hud.levelName.get()) name->text = "PRACTICE YARD";
+  // Practice starts at once: no "GET READY" screen over the yard.
+  controls.pause->startFade = Ref<GameObject>();
+  controls.pause->fadeTime = 0;
   // There is no level here to finish or fail: the HUD's result screens go, so nothing (the
   // run's level watch included) takes the yard for a parking level.
   for (Ref<GameObject>* screen : {&hud.finishMenu, &hud.failedMenu})
