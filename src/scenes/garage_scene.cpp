@@ -402,7 +402,7 @@ void BuildGarage(Scene& s) {
   const Slot menuInside = Inset(20);
   LabelIn(s, menu->transform, "GarageMenuTitle", "YOUR TRUCK", TopStrip(menuInside, 40), 30,
           TextAnchor::MiddleCenter, palette::kCoin);
-  std::vector<Slot> menuRows = Column(BelowTop(menuInside, 40, 14), 6, 12);
+  std::vector<Slot> menuRows = Column(BelowTop(menuInside, 40, 14), 7, 10);
   ButtonIn(s, menu->transform, "OpenLevelSelect", "DRIVE", menuRows[0], Toggle(levelPanel, menu));
   ButtonIn(s, menu->transform, "OpenCustomizeMenu", "ACCESSORIES", menuRows[1],
            ButtonAction(select, [](VehicleSelect& v) { v.OpenCustomizeMenu(); }),
@@ -428,6 +428,9 @@ void BuildGarage(Scene& s) {
           if (GameObject* o = shown->get()) o->SetActive(true);
       },
       palette::kButtonQuiet);
+  ButtonIn(
+      s, menu->transform, "LoadLevelTrailers", "TRAILERS", menuRows[6],
+      [&g = s.game()] { g.LoadScene("Trailers"); }, palette::kButtonQuiet);
   ButtonIn(
       s, topBar->transform, "OpenStatistics", "STATS", barLeft[1],
       [st = Ref<GameObject>(statsVeil)] {
