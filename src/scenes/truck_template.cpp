@@ -116,10 +116,9 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
                            frame, {-w * 0.25f, frameTop + cabHeight * 0.45f, len / 2 - 0.7f});
 
         // Markers at both ends, for the bay's front and back sensors, and the coupling point.
-        AddBox(s, t, truck_parts::kFrontMarker, {0, 0.6f, len / 2 - 0.3f}, {w * 0.6f, 0.6f, 0.5f},
-               true, "Front");
-        AddBox(s, t, truck_parts::kBackMarker, {0, 0.6f, -len / 2 + 0.3f}, {w * 0.6f, 0.6f, 0.5f},
-               true, "Back");
+        const Vec3 marker{truck_parts::kEndMarkerSize, 0.6f, truck_parts::kEndMarkerSize};
+        AddBox(s, t, truck_parts::kFrontMarker, {0, 0.6f, len / 2 - 0.3f}, marker, true, "Front");
+        AddBox(s, t, truck_parts::kBackMarker, {0, 0.6f, -len / 2 + 0.3f}, marker, true, "Back");
         AddBox(s, t, truck_parts::kJoint, {0, 0.5f, rearAxle}, {0.8f, 0.4f, 0.8f}, true, "joint");
 
         // Wheels: a spring that carries a quarter of the truck at a tenth of a metre's compression,
