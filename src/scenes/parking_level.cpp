@@ -155,7 +155,7 @@ GameObject* BuildParkingLevel(Scene& s, const LevelSpec& level, int index, const
   number->transform.localRotation = Quat::LookRotation({0, -1, 0}, {0, 0, 1});
   auto* numberText = number->AddComponent<TextMesh>();
   numberText->text = "P" + std::to_string(index + 1);
-  numberText->characterSize = 0.7f;
+  numberText->characterSize = 1.1f;
   numberText->color = {0.98f, 0.82f, 0.15f, 1};
 
   for (int i = 0; i < 4; ++i) {
@@ -186,9 +186,9 @@ GameObject* BuildParkingLevel(Scene& s, const LevelSpec& level, int index, const
     sensor->bilgi =
         Sign(s, b, std::string(e.name) + "Sign", {bay.width / 2 + 0.9f, 0, side * bay.length / 2},
              "LINE UP", {1, 0.85f, 0.2f, 1});
-    sensor->finish = Sign(s, gate->transform, std::string(e.name) + "Flag",
-                          {-bay.width / 2 - 0.9f, 0, side * bay.length / 2}, "PARKED",
-                          {0.3f, 0.9f, 0.4f, 1});
+    sensor->finish =
+        Sign(s, gate->transform, std::string(e.name) + "Flag",
+             {-bay.width / 2 - 0.9f, 0, side * bay.length / 2}, "PARKED", {0.3f, 0.9f, 0.4f, 1});
   }
 
   // What can be hit.

@@ -18,14 +18,14 @@ namespace hy {
 
 namespace {
 
-constexpr float kTruckRoom = 6;   // metres round a point the truck's centre passes
-constexpr float kClearance = 3;   // open asphalt beyond that
-constexpr float kRowDepth = 12;   // a row of parked bays along each wall
-constexpr float kBayWidth = 4;    // of the parked rows' bays
-constexpr float kBayDepth = 11;   // their painted length
-constexpr float kLine = 0.15f;    // painted line width
-constexpr float kKerb = 0.3f;     // kerb width, inside the wall
-constexpr float kWall = 0.4f;     // wall thickness
+constexpr float kTruckRoom = 6;  // metres round a point the truck's centre passes
+constexpr float kClearance = 3;  // open asphalt beyond that
+constexpr float kRowDepth = 12;  // a row of parked bays along each wall
+constexpr float kBayWidth = 4;   // of the parked rows' bays
+constexpr float kBayDepth = 11;  // their painted length
+constexpr float kLine = 0.15f;   // painted line width
+constexpr float kKerb = 0.3f;    // kerb width, inside the wall
+constexpr float kWall = 0.4f;    // wall thickness
 constexpr float kWallHeight = 2.6f;
 
 // The same pseudo-random draw for the same level and slot on every run.
@@ -136,8 +136,8 @@ void Boundary(MeshBatch& b, const Looks& l, Vec2 from, Vec2 to, Vec2 out, bool f
         1.5f);
   Vec3 wallAt = mid + o * (kKerb + kWall / 2);
   if (!fence) {
-    b.Add(l.brick, *MakeBox({kWall, kWallHeight, run}), wallAt + Vec3{0, kWallHeight / 2, 0},
-          turn, 2);
+    b.Add(l.brick, *MakeBox({kWall, kWallHeight, run}), wallAt + Vec3{0, kWallHeight / 2, 0}, turn,
+          2);
     b.Add(l.concrete, *MakeBox({kWall + 0.1f, 0.12f, run}),
           wallAt + Vec3{0, kWallHeight + 0.06f, 0}, turn, 1.5f);
     return;
@@ -180,11 +180,12 @@ void BuildParkingLot(Scene& s, Transform& parent, const LevelSpec& level, int in
   const Vec3 centre{(lot.min.x + lot.max.x) / 2, 0, (lot.min.y + lot.max.y) / 2};
   Looks l;
   MeshBatch ground, things;
+  things.cellSize = 24;
   GameObject* root = s.CreateObject("Lot", &parent);
 
   // The asphalt, a little above the grass.
-  ground.Add(l.asphalt, *MakePlane(size.x + 2 * kKerb, size.y + 2 * kKerb), centre + Vec3{0, 0.004f, 0},
-             Quat::identity(), 4);
+  ground.Add(l.asphalt, *MakePlane(size.x + 2 * kKerb, size.y + 2 * kKerb),
+             centre + Vec3{0, 0.004f, 0}, Quat::identity(), 4);
 
   // Walls on three sides and a fence at the near (low z) side, with the colliders that hold the
   // truck in: one static box a side, kerb and wall together.

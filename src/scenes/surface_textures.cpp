@@ -75,8 +75,9 @@ std::shared_ptr<Texture> Brick() {
         }
         float tone = Hash(col, row, 6) * 0.16f - 0.08f;
         float grit = Hash(x, y, 7) * 0.08f;
-        tex->SetPixel(x, y, {0.56f + tone + grit, 0.27f + tone * 0.6f + grit * 0.6f,
-                             0.2f + tone * 0.4f + grit * 0.5f, 1});
+        tex->SetPixel(x, y,
+                      {0.56f + tone + grit, 0.27f + tone * 0.6f + grit * 0.6f,
+                       0.2f + tone * 0.4f + grit * 0.5f, 1});
       }
     return tex;
   }();
@@ -90,7 +91,7 @@ std::shared_ptr<Texture> Concrete() {
       for (int x = 0; x < kSize; ++x) {
         float v = 0.72f + Smooth(x, y, 32, 8) * 0.08f + Hash(x, y, 9) * 0.05f;
         if (Hash(x, y, 10) > 0.992f) v -= 0.2f;  // a pore
-        if (y % 128 == 0) v -= 0.08f;             // where the forms met
+        if (y % 128 == 0) v -= 0.08f;            // where the forms met
         tex->SetPixel(x, y, Grey(v));
       }
     return tex;
@@ -105,8 +106,9 @@ std::shared_ptr<Texture> Grass() {
       for (int x = 0; x < kSize; ++x) {
         float band = Smooth(x, y, 64, 11) * 0.1f;
         float blade = Hash(x, y, 12) * 0.12f;
-        tex->SetPixel(x, y, {0.28f + band * 0.6f + blade * 0.5f, 0.46f + band + blade,
-                             0.2f + blade * 0.4f, 1});
+        tex->SetPixel(
+            x, y,
+            {0.28f + band * 0.6f + blade * 0.5f, 0.46f + band + blade, 0.2f + blade * 0.4f, 1});
       }
     return tex;
   }();

@@ -1,4 +1,6 @@
 #include "scenes/world_kit.h"
+#include <algorithm>
+#include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -40,20 +42,33 @@ std::shared_ptr<Material> Textured(const std::string& name, std::shared_ptr<Text
 
 void MeshBatch::Add(const std::shared_ptr<Material>& material, const Mesh& part, Vec3 position,
                     Quat rotation, float uvTile) {
-  std::shared_ptr<Mesh>* into = nullptr;
-  for (auto& [m, mesh] : parts_)
-    if (m == material) into = &mesh;
+  int cx = cellSize > 0 ? static_cast<int>(std::floor(position.x / cellSize)) : 0;
+  int cz = cellSize > 0 ? static_cast<int>(std::floor(position.z / cellSize)) : 0;
+  Part* into = nullptr;
+  for (Part& p : parts_)
+    if (p.material == material && p.cellX == cx && p.cellZ == cz) into = &p;
   if (!into) {
-    parts_.push_back({material, std::make_shared<Mesh>()});
-    into = &parts_.back().second;
+    parts_.push_back({material, cx, cz, std::make_shared<Mesh>()});
+    into = &parts_.back();
   }
-  AppendMesh(**into, part, position, rotation, uvTile);
+  AppendMesh(*into->mesh, part, position, rotation, uvTile);
 }
 
 void MeshBatch::Build(Scene& scene, Transform* parent, const std::string& name, bool castShadows) {
-  for (auto& [material, mesh] : parts_) {
+  for (Part& part : parts_) {
+    const auto& material = part.material;
+    const auto& mesh = part.mesh;
     mesh->name = name + material->name;
-    GameObject* o = MakeMeshObject(scene, parent, name + material->name, mesh, material);
+    // The object stands at the middle of what it holds, so the renderer can tell how near it is.
+    Vec3 lo = mesh->positions.empty() ? Vec3{} : mesh->positions.front(), hi = lo;
+    for (Vec3 p : mesh->positions) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    Vec3 mid = (lo + hi) * 0.5f;
+    for (Vec3& p : mesh->positions)
+      p = p - mid;
+    GameObject* o = MakeMeshObject(scene, parent, name + material->name, mesh, material, mid);
     o->GetComponent<MeshRenderer>()->castShadows = castShadows;
   }
   parts_.clear();

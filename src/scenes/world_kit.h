@@ -38,10 +38,19 @@ class MeshBatch {
            Quat rotation = Quat::identity(), float uvTile = 0);
   // One mesh object per material under `parent`, named `name` + the material's name.
   void Build(Scene& scene, Transform* parent, const std::string& name, bool castShadows = true);
-  size_t materialCount() const { return parts_.size(); }
+  size_t meshCount() const { return parts_.size(); }
+
+  // Above 0: pieces are merged per material and per square of this many metres, so the
+  // renderer can draw what is near before what it hides.
+  float cellSize = 0;
 
  private:
-  std::vector<std::pair<std::shared_ptr<Material>, std::shared_ptr<Mesh>>> parts_;
+  struct Part {
+    std::shared_ptr<Material> material;
+    int cellX = 0, cellZ = 0;
+    std::shared_ptr<Mesh> mesh;
+  };
+  std::vector<Part> parts_;
 };
 
 }  // namespace hy

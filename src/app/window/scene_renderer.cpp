@@ -395,7 +395,7 @@ QualityProfile ProfileFor(int level) {
     case 1:
       return {true, false, 1024, false, 8};
     default:
-      return {true, true, 2048, true, kMaxLamps};
+      return {true, true, 2048, true, kMaxLamps, 4};
   }
 }
 
@@ -521,6 +521,7 @@ void SceneRenderer::Draw(const RenderList& list, int qualityLevel, int width, in
   if (width <= 0 || height <= 0) return;
   QualityProfile q = ProfileFor(qualityLevel);
   specular_ = q.specular;
+  cache_.SetFiltering(q.anisotropy > 1, q.anisotropy);
   if (!list.hasCamera) {
     // No camera: nothing of the world to show; the interface covers the screen.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -740,8 +741,18 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
   lit_.SetVec4Array("uLampDir[0]", lampCount, dir);
   lit_.SetVec4Array("uLampCone[0]", lampCount, cone);
 
+  // Nearest first: a software renderer shades a covered pixel only once when what covers it is
+  // drawn before it, and a lot full of parked trucks covers much of its own asphalt.
+  order_.clear();
+  for (const DrawItem& item : items)
+    order_.push_back(&item);
+  if (&items == &list.opaque)
+    std::stable_sort(order_.begin(), order_.end(), [](const DrawItem* a, const DrawItem* b) {
+      return a->viewDepth < b->viewDepth;
+    });
   float normal[9];
-  for (const DrawItem& item : items) {
+  for (const DrawItem* drawn : order_) {
+    const DrawItem& item = *drawn;
     const GpuMesh& g = cache_.Mesh(item.mesh);
     if (!g.indexCount) continue;
     const Material& m = *item.material;

@@ -30,7 +30,8 @@ void AppendMesh(Mesh& into, const Mesh& part, Vec3 position, Quat rotation, floa
     into.AddVertex(p, n, uv);
   }
   for (size_t i = 0; i + 2 < part.indices.size(); i += 3)
-    into.AddTriangle(part.indices[i] + base, part.indices[i + 1] + base, part.indices[i + 2] + base);
+    into.AddTriangle(part.indices[i] + base, part.indices[i + 1] + base,
+                     part.indices[i + 2] + base);
 }
 
 }  // namespace hy
