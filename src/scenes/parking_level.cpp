@@ -52,7 +52,7 @@ BaySensors LayOutBay(const TruckSpec& truck, float bayWidth) {
   // the slack, so a truck standing askew has an end over a side line and fails; lengthways up
   // to the end line, and well inward, where the area volumes already keep the other end in.
   const float marker = kEndMarkerHalf;
-  const float outer = L / 2 - 0.3f + slackZ - 2 * marker;
+  const float outer = L / 2 - 0.3f + slackZ - marker;
   const float inner = L / 2 - 0.3f - slackZ - 0.5f;
   b.front = {0, 1.0f, (outer + inner) / 2};
   b.back = {0, 1.0f, -(outer + inner) / 2};
