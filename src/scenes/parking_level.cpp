@@ -195,7 +195,10 @@ GameObject* BuildParkingLevel(Scene& s, const LevelSpec& level, int index, const
   int n = 0;
   for (const LevelProp& p : level.props) {
     std::string name = p.kind + std::to_string(n++);
-    if (p.kind == "car") {
+    if (p.kind == "truck" || p.kind == "trailer") {
+      BuildParkedTruck(s, &r, name, p.pose, p.color, p.kind == "trailer")
+          ->AddComponent<CollisionItem>();
+    } else if (p.kind == "car") {
       GameObject* car = BuildParkedCar(s, p.pose.position(), p.pose.heading, p.color, name, &r);
       auto* item = car->AddComponent<CollisionItemCar>();
       for (Light* l : car->GetComponentsInChildren<Light>(true))

@@ -158,7 +158,31 @@ void Boundary(MeshBatch& b, const Looks& l, Vec2 from, Vec2 to, Vec2 out, bool f
           0.5f);
 }
 
+// The collider of a parked truck or trailer, in its own space.
+Vec3 ParkedSize(bool trailerOnly) {
+  return {2.6f, 3.8f, trailerOnly ? 10.0f : 9.0f};
+}
+
 }  // namespace
+
+GameObject* BuildParkedTruck(Scene& s, Transform* parent, const std::string& name,
+                             const GroundPose& pose, Color paint, bool trailerOnly) {
+  GameObject* o = s.CreateObject(name, parent);
+  o->transform.localPosition = pose.position();
+  o->transform.localRotation = Quat::Euler(0, pose.heading, 0);
+  auto* box = o->AddComponent<BoxCollider>();
+  box->size = ParkedSize(trailerOnly);
+  box->center = {0, box->size.y / 2, 0};
+  Looks l;
+  MeshBatch batch;
+  Placer place{batch, {}, Quat::identity()};
+  if (trailerOnly)
+    ParkedTrailer(place, l);
+  else
+    ParkedTruck(place, l, Paint("ParkedCab", paint), true);
+  batch.Build(s, &o->transform, name);
+  return o;
+}
 
 LotBounds LotAround(const LevelSpec& level) {
   LotBounds b{{level.bay.xz.x, level.bay.xz.y}, {level.bay.xz.x, level.bay.xz.y}};
@@ -258,8 +282,8 @@ void BuildParkingLot(Scene& s, Transform& parent, const LevelSpec& level, int in
       body->transform.localPosition = {at.x, 0, at.y};
       body->transform.localRotation = turn;
       auto* box = body->AddComponent<BoxCollider>();
-      box->size = {2.6f, 3.8f, length};
-      box->center = {0, 1.9f, 0};
+      box->size = ParkedSize(length > 9.5f);
+      box->center = {0, box->size.y / 2, 0};
       body->AddComponent<CollisionItem>();
     }
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/math.h"
 #include "scenes/level_data.h"
 
@@ -23,5 +25,11 @@ LotBounds LotAround(const LevelSpec& level);
 // offices behind the walls, and trees on the grass. Drawn as a few merged meshes; the same
 // level always looks the same.
 void BuildParkingLot(Scene& scene, Transform& parent, const LevelSpec& level, int index);
+
+// A parked truck (cab `paint`, a box body) or a trailer as a level's obstacle, nose toward the
+// pose's heading: one static box a player can hit, and its look merged into a few meshes.
+class GameObject;
+GameObject* BuildParkedTruck(Scene& scene, Transform* parent, const std::string& name,
+                             const GroundPose& pose, Color paint, bool trailerOnly);
 
 }  // namespace hy
