@@ -6,6 +6,7 @@
 
 #include "effects/decorative_motion.h"
 #include "effects/orbit_camera.h"
+#include "garage/level_pages.h"
 #include "garage/level_select.h"
 #include "garage/paint_shop.h"
 #include "garage/statistics.h"
@@ -583,14 +584,25 @@ void BuildGarage(Scene& s) {
   levelSelect->currentMenu = menu;
   levelSelect->nextMenu = levelPanel;
   MakeLabel(s, levelPanel->transform, "LevelSelectTitle", "CHOOSE A LEVEL",
-            {{0.5f, 1}, {0, -16}, {800, 44}}, 34, TextAnchor::MiddleCenter, palette::kCoin);
-  const int perRow = 6;
+            {{0.5f, 1}, {0, -16}, {700, 44}}, 34, TextAnchor::MiddleCenter, palette::kCoin);
+  // Twelve levels a page, as many pages as the shipped levels need.
+  const int perRow = 6, perPage = 12;
+  auto* pages = levelPanel->AddComponent<LevelPages>();
+  pages->levelsPerPage = perPage;
   for (size_t i = 0; i < levels.size(); ++i) {
     std::string n = std::to_string(i);
-    float x = -450 + 180.0f * static_cast<float>(i % perRow);
-    float y = 110 - 190.0f * static_cast<float>(i / perRow);
+    const size_t onPage = i % perPage;
+    if (onPage == 0) {
+      GameObject* page =
+          s.CreateObject("LevelPage" + std::to_string(i / perPage), &levelPanel->transform);
+      page->AddComponent<RectTransform>()->Stretch();
+      pages->pages.push_back(page);
+    }
+    Transform& page = pages->pages.back()->transform;
+    float x = -450 + 180.0f * static_cast<float>(onPage % perRow);
+    float y = 110 - 190.0f * static_cast<float>(onPage / perRow);
     int id = static_cast<int>(i);
-    Button* b = MakeButton(s, levelPanel->transform, "SelectLevel" + n, std::to_string(i + 1),
+    Button* b = MakeButton(s, page, "SelectLevel" + n, std::to_string(i + 1),
                            {{0.5f, 0.5f}, {x, y}, {160, 170}},
                            ButtonAction(levelSelect, [id](LevelSelect& l) { l.SelectLevel(id); }),
                            palette::kButtonQuiet);
@@ -621,6 +633,17 @@ void BuildGarage(Scene& s) {
              ButtonAction(loader, [](MainMenu& m) { m.LoadLevel("Parking"); }));
   MakeButton(s, levelPanel->transform, "CloseLevelSelect", "BACK",
              {{0.5f, 0}, {-140, 20}, {260, 80}}, Toggle(menu, levelPanel), palette::kButtonQuiet);
+  pages->previous =
+      &MakeButton(s, levelPanel->transform, "LevelPagePrev", "<",
+                  {{0.5f, 0}, {-400, 20}, {100, 80}},
+                  ButtonAction(pages, [](LevelPages& p) { p.Previous(); }), palette::kButtonQuiet)
+           ->gameObject();
+  pages->next =
+      &MakeButton(s, levelPanel->transform, "LevelPageNext", ">", {{0.5f, 0}, {400, 20}, {100, 80}},
+                  ButtonAction(pages, [](LevelPages& p) { p.Next(); }), palette::kButtonQuiet)
+           ->gameObject();
+  pages->pageLabel = MakeLabel(s, levelPanel->transform, "LevelPageText", "",
+                               {{1, 1}, {-24, -16}, {140, 44}}, 28, TextAnchor::MiddleRight);
   levelPanel->SetActive(false);
 
   // Statistics.
