@@ -17,6 +17,7 @@
 #include "scenes/accessory_kit.h"
 #include "scenes/garage_data.h"
 #include "scenes/world_kit.h"
+#include "vehicle/proximity_alarm.h"
 #include "vehicle/vehicle_audio.h"
 #include "vehicle/vehicle_controller.h"
 
@@ -199,6 +200,18 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
         beeper->loop = true;
         beeper->playOnAwake = false;
         audio->vehicleBackingUp = beeper;
+        // Parking sensors in both bumpers, with a pip of their own.
+        auto* sensors = root.AddComponent<ProximityAlarm>();
+        sensors->halfLength = len / 2;
+        sensors->halfWidth = w / 2;
+        sensors->rayHeight = 0.1f;  // about 0.6 m up: cones and barriers, not kerbs
+        GameObject* sensorObject = s.CreateObject("SensorBeeper", &t);
+        auto* pip = sensorObject->AddComponent<AudioSource>();
+        pip->playOnAwake = false;
+        pip->spatialBlend = 0;
+        pip->volume = 0.7f;
+        sensors->beeper = pip;
+        sensors->beep = synth::SensorBeep();
         GameObject* crashObject = s.CreateObject("CrashSound", &t);
         auto* crash = crashObject->AddComponent<AudioSource>();
         crash->SetClip(synth::CrashThump());
