@@ -1,10 +1,13 @@
 #include "garage/paint_shop.h"
 
+#include "garage/vehicle_select.h"
+#include "parking/level_setup.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/material.h"
 #include "platform/ui/text.h"
+#include "state/counters.h"
 #include "state/money_format.h"
 #include "state/store_keys.h"
 #include "state/t_money.h"
@@ -53,12 +56,20 @@ void ColorPicker::Paint(std::initializer_list<Material*> materials, int entry) {
     if (m) m->color = Colors[static_cast<size_t>(entry)];
 }
 
+void ColorPicker::PaintTruckOnShow(int entry) {
+  // The body of the truck on show, and only that one: each truck has its own body material, so
+  // a colour never lands on the trucks the carousel steps to next.
+  if (ColorLoader* body = scene().FindObjectOfType<ColorLoader>()) Paint({body->mat.get()}, entry);
+  Paint({renk.get(), mini.get(), son.get()}, entry);
+}
+
 void ColorPicker::BuyColour(int k) {
   if (prefs().GetInt(totalMoneyKey) < kPrice) return;
   const int c = k - 1;
-  prefs().SetInt(keys::Indexed("TruckColor", prefs().GetInt(keys::kTruckID)), c);
+  prefs().SetInt(keys::Indexed("TruckColor", TruckOnShow(*this)), c);
   if (AudioSource* sound = cahs.get()) sound->Play();
-  Paint({renk.get(), mini.get(), son.get(), yenibir.get(), yeniki.get()}, c);
+  PaintTruckOnShow(c);
+  Paint({yenibir.get(), yeniki.get()}, c);
   if (T_Money* wallet = paralar.get()) {
     wallet->boya();
     wallet->UpdateDisplay();
@@ -68,15 +79,16 @@ void ColorPicker::BuyColour(int k) {
 }
 
 void ColorPicker::SetColor(int id) {
-  prefs().SetInt(keys::Indexed("TruckColor", prefs().GetInt(keys::kTruckID)), id);
-  Paint({renk.get(), mini.get(), son.get(), yenibir.get(), yeniki.get()}, id);
+  prefs().SetInt(keys::Indexed("TruckColor", TruckOnShow(*this)), id);
+  PaintTruckOnShow(id);
+  Paint({yenibir.get(), yeniki.get()}, id);
 }
 
 void ColorPicker::SetColorads(int id) {
   Paint({yenibir.get(), yeniki.get()}, id);
-  prefs().SetInt(keys::Indexed("TruckColor", prefs().GetInt(keys::kTruckID)), id);
+  prefs().SetInt(keys::Indexed("TruckColor", TruckOnShow(*this)), id);
   if (AudioSource* sound = cahs.get()) sound->Play();
-  Paint({renk.get(), mini.get(), son.get()}, id);
+  PaintTruckOnShow(id);
 }
 
 void tekerboya::OnEnable() {
@@ -89,9 +101,7 @@ void tekerboya::UpdateDisplay() {
 }
 
 void tekerboya::Tint(Color colour) {
-  int balance = prefs().GetInt(totalMoneyKey);
-  if (balance < kPrice) return;
-  prefs().SetInt(totalMoneyKey, balance - kPrice);
+  if (!SpendStored(prefs(), totalMoneyKey, kPrice)) return;
   totalMoney = prefs().GetInt(totalMoneyKey);
   UpdateDisplay();
   if (teker) teker->color = colour;

@@ -20,6 +20,8 @@ class ColorPicker : public Component {
  public:
   static constexpr int kPrice = 50;
 
+  // Materials painted along with the body of the truck on show (which the picker finds
+  // itself); the garage leaves them empty, as every truck has a body material of its own.
   std::shared_ptr<Material> renk, mini, yenibir, yeniki, son;
   Ref<T_Money> paralar;
   std::vector<Color> Colors;
@@ -54,6 +56,7 @@ class ColorPicker : public Component {
  private:
   void BuyColour(int k);
   void Paint(std::initializer_list<Material*> materials, int entry);
+  void PaintTruckOnShow(int entry);
 };
 
 // The wheel tint: five fixed colours, 300 coins each time, kept on the material only.

@@ -136,12 +136,39 @@ T_Shop::KindLists T_Shop::Lists(ItemType kind) {
   return {ringPrice, ringLocks, ringPriceTexts};
 }
 
+namespace {
+
+// The display of a kind on the truck now in the scene.
+AccessoryDisplay* DisplayOnShow(const Scene& scene, ItemType kind) {
+  switch (kind) {
+    case ItemType::Ring:
+      return scene.FindObjectOfType<T_Rings>();
+    case ItemType::Horn:
+      return scene.FindObjectOfType<T_Horn>();
+    case ItemType::Guard:
+      return scene.FindObjectOfType<T_Guard>();
+    case ItemType::Roof:
+      return scene.FindObjectOfType<T_Roof>();
+    case ItemType::Exhaust:
+      return scene.FindObjectOfType<T_Exhaust>();
+    case ItemType::Teker:
+      return scene.FindObjectOfType<T_Teker>();
+    case ItemType::Sticker:
+      return scene.FindObjectOfType<T_Sticker>();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void T_Shop::BuyItem() {
   KindLists lists = Lists(itemType);
   T_Money* wallet = tMoney.get();
-  if (wallet && itemID >= 0 && static_cast<size_t>(itemID) < lists.price.size()) {
+  const AccessoryDisplay* shown = DisplayOnShow(scene(), itemType);
+  if (wallet && shown && shown->carID == carID && itemID >= 0 &&
+      static_cast<size_t>(itemID) < lists.price.size()) {
     int price = lists.price[static_cast<size_t>(itemID)];
-    if (wallet->totalMoney < price) {
+    if (wallet->ReadBalance() < price) {
       wallet->PlayAudio(1);
       Show(wallet->showOfferWindow, true);
     } else {
@@ -167,6 +194,10 @@ void AccessorySelection::OnEnable() {
   for (size_t i = 0; i < lists.price.size() && i < lists.priceTexts.size(); ++i)
     if (Text* label = lists.priceTexts[i].get()) label->text = std::to_string(lists.price[i]);
   UpdateLocks();
+}
+
+void AccessorySelection::OnDisable() {
+  if (T_Shop* shop = tShop.get()) shop->ShowWindow(false);
 }
 
 void AccessorySelection::UpdateLocks() {

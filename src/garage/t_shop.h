@@ -171,6 +171,8 @@ class T_Shop : public Component {
 
   void OnEnable() override;
   void ShowWindow(bool state);
+  // Buys the pending item, only for the truck on show: a purchase left pending for a truck the
+  // carousel has since stepped away from charges nothing.
   void BuyItem();
 
   // One kind's three lists, item I being entry I of each.
@@ -189,6 +191,8 @@ class AccessorySelection : public Component {
   Ref<T_Shop> tShop;
 
   void OnEnable() override;
+  // The purchase window asks about this panel's item: it closes with the panel.
+  void OnDisable() override;
   void UpdateLocks();
 
  protected:

@@ -41,7 +41,7 @@ void UpgradeSystem::ShowPrice(const Track& track) {
 
 void UpgradeSystem::LoadUpgrade() {
   for (Track track : {Engine(), Speed(), Brake()}) {
-    int truck = prefs().GetInt(keys::kTruckID);
+    int truck = TruckOnShow(*this);
     track.level = prefs().GetInt(keys::Indexed(track.prefix, truck));
     if (Text* label = track.levelText.get())
       label->text = std::to_string(track.level) + " /" + std::to_string(maxUpgradeLevel);
@@ -65,7 +65,7 @@ void UpgradeSystem::Buy(Track track) {
   // Coins first, then the level; the store commits only between frames, so both land together.
   wallet->ChangeMoney(-price);
   ++track.level;
-  prefs().SetInt(keys::Indexed(track.prefix, prefs().GetInt(keys::kTruckID)), track.level);
+  prefs().SetInt(keys::Indexed(track.prefix, TruckOnShow(*this)), track.level);
   wallet->UpdateDisplay();
   if (Text* label = track.levelText.get()) label->text = std::to_string(track.level) + " /10";
   ShowPrice(track);
@@ -83,8 +83,7 @@ void UpgradeSystem::BrakeUpgrade() {
 }
 
 void UpgradeSystem::ToggleUpgradeMenu(GameObject* target) {
-  int truck = prefs().GetInt(keys::kTruckID);
-  if (prefs().GetInt(keys::Indexed("Truck", truck)) == keys::kYes) Flip(target);
+  if (prefs().GetInt(keys::Indexed("Truck", TruckOnShow(*this))) == keys::kYes) Flip(target);
 }
 
 void UpgradeSystem::OpenUpgrade() {

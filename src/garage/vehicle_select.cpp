@@ -5,6 +5,7 @@
 #include "platform/core/game.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/text.h"
+#include "state/first_run_seed.h"
 #include "state/store_keys.h"
 #include "state/t_money.h"
 
@@ -26,11 +27,9 @@ int Nearest(int stored, size_t count) {
 
 void VehicleSelect::Start() {
   tMoney = scene().FindObjectOfType<T_Money>();
-  // The first-run seed may not have run if the garage is the first scene opened.
-  if (prefs().GetInt(keys::kFirstRun) != keys::kYes) {
-    prefs().SetInt("Truck0", keys::kYes);
-    prefs().SetInt(keys::kFirstRun, keys::kYes);
-  }
+  // Every scene is seeded before it is built; a store wiped after that gets the whole seed
+  // here, never only the first truck and the marker, which would leave it unseeded for good.
+  SeedFirstRun(prefs());
   ID = Nearest(prefs().GetInt(keys::kTruckID), vehicles.size());
   ShowTruck();
   if (T_Money* m = tMoney.get()) m->UpdateDisplay();
@@ -99,7 +98,7 @@ void VehicleSelect::BuyCar() {
   T_Money* wallet = tMoney.get();
   if (!wallet || Values.empty()) return;
   int price = Values[static_cast<size_t>(Nearest(ID, Values.size()))];
-  if (price > wallet->totalMoney) {
+  if (price > wallet->ReadBalance()) {
     Show(Shop, true);
     return;
   }
@@ -130,6 +129,12 @@ void VehicleSelect::GoToCustomize(GameObject* target) {
 
 void VehicleSelect::hoems() {
   game().LoadScene("giris");
+}
+
+int TruckOnShow(const Component& from) {
+  if (const VehicleSelect* carousel = from.scene().FindObjectOfType<VehicleSelect>())
+    return carousel->ID;
+  return from.prefs().GetInt(keys::kTruckID);
 }
 
 void aracsec::Start() {

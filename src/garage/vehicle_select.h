@@ -55,6 +55,11 @@ class VehicleSelect : public Component {
   Ref<GameObject> shown_;
 };
 
+// The truck the garage's shops work on: the one the carousel shows (a stored "TruckID" beyond
+// the carousel shows the nearest truck, and every per-truck key goes to that one); the stored
+// "TruckID" where the scene has no carousel.
+int TruckOnShow(const Component& from);
+
 // The carousel of the five truck-information panels, with its own forward and back steps.
 class aracsec : public Component {
  public:

@@ -3,7 +3,8 @@
 #include "platform/core/game.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/services/services.h"
-#include "state/money_format.h"
+#include "state/counters.h"
+#include "state/first_run_seed.h"
 #include "state/store_keys.h"
 
 namespace hy {
@@ -13,24 +14,7 @@ void MainUtility::Awake() {
 }
 
 void MainUtility::SeedIfFirstRun() {
-  PrefStore& p = prefs();
-  if (p.GetInt(keys::kFirstRun) == keys::kYes) return;
-  p.SetInt(keys::kFirstRun, 3);
-  p.SetInt("CarLevelNum", 1);
-  p.SetInt("BusLevelNum", 1);
-  p.SetInt(keys::kTruckLevelNum, 1);
-  p.SetInt("TruckColor0", 0);
-  p.SetInt("TruckColor1", 1);
-  p.SetInt("AmbientSound", 3);
-  p.SetInt("Sea", 3);
-  p.SetInt("Car0", 3);
-  p.SetInt("Bus0", 3);
-  p.SetInt("Truck0", 3);
-  p.SetInt(keys::kCoins, startingScore);
-  p.SetInt(keys::kLevelXP, 1);
-  for (int t = 0; t <= 9; ++t)
-    for (const char* kind : {"Ring0", "Exhaust0", "Guard0", "Horn0", "Roof0"})
-      p.SetInt(keys::PerTruck(t, kind), 3);
+  SeedFirstRun(prefs(), startingScore);
 }
 
 void MainUtility::Update() {
@@ -41,8 +25,7 @@ void MainUtility::Update() {
       prefs().DeleteAll();
       Log("All saved data deleted");
     }
-    if (input().GetKeyDown(Key::E))
-      prefs().SetInt(keys::kCoins, SaturatingAdd(prefs().GetInt(keys::kCoins), 14000));
+    if (input().GetKeyDown(Key::E)) AddToStored(prefs(), keys::kCoins, 14000);
   }
 }
 

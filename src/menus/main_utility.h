@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "state/first_run_seed.h"
 
 namespace hy {
 
@@ -12,7 +13,7 @@ class MainUtility : public Component {
  public:
   Ref<GameObject> Loading;
   Ref<GameObject> exitMenu;
-  int startingScore = 1400;
+  int startingScore = kStartingCoins;
   int xx = 1280;  // not used
   int yy = 720;   // not used
 

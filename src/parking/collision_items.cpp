@@ -7,6 +7,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/render/light.h"
 #include "platform/ui/text.h"
+#include "state/counters.h"
 #include "state/t_money.h"
 
 namespace hy {
@@ -30,7 +31,7 @@ ParkingManager* CountHit(Component& obstacle, bool& coolingDown, const Collision
   if (!m) return nullptr;  // the level has already failed
   m->CollisionCount += 1;
   PrefStore& p = obstacle.prefs();
-  p.SetInt("TotalCollisions", p.GetInt("TotalCollisions") + 1);
+  AddToStored(p, "TotalCollisions", 1);
   return m;
 }
 
@@ -43,7 +44,7 @@ void FinishHit(Component& obstacle, ParkingManager& m, bool& coolingDown, Routin
     if (GameObject* controls = m.Controller.get()) controls->SetActive(false);
     FreezePlayer(obstacle.scene());
     PrefStore& p = obstacle.prefs();
-    p.SetInt("TotalFailed", p.GetInt("TotalFailed") + 1);
+    AddToStored(p, "TotalFailed", 1);
     obstacle.scene().Destroy(&m);
   }
 }
@@ -57,8 +58,7 @@ void CollisionItem::OnCollisionEnter(const Collision& collision) {
   ParkingManager* m = CountHit(*this, CanCollid, collision, triggerManager);
   if (!m) return;
   const std::string& key = sistem ? sistem->totalMoneyKey : std::string("Coins");
-  int balance = prefs().GetInt(key);
-  if (balance >= kHitFee) prefs().SetInt(key, balance - kHitFee);
+  SpendStored(prefs(), key, kHitFee);
   if (AudioSource* alarm = m->AlarmSound.get()) alarm->Play();
   FinishHit(*this, *m, CanCollid, CanCollids());
 }

@@ -1,10 +1,13 @@
 #include "parking/level_setup.h"
 
+#include <algorithm>
+
 #include "platform/audio/audio_source.h"
 #include "platform/core/game.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
+#include "state/counters.h"
 #include "state/store_keys.h"
 #include "vehicle/vehicle_controller.h"
 
@@ -15,7 +18,19 @@ void LevelLoader::Awake() {
     if (GameObject* o = l.get()) o->SetActive(false);
   if (Levels.empty()) return;
   size_t shown = NearestIndex(prefs().GetInt(keys::kTruckLevelID), Levels.size());
+  shown_ = static_cast<int>(shown);
   if (GameObject* o = Levels[shown].get()) o->SetActive(true);
+}
+
+LevelInPlay PlayedLevel(const Component& from) {
+  if (const LevelLoader* loader = from.scene().FindObjectOfType<LevelLoader>())
+    if (loader->shown() >= 0) return {loader->shown(), static_cast<int>(loader->Levels.size())};
+  return {from.prefs().GetInt(keys::kTruckLevelID), 0};
+}
+
+int StepLevel(int played, int by, int count) {
+  int to = std::max(0, SaturatingAdd(played, by));
+  return count > 0 ? std::min(to, count - 1) : to;
 }
 
 void VehicleLoader::Awake() {
@@ -24,13 +39,22 @@ void VehicleLoader::Awake() {
   if (scene().FindWithTag("Player")) return;
   GameObject* spawn = Spawnyerler[static_cast<size_t>(index)].get();
   if (!spawn) return;
-  const Template& truck = Vehicle[NearestIndex(prefs().GetInt(keys::kTruckID), Vehicle.size())];
-  scene().Instantiate(truck, spawn->transform.position(), spawn->transform.rotation());
+  size_t truck = NearestIndex(prefs().GetInt(keys::kTruckID), Vehicle.size());
+  placed_ = static_cast<int>(truck);
+  scene().Instantiate(Vehicle[truck], spawn->transform.position(), spawn->transform.rotation());
+}
+
+int TruckInPlay(const Component& from) {
+  for (const VehicleLoader* loader : from.scene().FindObjectsOfType<VehicleLoader>())
+    if (loader->placed() >= 0) return loader->placed();
+  return from.prefs().GetInt(keys::kTruckID);
 }
 
 void ColorLoader::Awake() {
+  // Every colour the paint shop sells (its table has nine); a stored number outside the table
+  // leaves the template's colour.
   int v = prefs().GetInt("TruckColor" + CarID);
-  if (v >= 0 && v <= 7 && static_cast<size_t>(v) < Colors.size() && mat)
+  if (v >= 0 && static_cast<size_t>(v) < Colors.size() && mat)
     mat->color = Colors[static_cast<size_t>(v)];
 }
 
@@ -40,8 +64,7 @@ void UpgradeLoader::Awake() {
   truck = GetComponent<VehicleController2017>();
   VehicleController2017* t = truck.get();
   if (!t) return;
-  int id = prefs().GetInt(keys::kTruckID);
-  std::string T = std::to_string(id);
+  std::string T = std::to_string(carID >= 0 ? carID : TruckInPlay(*this));
   if (!enginePower.empty())
     t->enginePower = enginePower[NearestIndex(prefs().GetInt("Engine" + T), enginePower.size())];
   if (!maxSpeed.empty())

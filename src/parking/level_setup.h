@@ -20,7 +20,25 @@ class LevelLoader : public Component {
  public:
   std::vector<Ref<GameObject>> Levels;
   void Awake() override;
+  // The level on show: the stored one, or the nearest that exists; -1 before Awake.
+  int shown() const { return shown_; }
+
+ private:
+  int shown_ = -1;
 };
+
+// The level a driving scene plays, for every key written with a level index: the one its
+// loader shows. `count` is the number of levels; 0 when the scene has no loader, and `index`
+// is then the stored "TruckLevelID" as it stands.
+struct LevelInPlay {
+  int index = 0;
+  int count = 0;
+};
+LevelInPlay PlayedLevel(const Component& from);
+
+// The level `by` steps from `played`: never below level 0, and never past the last of `count`
+// levels (when known), so NEXT after the last level plays it again.
+int StepLevel(int played, int by, int count);
 
 // Spawns the stored truck at a random spawn point, unless the scene already has one.
 class VehicleLoader : public Component {
@@ -28,7 +46,16 @@ class VehicleLoader : public Component {
   std::vector<Ref<GameObject>> Spawnyerler;
   std::vector<Template> Vehicle;
   void Awake() override;
+  // The truck it placed: the stored one, or the nearest that exists; -1 when it placed none.
+  int placed() const { return placed_; }
+
+ private:
+  int placed_ = -1;
 };
+
+// The truck a driving scene drives, for every per-truck key: the one its loader placed, or
+// the stored "TruckID" where no loader placed one.
+int TruckInPlay(const Component& from);
 
 // Paints the truck's body material in its stored colour.
 class ColorLoader : public Component {
@@ -42,6 +69,8 @@ class ColorLoader : public Component {
 // Writes the truck's bought engine, speed and brake levels into its controller.
 class UpgradeLoader : public Component {
  public:
+  // The truck this loader sits on, set by its template; -1 takes the truck in play.
+  int carID = -1;
   std::vector<float> enginePower;
   std::vector<float> maxSpeed;
   std::vector<float> brakeUpgrade;

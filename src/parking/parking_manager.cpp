@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "parking/level_setup.h"
 #include "parking/time_text.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game.h"
@@ -11,6 +12,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
+#include "state/counters.h"
 #include "state/store_keys.h"
 
 namespace hy {
@@ -105,12 +107,18 @@ void ParkingManager::TimeDown() {
 
 void ParkingManager::TimeFailed() {
   // One time-out counts once: the clocks meet their zero on every later frame, so the
-  // failure is reported again only after surever() has wound the clock up.
-  if (timedOut_) return;
+  // failure is reported again only after surever() has wound the clock up. A completed level
+  // stays completed, whatever a clock does afterwards.
+  if (timedOut_ || finished_) return;
   timedOut_ = true;
+  // A finish wait started by a hold survives the disabling below (wait routines stop with
+  // their object, not their component); left running, it would complete the failed level.
+  if (finishWaitPending()) StopCoroutine(finishWait_);
+  finishWait_ = {};
+  isFinish_ = false;
   if (AudioSource* as = As_.get()) as->PlayOneShot(clipLost);
   Show(FailedMenu, true);
-  prefs().SetInt("TotalFailed", prefs().GetInt("TotalFailed") + 1);
+  AddToStored(prefs(), "TotalFailed", 1);
   Show(TimerCountMen, false);
   ShowObjectOf(CountDownText, false);
   SetText(_text, "00:00");
@@ -133,17 +141,19 @@ void ParkingManager::finishx() {
 }
 
 void ParkingManager::levelbasarili() {
-  prefs().SetInt(keys::kTruckLevelID, prefs().GetInt(keys::kTruckLevelID) + 1);
+  LevelInPlay level = PlayedLevel(*this);
+  prefs().SetInt(keys::kTruckLevelID, StepLevel(level.index, 1, level.count));
   game().LoadScene(scene().name());
 }
 
 std::string ParkingManager::LevelKey(const char* prefix) {
-  return keys::Indexed(prefix, prefs().GetInt(keys::kTruckLevelID));
+  // The level on show, which a stored index beyond the last level is not.
+  return keys::Indexed(prefix, PlayedLevel(*this).index);
 }
 
 Routine ParkingManager::CheckTimeToFinisheD() {
   co_await WaitForSeconds(kHoldSeconds);
-  if (!isFinish_ || scored_) co_return;
+  if (!isFinish_ || scored_ || timedOut_) co_return;
   finished_ = true;
   scored_ = true;
   switch (CollisionCount) {
@@ -163,10 +173,10 @@ Routine ParkingManager::CheckTimeToFinisheD() {
       break;
   }
   PrefStore& p = prefs();
-  p.SetInt("TotalPassed", p.GetInt("TotalPassed") + 1);
-  if (p.GetInt(keys::kTruckLevelID) + 1 == p.GetInt(keys::kTruckLevelNum)) {
-    p.SetInt(keys::kTruckLevelNum, p.GetInt(keys::kTruckLevelNum) + 1);
-    p.SetInt("PassedLevels", p.GetInt("PassedLevels") + 1);
+  AddToStored(p, "TotalPassed", 1);
+  if (int64_t{PlayedLevel(*this).index} + 1 == p.GetInt(keys::kTruckLevelNum)) {
+    AddToStored(p, keys::kTruckLevelNum, 1);
+    AddToStored(p, "PassedLevels", 1);
   }
   Show(FinishMenu, true);
   Show(TimerCountMen, false);
@@ -177,13 +187,13 @@ Routine ParkingManager::CheckTimeToFinisheD() {
 void ParkingManager::Award(int reward, const std::string& scoreText, GameObject* star, int stars,
                            const std::shared_ptr<AudioClip>& sound) {
   PrefStore& p = prefs();
-  p.SetInt(keys::kCoins, p.GetInt(keys::kCoins) + reward);
+  AddToStored(p, keys::kCoins, reward);
   SetText(FinishScoreText, scoreText);
   if (star) star->SetActive(true);
   if (stars > 0) p.SetInt(LevelKey("Star"), stars);
   if (AudioSource* as = As_.get()) as->PlayOneShot(sound);
   UpdateBestTime();
-  p.SetInt(keys::kLevelXP, p.GetInt(keys::kLevelXP) + reward);
+  AddToStored(p, keys::kLevelXP, reward);
   SetText(bestTime, ReadBestTime());
   SetText(currentTime, ReadCurrentTIme());
   FreezePlayer(scene());

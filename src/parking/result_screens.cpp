@@ -1,11 +1,15 @@
 #include "parking/result_screens.h"
 
+#include <algorithm>
+
+#include "parking/level_setup.h"
 #include "parking/parking_manager.h"
 #include "platform/core/game.h"
 #include "platform/core/scene.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/text.h"
+#include "state/counters.h"
 #include "state/store_keys.h"
 #include "vehicle/input_system.h"
 
@@ -22,8 +26,18 @@ Routine Success::FindManager() {
 
 void Success::ShiftLevels(int by) {
   PrefStore& p = prefs();
-  p.SetInt(keys::kTruckLevelID, p.GetInt(keys::kTruckLevelID) + by);
-  p.SetInt(keys::kTruckLevelNum, p.GetInt(keys::kTruckLevelNum) + by);
+  LevelInPlay level = PlayedLevel(*this);
+  int to = StepLevel(level.index, by, level.count);
+  p.SetInt(keys::kTruckLevelID, to);
+  // The unlocked count moves with the level, but not where the level cannot (NEXT on the last
+  // level replays it), never past the levels that exist, and never closes level 0.
+  if (to != level.index) {
+    int64_t num = p.GetInt(keys::kTruckLevelNum);
+    int64_t wanted = num + by;
+    if (by > 0 && level.count > 0) wanted = std::min(wanted, std::max<int64_t>(num, level.count));
+    if (by < 0) wanted = std::max(wanted, std::min<int64_t>(num, 1));
+    AddToStored(p, keys::kTruckLevelNum, wanted - num);
+  }
   game().LoadScene(scene().name());
   Log("levelsuan" + std::to_string(p.GetInt(keys::kTruckLevelNum)));
 }

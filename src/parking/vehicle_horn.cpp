@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "parking/level_setup.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
 #include "platform/prefs/pref_store.h"
@@ -21,8 +22,8 @@ Routine VehicleHorn::FindHornSource() {
 void VehicleHorn::HornOn() {
   AudioSource* source = hornSource.get();
   if (!source || source->isPlaying() || horn.empty()) return;
-  int truck = prefs().GetInt(keys::kTruckID);
-  int id = prefs().GetInt(keys::PerTruck(truck, "HornID"));
+  // The horn fitted to the truck being driven, which a stored truck beyond the garage is not.
+  int id = prefs().GetInt(keys::PerTruck(TruckInPlay(*this), "HornID"));
   // A stored horn beyond the list sounds the nearest one; the stored number stays as it is.
   id = std::clamp(id, 0, static_cast<int>(horn.size()) - 1);
   source->SetClip(horn[static_cast<size_t>(id)]);

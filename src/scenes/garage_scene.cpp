@@ -27,6 +27,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -59,6 +60,13 @@ GameObject* MakeLock(Scene& s, Transform& parent, const std::string& name) {
   GameObject* lock = MakeFullPanel(s, parent, name, kLockShade);
   MakeLabel(s, lock->transform, name + "Text", "LOCKED", {{0.5f, 0.5f}, {}, {200, 30}}, 18);
   return lock;
+}
+
+// A dialog's backdrop over the whole screen, dimming what it holds off; the dialog is its child.
+GameObject* MakeModalVeil(Scene& s, Transform& parent, const std::string& name) {
+  GameObject* veil = MakeFullPanel(s, parent, name, {0, 0, 0, 0.45f});
+  veil->AddComponent<Modal>();
+  return veil;
 }
 
 // The room the truck stands in: floor with its physics ground, walls, lights, a fan.
@@ -160,11 +168,9 @@ void BuildGarage(Scene& s) {
   paintSound->SetClip(synth::CoinsChime());
   paintSound->playOnAwake = false;
 
-  // Shared materials: the paint shop colours the truck on show through them.
-  std::vector<std::shared_ptr<Material>> bodies;
+  // One tyre material for every truck shown, so a tyre tint stays on as the carousel steps
+  // (the tint is not stored); each truck shown gets a body material of its own.
   auto tyres = Paint("GarageTyre", {0.07f, 0.07f, 0.08f, 1});
-  for (const TruckSpec& t : trucks)
-    bodies.push_back(Paint("TruckPaint" + std::to_string(bodies.size()), t.color));
 
   // --- The interface. ---
   GameObject* canvas = MakeCanvas(s, "Canvas");
@@ -204,7 +210,7 @@ void BuildGarage(Scene& s) {
 
   auto* select = s.CreateObject("VehicleSelect")->AddComponent<VehicleSelect>();
   for (size_t i = 0; i < trucks.size(); ++i) {
-    select->vehicles.push_back(TruckTemplate(trucks[i], static_cast<int>(i), {bodies[i], tyres}));
+    select->vehicles.push_back(TruckTemplate(trucks[i], static_cast<int>(i), {tyres}));
     select->Values.push_back(trucks[i].price);
   }
   select->point = point;
@@ -450,9 +456,12 @@ void BuildGarage(Scene& s) {
              Toggle(menu, customize));
   customize->SetActive(false);
 
-  // The purchase window of an accessory.
+  // The purchase window of an accessory, on a veil that dims the garage: the two together are
+  // the modal dialog, so nothing under it (the carousel, the tabs, DONE) takes a press, and in
+  // the window a press beside the dialog lands on the veil.
   GameObject* overlays = MakeCanvas(s, "Overlays", 10);
-  GameObject* window = MakePanel(s, overlays->transform, "PurchaseWindow",
+  GameObject* purchase = MakeModalVeil(s, overlays->transform, "PurchaseVeil");
+  GameObject* window = MakePanel(s, purchase->transform, "PurchaseWindow",
                                  {{0.5f, 0.5f}, {0, 60}, {520, 240}}, palette::kPanel);
   MakeLabel(s, window->transform, "PurchaseQuestion", "Buy this item?",
             {{0.5f, 1}, {0, -30}, {480, 60}}, 36);
@@ -460,18 +469,14 @@ void BuildGarage(Scene& s) {
              ButtonAction(shop, [](T_Shop& t) { t.BuyItem(); }), {0.15f, 0.6f, 0.25f, 1});
   MakeButton(s, window->transform, "ShowWindowFalse", "NO", {{0.5f, 0}, {120, 30}, {200, 80}},
              ButtonAction(shop, [](T_Shop& t) { t.ShowWindow(false); }), palette::kButtonQuiet);
-  window->SetActive(false);
-  shop->shopWindow = window;
+  purchase->SetActive(false);
+  shop->shopWindow = purchase;
 
   // The paint shop: nine colours bought once, five wheel tints bought each time.
   auto* picker = paint->AddComponent<ColorPicker>();
   picker->Colors = garage.paint;
   picker->paralar = wallet;
   picker->cahs = paintSound;
-  std::array<std::shared_ptr<Material>*, 5> targets = {
-      &picker->renk, &picker->mini, &picker->yenibir, &picker->yeniki, &picker->son};
-  for (size_t i = 0; i < targets.size() && i < bodies.size(); ++i)
-    *targets[i] = bodies[i];
   std::array<Ref<GameObject>*, 9> locks = {&picker->bir,  &picker->iki,   &picker->uc,
                                            &picker->dort, &picker->bes,   &picker->alti,
                                            &picker->yedi, &picker->sekiz, &picker->dokuz};
@@ -684,8 +689,9 @@ void BuildGarage(Scene& s) {
              });
   stats->SetActive(false);
 
-  // The coin offer, for anything the coins do not reach.
-  GameObject* offer = MakePanel(s, overlays->transform, "OfferWindow",
+  // The coin offer, for anything the coins do not reach: a modal dialog too.
+  GameObject* offerVeil = MakeModalVeil(s, overlays->transform, "OfferVeil");
+  GameObject* offer = MakePanel(s, offerVeil->transform, "OfferWindow",
                                 {{0.5f, 0.5f}, {}, {620, 300}}, palette::kPanel);
   MakeLabel(s, offer->transform, "OfferText", "Not enough coins.\nGet more in the coin shop?",
             {{0.5f, 1}, {0, -30}, {580, 120}}, 32);
@@ -693,14 +699,14 @@ void BuildGarage(Scene& s) {
              ButtonAction(select, [](VehicleSelect& v) { v.buyFromShop(); }));
   MakeButton(
       s, offer->transform, "CloseOffer", "LATER", {{0.5f, 0}, {140, 40}, {240, 84}},
-      [o = Ref<GameObject>(offer)] {
+      [o = Ref<GameObject>(offerVeil)] {
         if (GameObject* x = o.get()) x->SetActive(false);
       },
       palette::kButtonQuiet);
-  offer->SetActive(false);
-  wallet->showOfferWindow = offer;
-  select->Shop = offer;
-  upgradeSystem->Shop = offer;
+  offerVeil->SetActive(false);
+  wallet->showOfferWindow = offerVeil;
+  select->Shop = offerVeil;
+  upgradeSystem->Shop = offerVeil;
   menu->SetActive(false);
 }
 

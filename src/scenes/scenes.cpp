@@ -1,12 +1,31 @@
 #include "scenes/scenes.h"
 
 #include "platform/core/game.h"
+#include "platform/core/scene.h"
 #include "scenes/entry_menu_scene.h"
 #include "scenes/garage_scene.h"
 #include "scenes/parking_scene.h"
 #include "scenes/yard_scene.h"
+#include "state/first_run_seed.h"
 
 namespace hy {
+
+namespace {
+
+// Any scene can be the first one on a fresh or wiped store (`--scene garaj`, the coin shop's
+// developer wipe, then its way back to the garage), so the first-run seed runs before a scene
+// is built, ahead of every component that reads the store.
+void SeedBeforeEveryScene(SceneRegistry& registry) {
+  for (const std::string& name : registry.names()) {
+    SceneBuilder build = *registry.Find(name);
+    registry.Register(name, [build](Scene& scene) {
+      SeedFirstRun(scene.game().prefs());
+      build(scene);
+    });
+  }
+}
+
+}  // namespace
 
 void RegisterScenes(SceneRegistry& registry) {
   registry.Register("giris", BuildEntryMenu);
@@ -17,6 +36,8 @@ void RegisterScenes(SceneRegistry& registry) {
   registry.Register("garaj", BuildGarage);
   registry.Register("Garage", BuildGarage);
   registry.Register("Shop", BuildCoinShop);
+  // Last, so that it covers every scene registered above.
+  SeedBeforeEveryScene(registry);
 }
 
 }  // namespace hy

@@ -78,7 +78,7 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
         body->angularDrag = 0.2f;
 
         // Paint: one material per truck built, so the paint shop's colour stays on this truck.
-        auto paint = looks.paint ? looks.paint : Paint("TruckPaint", spec.color);
+        auto paint = Paint("TruckPaint", spec.color);
         auto cabTrim = Paint("TruckTrim", spec.cabColor);
         auto frame = Paint("Frame", {0.16f, 0.16f, 0.18f, 1});
         auto glass = Paint("Glass", {0.12f, 0.2f, 0.28f, 1});
@@ -140,12 +140,12 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
           wc->forwardFriction.stiffness = 1.2f;
           wc->sidewaysFriction.stiffness = 1.4f;
           controller->Wheel_Colliders.push_back(wc);
-          if (i >= 2) {  // the driven rear wheels leave the marks
-            auto* marks = wheel->AddComponent<SkidMarks>();
-            marks->CorrespondingCollider = wc;
-            marks->skidMarkPrefab = SkidMarkTemplate();
-            marks->roadFX = RoadDustTemplate();
-          }
+          // Every wheel leaves marks: the steered fronts slide first (at full lock, in flicks
+          // and handbrake turns), while the rears sit just inside their grip.
+          auto* marks = wheel->AddComponent<SkidMarks>();
+          marks->CorrespondingCollider = wc;
+          marks->skidMarkPrefab = SkidMarkTemplate();
+          marks->roadFX = RoadDustTemplate();
           GameObject* model = MakeMeshObject(s, &t, std::string(names[i]) + "Model",
                                              MakeCylinder(r, 0.42f, 18, Axis::X), tyre, {x, 0, z});
           MakeMeshObject(s, &model->transform, "Hub", MakeCylinder(r * 0.55f, 0.44f, 12, Axis::X),
@@ -224,6 +224,7 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
         colours->CarID = std::to_string(index);
         colours->Colors = ShippedGarage().paint;  // the paint shop's colours
         auto* upgrades = root.AddComponent<UpgradeLoader>();
+        upgrades->carID = index;
         upgrades->enginePower = spec.enginePower;
         upgrades->maxSpeed = spec.maxSpeed;
         upgrades->brakeUpgrade = spec.brakePower;

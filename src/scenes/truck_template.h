@@ -9,10 +9,10 @@ namespace hy {
 
 class Material;
 
-// Materials a scene shares among the trucks it builds, so that its paint shop reaches the truck
-// on show; left empty, every truck built gets fresh ones.
+// Materials a scene shares among the trucks it builds: the garage's tyres, whose tint is not
+// stored and stays on as the carousel steps. Left empty, every truck built gets fresh ones. The
+// body paint is never shared: each truck built has its own, painted in its own stored colour.
 struct TruckLooks {
-  std::shared_ptr<Material> paint;   // the body paint
   std::shared_ptr<Material> wheels;  // the tyres
 };
 

@@ -1,8 +1,5 @@
 #include "state/money_format.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace hy {
 
 std::string FormatBalance(int32_t balance) {
@@ -15,13 +12,6 @@ std::string FormatBalance(int32_t balance) {
     grouped += digits[static_cast<size_t>(i)];
   }
   return grouped + " $";
-}
-
-int32_t SaturatingAdd(int32_t balance, int64_t amount) {
-  int64_t sum = static_cast<int64_t>(balance) + amount;
-  sum = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                            std::numeric_limits<int32_t>::max());
-  return static_cast<int32_t>(sum);
 }
 
 }  // namespace hy

@@ -4,6 +4,7 @@
 #include "platform/core/game.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/text.h"
+#include "state/counters.h"
 #include "state/money_format.h"
 
 namespace hy {
@@ -25,8 +26,7 @@ void T_Money::Update() {
   // keyboard (H is also the horn), so they only work when the program was started for it.
   if (game().options().devKeys && input().hasKeyboard()) {
     if (input().GetKeyDown(Key::H)) prefs().DeleteAll();
-    if (input().GetKeyDown(Key::E))
-      prefs().SetInt(totalMoneyKey, SaturatingAdd(prefs().GetInt(totalMoneyKey), 1000000));
+    if (input().GetKeyDown(Key::E)) AddToStored(prefs(), totalMoneyKey, 1000000);
   }
   UpdateDisplay();
 }
@@ -35,10 +35,14 @@ void T_Money::UpdateDisplay() {
   if (Text* label = totalMoneyText.get()) label->text = FormatBalance(totalMoney);
 }
 
+int32_t T_Money::ReadBalance() {
+  totalMoney = prefs().GetInt(totalMoneyKey);
+  return totalMoney;
+}
+
 void T_Money::ChangeMoney(int32_t value) {
-  totalMoney = SaturatingAdd(totalMoney, value);
+  totalMoney = AddToStored(prefs(), totalMoneyKey, value);
   UpdateDisplay();
-  prefs().SetInt(totalMoneyKey, totalMoney);
 }
 
 void T_Money::SetMoney(int32_t value) {
@@ -52,12 +56,11 @@ void T_Money::PlayAudio(int id) {
 }
 
 void T_Money::Grant(int64_t amount) {
-  prefs().SetInt(totalMoneyKey, SaturatingAdd(prefs().GetInt(totalMoneyKey), amount));
+  AddToStored(prefs(), totalMoneyKey, amount);
 }
 
 void T_Money::Charge(int32_t amount) {
-  int32_t balance = prefs().GetInt(totalMoneyKey);
-  if (balance >= amount) prefs().SetInt(totalMoneyKey, balance - amount);
+  SpendStored(prefs(), totalMoneyKey, amount);
 }
 
 void T_Money::bir() {
@@ -110,8 +113,7 @@ void rastgele::Update() {
 }
 
 void rastgele::rastgeles() {
-  prefs().SetInt(totalMoneyKey,
-                 SaturatingAdd(prefs().GetInt(totalMoneyKey), DrawCoinBonus(game())));
+  AddToStored(prefs(), totalMoneyKey, DrawCoinBonus(game()));
 }
 
 }  // namespace hy

@@ -32,7 +32,12 @@ class T_Money : public Component {
 
   void UpdateDisplay();
   int32_t GetMoney() const { return totalMoney; }
-  // Adds `value` (negative to deduct); callers test the balance before they deduct.
+  // Reads the stored balance into totalMoney and returns it: the price test of a purchase
+  // uses this, since another component may have spent coins earlier in the same frame.
+  int32_t ReadBalance();
+  // Adds `value` (negative to deduct) to the stored balance, not to the copy of the frame's
+  // start, so a charge made earlier in the frame stays charged; callers test the balance
+  // before they deduct.
   void ChangeMoney(int32_t value);
   // The same as ChangeMoney: it adds, it does not replace.
   void SetMoney(int32_t value);

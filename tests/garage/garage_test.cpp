@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "garage/paint_shop.h"
 #include "garage/t_shop.h"
 #include "garage/vehicle_select.h"
 #include "garage_fixture.h"
@@ -10,6 +11,7 @@
 #include "platform/core/game.h"
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/services/services.h"
+#include "platform/ui/pointer_events.h"
 #include "scenes/driving_kit.h"
 #include "scenes/garage_data.h"
 #include "state/t_money.h"
@@ -251,7 +253,11 @@ TEST(T_Shop, AnOwnedItemIsFittedFreeAndClosesTheWindow) {
   g.Click("BuyItem");
   int left = g.Pref("Coins");
   g.Click("SelectRing5");  // not owned: the window opens
-  g.Click("SelectRing0");  // owned from the first run: fitted, window closed
+  // The window is modal, so the item buttons under it take no press; a selection made all the
+  // same (by code) of an item owned from the first run fits it free and closes the window.
+  EXPECT_EQ(ClickByName(g.scene(), "SelectRing0"), ClickResult::NotInteractable);
+  g.scene().FindObjectOfType<T_RingSelection>()->SelectRing(0);
+  g.t.Frames(1);
   EXPECT_EQ(g.Pref("0RingID"), 0);
   EXPECT_EQ(g.Pref("Coins"), left);
   EXPECT_FALSE(g.Shown("PurchaseWindow"));
@@ -276,6 +282,77 @@ TEST(T_Shop, WheelsBelongToOneTruck) {
   g.OpenCustomize();
   g.Click("ShowWheels");
   EXPECT_TRUE(g.Shown("TekerLock1"));
+}
+
+TEST(T_Shop, ATyreTintInTheSameFrameAsAPurchaseStaysCharged) {
+  const int rim = ShippedGarage().rims[3], truck = TruckPrice(1), tint = tekerboya::kPrice;
+  enum Buy { kRim, kTruck };
+  struct Case {
+    Buy buy;
+    int coins;
+    bool bought;
+    int left;
+  } cases[] = {{kRim, tint + rim + 5, true, 5},
+               {kRim, rim + 100, false, rim + 100 - tint},  // the tint left too little
+               {kTruck, tint + truck + 5, true, 5},
+               {kTruck, truck + 100, false, truck + 100 - tint}};
+  for (const Case& c : cases) {
+    GarageRun g;
+    g.Open();
+    g.Coins(c.coins);
+    auto* tyres = g.scene().FindIncludingInactive("PaintPanel")->GetComponent<tekerboya>();
+    if (c.buy == kRim) {
+      g.OpenCustomize();
+      ASSERT_EQ(ClickByName(g.scene(), "SelectRing3"), ClickResult::Clicked);
+      tyres->mavi();  // no frame between the tint and the purchase
+      ASSERT_EQ(ClickByName(g.scene(), "BuyItem"), ClickResult::Clicked);
+      EXPECT_EQ(g.Pref("0Ring3") == 3, c.bought) << c.coins;
+    } else {
+      g.Click("NextCar");
+      tyres->mavi();
+      ASSERT_EQ(ClickByName(g.scene(), "BuyCar"), ClickResult::Clicked);
+      EXPECT_EQ(g.Pref("Truck1") == 3, c.bought) << c.coins;
+    }
+    EXPECT_EQ(g.Pref("Coins"), c.left) << c.buy << " " << c.coins;
+    g.t.Frames(1);
+    EXPECT_EQ(g.Shown("OfferWindow"), !c.bought) << c.buy << " " << c.coins;
+  }
+}
+
+TEST(T_Shop, ThePurchaseWindowIsModalClosesWithItsPanelAndBuysOnlyForTheTruckOnShow) {
+  GarageRun g;
+  g.t.prefs.SetInt("Truck1", 3);
+  g.Open();
+  g.OpenCustomize();
+  g.Coins(100000);
+  g.Click("SelectRing3");
+  ASSERT_TRUE(g.Shown("PurchaseWindow"));
+  for (const char* under : {"CloseCustomize", "ShowWheels", "SelectRing4", "buyFromShop"})
+    EXPECT_EQ(ClickByName(g.scene(), under), ClickResult::NotInteractable) << under;
+  EXPECT_FALSE(g.scene().Find("DragArea")->GetComponent<PointerEvents>()->Press({}));
+  g.Click("ShowWindowFalse");
+  g.Click("ShowWheels");  // live again once the window is gone
+  g.Click("ShowRims");
+
+  // Closed with its panel, however the panel closes: nothing is left to buy.
+  g.Click("SelectRing3");
+  g.scene().Find("CustomizeMenu")->SetActive(false);
+  g.t.Frames(1);
+  EXPECT_FALSE(g.Shown("PurchaseWindow"));
+  EXPECT_EQ(ClickByName(g.scene(), "BuyItem"), ClickResult::NotFound);
+
+  // A purchase left pending for a truck no longer on show charges nothing.
+  g.scene().FindIncludingInactive("CustomizeMenu")->SetActive(true);
+  g.t.Frames(1);
+  g.Click("SelectRing3");
+  g.scene().FindObjectOfType<VehicleSelect>()->NextCar();
+  g.t.Frames(1);
+  g.Click("BuyItem");
+  EXPECT_EQ(g.Pref("Coins"), 100000);
+  EXPECT_FALSE(g.Has("0Ring3"));
+  EXPECT_FALSE(g.Has("1Ring3"));
+  EXPECT_FALSE(g.Shown("PurchaseWindow"));
+  EXPECT_TRUE(g.Shown("RingLock3"));  // the lock of the truck on show stays
 }
 
 TEST(T_Shop, ACarouselStepUnderAnOpenPanelChecksTheTruckNowShown) {
@@ -362,6 +439,7 @@ TEST(PurchaseCommit, NoCommitHoldsTheCoinsOfAPurchaseWithoutWhatTheyBought) {
   game.RunFrames(1);
   const int start = 100000;
   store.SetInt("Coins", start);
+  store.commits.clear();  // the first-run seed's own commit comes before any purchase
   game.OpenScene("garaj");
   game.RunFrames(2);
   auto click = [&](const char* name) {

@@ -7,6 +7,7 @@
 #include "parking/level_setup.h"
 #include "platform/render/material.h"
 #include "platform/ui/slider.h"
+#include "scenes/driving_kit.h"
 #include "scenes/garage_data.h"
 #include "scenes/level_data.h"
 
@@ -74,6 +75,34 @@ TEST(ColorPicker, FreePaintWritesOnlyTheTrucksColour) {
   EXPECT_EQ(g.Pref("Coins"), 700);
   for (const char* flag : {"bir", "iki", "uc", "dort", "bes", "alti", "yedi", "sekiz", "dokuz"})
     EXPECT_FALSE(g.Has(flag)) << flag;
+}
+
+TEST(ColorPicker, EachTruckKeepsItsOwnColourAllNineIncluded) {
+  GarageRun g;
+  g.t.prefs.SetInt("Truck1", 3);
+  g.Open();
+  g.Coins(1000);
+  const auto& paint = ShippedGarage().paint;
+  ASSERT_EQ(paint.size(), 9u);
+  g.SelectTruck();
+  g.Click("OpenPaint");
+  g.Click("dokuzboya");  // colour 9, stored as 8
+  EXPECT_EQ(g.Pref("TruckColor0"), 8);
+  EXPECT_EQ(ShownPaint(g), paint[8]);
+  g.Click("ClosePaint");
+  g.Click("BackToCarousel");
+  g.Click("NextCar");
+  EXPECT_EQ(ShownPaint(g), paint[1]);  // truck 1's seeded colour
+  g.SelectTruck();
+  g.Click("OpenPaint");
+  g.Click("ucboya");
+  EXPECT_EQ(ShownPaint(g), paint[2]);
+  g.Click("ClosePaint");
+  g.Click("BackToCarousel");
+  g.Click("PrevCar");
+  EXPECT_EQ(ShownPaint(g), paint[8]);  // truck 1's paint stayed on truck 1, and 8 is applied
+  g.Click("NextCar");
+  EXPECT_EQ(ShownPaint(g), paint[2]);
 }
 
 TEST(tekerboya, ATintCostsThreeHundredEachTimeAndIsNotKept) {
@@ -155,6 +184,36 @@ TEST(UpgradeSystem, TheTenthLevelCompletesATrackAndLevelsArePerTruck) {
   g.Click("OpenUpgrade");
   EXPECT_EQ(g.Text("SpeedTXT"), "0 /10");
   EXPECT_FALSE(g.Has("Speed1"));
+}
+
+TEST(UpgradeSystem, AStoredTruckBeyondTheCarouselUpgradesAndPaintsTheTruckOnShow) {
+  const int last = static_cast<int>(ShippedTrucks().size()) - 1;
+  const std::string T = std::to_string(last);
+  GarageRun g;
+  g.t.prefs.SetInt("TruckID", 9);
+  g.t.prefs.SetInt("Truck" + T, 3);
+  g.t.prefs.SetInt("Engine" + T, 2);
+  g.t.prefs.SetInt("Engine9", 7);
+  g.t.prefs.SetInt("Truck9", 3);
+  g.Open();
+  g.Coins(1000000);
+  // The shops straight from the carousel, before a selection stores the truck on show.
+  auto* upgrades = g.scene().FindObjectOfType<UpgradeSystem>();
+  upgrades->OpenUpgrade();
+  EXPECT_EQ(g.Text("EngineTXT"), "2 /10");
+  g.Click("EngineUpgrade");
+  EXPECT_EQ(g.Pref("Engine" + T), 3);
+  EXPECT_EQ(g.Pref("Engine9"), 7);
+  auto* picker = g.scene().FindIncludingInactive("PaintPanel")->GetComponent<ColorPicker>();
+  picker->SetColor(2);
+  EXPECT_EQ(g.Pref("TruckColor" + T), 2);
+  EXPECT_FALSE(g.Has("TruckColor9"));
+  // Ownership is the shown truck's too: an unowned truck on show toggles nothing.
+  g.t.prefs.SetInt("Truck" + T, 0);
+  GameObject* target = g.scene().CreateObject("Target");
+  upgrades->ToggleUpgradeMenu(target);
+  EXPECT_TRUE(target->activeSelf());
+  EXPECT_EQ(g.Pref("TruckID"), 9);  // the fallback does not rewrite the store
 }
 
 TEST(UpgradeSystem, TheUpgradePanelOpensOnlyForAnOwnedTruck) {

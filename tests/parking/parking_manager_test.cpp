@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "parking/collision_items.h"
+#include "parking/level_setup.h"
 #include "parking/manager_fixture.h"
 #include "parking/result_screens.h"
+#include "platform/physics/collision.h"
 
 namespace hy {
 namespace {
@@ -134,6 +139,86 @@ TEST_F(ManagerScene, UnlocksOnlyFromTheHighestOpenLevel) {
   }
 }
 
+TEST_F(ManagerScene, EveryCounterStopsAtTheThirtyTwoBitLimit) {
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  struct Case {
+    const char* key;
+    int stored;
+  } cases[] = {{"Coins", 2147483640},      {"LevelXP", kMax - 1},   {"TotalPassed", kMax},
+               {"TruckLevelID", kMax - 1}, {"TruckLevelNum", kMax}, {"PassedLevels", kMax},
+               {"TotalCollisions", kMax},  {"TotalFailed", kMax}};
+  Reset();
+  for (const Case& c : cases)
+    t().prefs.SetInt(c.key, c.stored);
+  GameObject* car = nullptr;
+  Open([](ParkingManager& pm) { pm.CollisionScore1 = 30; },
+       [&](Scene& s) -> GameObject* {
+         car = s.CreateObject("ParkedCar");
+         car->AddComponent<CollisionItemCar>();
+         return nullptr;
+       });
+  t().Frames(1);
+  Collision hit;
+  hit.collider = player->GetComponent<BoxCollider>();
+  car->GetComponent<CollisionItemCar>()->OnCollisionEnter(hit);  // TotalCollisions
+  m->TimeFailed();                                               // TotalFailed
+  m->surever();
+  Hold(true);
+  t().Seconds(4.2f);  // the reward of 30 on Coins and LevelXP, TotalPassed and the unlock
+  ASSERT_TRUE(m->FinisheD());
+  // TruckLevelID, with no level table to stop it: the second press in one frame passes the limit.
+  m->levelbasarili();
+  m->levelbasarili();
+  for (const Case& c : cases)
+    EXPECT_EQ(t().prefs.GetInt(c.key), kMax) << c.key;
+}
+
+TEST_F(ManagerScene, LevelStepsStayWithinTheLevelsOfTheScene) {
+  enum Action { kNext, kNextFromManager, kBackTen };
+  struct Case {
+    int storedLevel, unlocked;
+    Action action;
+    int wantLevel, wantUnlocked;
+  } cases[] = {
+      {1, 2, kNext, 2, 3},
+      {2, 4, kNext, 2, 4},  // the last level replays
+      {9, 3, kNext, 2, 3},
+      {1, 30, kNext, 2, 30},  // beyond the table; all open
+      {0, 1, kNextFromManager, 1, 1},
+      {2, 3, kNextFromManager, 2, 3},
+      {1, 3, kBackTen, 0, 1},
+      {0, 30, kBackTen, 0, 30},  // level 0 stays open
+  };
+  for (const Case& c : cases) {
+    Reset();
+    t().prefs.SetInt("TruckLevelID", c.storedLevel);
+    t().prefs.SetInt("TruckLevelNum", c.unlocked);
+    Success* results = nullptr;
+    Open({}, [&](Scene& s) -> GameObject* {
+      auto* loader = s.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
+      for (int i = 0; i < 3; ++i)
+        loader->Levels.push_back(s.CreateObject("Level" + std::to_string(i)));
+      results = s.CreateObject("Results")->AddComponent<Success>();
+      return nullptr;
+    });
+    t().Frames(1);
+    switch (c.action) {
+      case kNext:
+        results->Continue();
+        break;
+      case kNextFromManager:
+        m->levelbasarili();
+        break;
+      case kBackTen:
+        results->Continueson();
+        break;
+    }
+    EXPECT_EQ(t().prefs.GetInt("TruckLevelID"), c.wantLevel) << c.storedLevel << " " << c.action;
+    EXPECT_EQ(t().prefs.GetInt("TruckLevelNum"), c.wantUnlocked)
+        << c.storedLevel << " " << c.action;
+  }
+}
+
 TEST_F(ManagerScene, TimeLimitFailsOnceAtZeroAndExtraTimeResumesFrom459) {
   Reset();
   Open([](ParkingManager& pm) {
@@ -155,6 +240,44 @@ TEST_F(ManagerScene, TimeLimitFailsOnceAtZeroAndExtraTimeResumesFrom459) {
   t().Frames(2);
   EXPECT_EQ(Label("ClockText"), "04:58");
   EXPECT_FLOAT_EQ(m->minutes, 4);
+}
+
+TEST_F(ManagerScene, RunningOutOfTimeWhileHoldingFailsTheLevelAndDoesNotComplete) {
+  Reset();
+  Open([](ParkingManager& pm) {
+    pm.timeLimit = true;
+    pm.minutes = 0;
+    pm.seconds = 2;  // runs out half-way through the four-second hold
+  });
+  t().Frames(1);
+  Hold(true);
+  t().Seconds(6);
+  EXPECT_TRUE(Shown("FailedMenu"));
+  EXPECT_FALSE(Shown("FinishMenu"));
+  EXPECT_FALSE(m->FinisheD());
+  EXPECT_FALSE(m->finishWaitPending());
+  EXPECT_EQ(t().prefs.GetInt("TotalFailed"), 1);
+  EXPECT_EQ(t().prefs.GetInt("TotalPassed"), 0);
+  EXPECT_EQ(t().prefs.GetInt("Coins"), 0);
+  EXPECT_FALSE(player->GetComponent<Rigidbody>()->isKinematic());
+  // Extra time: the hold starts over and completes four seconds later.
+  m->surever();
+  t().Seconds(3.9f);
+  EXPECT_FALSE(m->FinisheD());
+  t().Seconds(0.3f);
+  EXPECT_TRUE(m->FinisheD());
+  EXPECT_EQ(t().prefs.GetInt("TotalPassed"), 1);
+
+  // The other way round: a completed level is not failed by a clock that runs out later.
+  Reset();
+  Open([](ParkingManager& pm) { pm.seconds = 6; });
+  t().Frames(1);
+  Hold(true);
+  t().Seconds(4.2f);
+  ASSERT_TRUE(m->FinisheD());
+  m->TimeFailed();  // as the stand-alone clock on the manager's object would
+  EXPECT_FALSE(Shown("FailedMenu"));
+  EXPECT_EQ(t().prefs.GetInt("TotalFailed"), 0);
 }
 
 TEST_F(ManagerScene, WithoutATimeLimitTheClockNeverRuns) {

@@ -6,13 +6,20 @@
 
 #include "app/levels_check.h"
 #include "app/ui_access.h"
+#include "parking/level_setup.h"
 #include "parking/parking_manager.h"
+#include "parking/vehicle_horn.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/material.h"
 #include "platform/ui/button.h"
+#include "scenes/accessory_kit.h"
 #include "scenes/data_file.h"
 #include "scenes/driving_kit.h"
+#include "scenes/garage_data.h"
 #include "scenes/level_data.h"
 #include "scenes/probes.h"
 #include "scenes/scenes.h"
+#include "state/first_run_seed.h"
 #include "support/test_game.h"
 #include "vehicle/vehicle_controller.h"
 
@@ -23,6 +30,7 @@ namespace {
 struct ParkingScene : ::testing::Test {
   test::TestGame t;
   void Open(int level, int truck = 0) {
+    SeedFirstRun(t.prefs);  // a player's store: seeded before anything else is stored
     t.prefs.SetInt("TruckLevelID", level);
     t.prefs.SetInt("TruckLevelNum", level + 1);
     t.prefs.SetInt("TruckID", truck);
@@ -77,6 +85,45 @@ TEST_F(ParkingScene, TheAutopilotParksCleanlyForThreeStarsThenNextLoadsTheNextLe
   EXPECT_NE(t.scene().Find("Level1"), nullptr);
   EXPECT_EQ(Probe().level, "LEVEL 2  " + ShippedLevels()[1].name);
   EXPECT_FALSE(Probe().completed);
+}
+
+TEST_F(ParkingScene, AfterTheLastLevelNextReplaysItAndScoresGoToTheLevelShown) {
+  const int last = static_cast<int>(ShippedLevels().size()) - 1;
+  const std::string L = std::to_string(last), beyond = std::to_string(last + 1);
+  Open(last);
+  t.game.options().autopilot = true;
+  ASSERT_TRUE(EngageAutopilot(t.scene()));
+  ASSERT_TRUE(RunUntilDone());
+  ASSERT_TRUE(Probe().completed);
+  EXPECT_EQ(t.prefs.GetInt("TruckLevelNum"), last + 2);  // the last level passed
+  EXPECT_EQ(t.prefs.GetInt("PassedLevels"), 1);
+  ASSERT_EQ(ClickByName(t.scene(), "Continue"), ClickResult::Clicked);
+  t.Frames(2);
+  EXPECT_EQ(t.prefs.GetInt("TruckLevelID"), last);
+  EXPECT_EQ(t.prefs.GetInt("TruckLevelNum"), last + 2);
+  EXPECT_NE(t.scene().Find("Level" + L), nullptr);
+  t.prefs.SetFloat("TruckMinutes" + L, 0);  // so that the replay's time is the better one
+  t.prefs.SetInt("Star" + L, 1);
+  ASSERT_TRUE(RunUntilDone());
+  ASSERT_TRUE(Probe().completed);
+  EXPECT_EQ(t.prefs.GetInt("Star" + L), 3);
+  EXPECT_FLOAT_EQ(t.prefs.GetFloat("TruckMinutes" + L), Probe().minutes);
+  EXPECT_EQ(t.prefs.GetInt("PassedLevels"), 1);
+  EXPECT_EQ(t.prefs.GetInt("TotalPassed"), 2);
+
+  // A stored level beyond the table (an older save) plays and scores the last level.
+  t.prefs.SetInt("TruckLevelID", 57);
+  t.prefs.SetInt("Star" + L, 1);
+  t.game.LoadScene("Parking");
+  t.Frames(2);
+  ASSERT_TRUE(RunUntilDone());
+  EXPECT_EQ(t.prefs.GetInt("Star" + L), 3);
+  for (const std::string& key :
+       {"Star" + beyond, "TruckMinutes" + beyond, "TruckSeconds" + beyond, std::string("Star57")})
+    EXPECT_FALSE(t.prefs.HasKey(key)) << key;
+  ASSERT_EQ(ClickByName(t.scene(), "Continue"), ClickResult::Clicked);
+  EXPECT_EQ(t.prefs.GetInt("TruckLevelID"), last);
+  EXPECT_EQ(t.prefs.GetInt("TruckLevelNum"), last + 2);
 }
 
 TEST_F(ParkingScene, RetryFromThePauseMenuReloadsTheSameLevel) {
@@ -149,6 +196,45 @@ TEST_F(ParkingScene, UpgradesApplyAndALevelBeyondItsTableUsesTheLast) {
   EXPECT_FLOAT_EQ(truck->maxSpeed, spec.maxSpeed.back());
   EXPECT_FLOAT_EQ(truck->brakePower, spec.brakePower.front());
   EXPECT_EQ(t.prefs.GetInt("Speed1"), 99);
+}
+
+TEST_F(ParkingScene, AStoredTruckBeyondTheGarageDrivesTheNearestTruckWithItsOwnKeys) {
+  const int last = static_cast<int>(ShippedTrucks().size()) - 1;
+  const std::string T = std::to_string(last);
+  struct Key {
+    std::string key;
+    int value;
+  } keys[] = {{"Engine" + T, 3}, {"Speed" + T, 2}, {"Brake" + T, 1}, {T + "HornID", 2},
+              {"Engine9", 7},    {"Speed9", 8},    {"Brake9", 9},    {"9HornID", 1}};
+  for (const Key& k : keys)
+    t.prefs.SetInt(k.key, k.value);
+  Open(0, 9);
+  GameObject* player = t.scene().FindWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  auto* truck = player->GetComponent<VehicleController2017>();
+  const TruckSpec& spec = ShippedTrucks()[static_cast<size_t>(last)];
+  EXPECT_FLOAT_EQ(truck->enginePower, spec.enginePower[3]);
+  EXPECT_FLOAT_EQ(truck->maxSpeed, spec.maxSpeed[2]);
+  EXPECT_FLOAT_EQ(truck->brakePower, spec.brakePower[1]);
+  auto* horn = t.scene().FindObjectOfType<VehicleHorn>();
+  ASSERT_NE(horn, nullptr);
+  horn->HornOn();
+  ASSERT_NE(horn->hornSource.get(), nullptr);
+  EXPECT_EQ(horn->hornSource->clip(), HornClips()[2]);
+  EXPECT_EQ(t.prefs.GetInt("TruckID"), 9);  // the fallback does not rewrite the store
+}
+
+TEST_F(ParkingScene, EveryColourOfThePaintShopIsDriven) {
+  const auto& paint = ShippedGarage().paint;
+  for (int colour : {0, 7, 8}) {
+    SeedFirstRun(t.prefs);  // seeds TruckColor1 itself on the first pass
+    t.prefs.SetInt("TruckColor1", colour);
+    Open(0, 1);
+    GameObject* player = t.scene().FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetComponent<ColorLoader>()->mat->color, paint[static_cast<size_t>(colour)])
+        << colour;
+  }
 }
 
 TEST(LevelFiles, AMissingOrWrongFieldNamesTheFileAndTheField) {

@@ -11,7 +11,7 @@ class Button : public Selectable {
   UiEvent<> onClick;
 
   // A press by the player, a script or a test. Runs the listeners only when the button is
-  // interactable and active; says whether it did.
+  // interactable and active and no modal dialog stands over it; says whether it did.
   bool Click();
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/ui_event.h"
 
 namespace hy {
@@ -23,8 +24,11 @@ class PointerEvents : public Component {
   UiEvent<const PointerEventData&> onPointerUp;
 
   // Each delivers to the listeners only while the component is enabled and its object active;
-  // each says whether it did.
-  bool Press(const PointerEventData& data) { return Deliver(onPointerDown, data); }
+  // each says whether it did. A press is refused under a modal dialog; a pointer already down
+  // still drags and comes up.
+  bool Press(const PointerEventData& data) {
+    return !BlockedByModal(gameObject()) && Deliver(onPointerDown, data);
+  }
   bool Drag(const PointerEventData& data) { return Deliver(onDrag, data); }
   bool Release(const PointerEventData& data) { return Deliver(onPointerUp, data); }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/toggle.h"
 
+#include "platform/ui/modal.h"
+
 namespace hy {
 
 void Toggle::SetIsOn(bool value) {
@@ -9,7 +11,7 @@ void Toggle::SetIsOn(bool value) {
 }
 
 bool Toggle::Click() {
-  if (!IsInteractable()) return false;
+  if (!IsInteractable() || BlockedByModal(gameObject())) return false;
   SetIsOn(!isOn_);
   return true;
 }
