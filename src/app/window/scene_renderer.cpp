@@ -741,18 +741,21 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
   lit_.SetVec4Array("uLampDir[0]", lampCount, dir);
   lit_.SetVec4Array("uLampCone[0]", lampCount, cone);
 
-  // Nearest first: a software renderer shades a covered pixel only once when what covers it is
-  // drawn before it, and a lot full of parked trucks covers much of its own asphalt.
+  // A software renderer shades a covered pixel only once when what covers it is drawn first.
+  // So solid meshes go nearest first, then the flat layers of the ground from the top down:
+  // painted lines, then the asphalt, then the grass the asphalt lies on.
   order_.clear();
   for (const DrawItem& item : items)
-    order_.push_back(&item);
+    order_.push_back({&item, cache_.Mesh(item.mesh).flat, item.world.TransformPoint({}).y});
   if (&items == &list.opaque)
-    std::stable_sort(order_.begin(), order_.end(), [](const DrawItem* a, const DrawItem* b) {
-      return a->viewDepth < b->viewDepth;
+    std::stable_sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) {
+      if (a.flat != b.flat) return !a.flat;
+      if (a.flat) return a.height > b.height;
+      return a.item->viewDepth < b.item->viewDepth;
     });
   float normal[9];
-  for (const DrawItem* drawn : order_) {
-    const DrawItem& item = *drawn;
+  for (const Ordered& drawn : order_) {
+    const DrawItem& item = *drawn.item;
     const GpuMesh& g = cache_.Mesh(item.mesh);
     if (!g.indexCount) continue;
     const Material& m = *item.material;

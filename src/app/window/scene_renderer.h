@@ -97,7 +97,12 @@ class SceneRenderer {
   Stats stats_;
   bool specular_ = true;
   std::vector<float> labelVertices_;
-  std::vector<const DrawItem*> order_;
+  struct Ordered {
+    const DrawItem* item;
+    bool flat;
+    float height;
+  };
+  std::vector<Ordered> order_;
 };
 
 // The screen point of the sun for the shafts: where the light comes from, in 0..1 of the view;
