@@ -2,12 +2,16 @@
 
 #include "menus/entry_menu.h"
 #include "menus/main_utility.h"
+#include "monetisation/review_prompts.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/synth.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "scenes/ad_kit.h"
+#include "scenes/menu_panels.h"
 #include "scenes/ui_kit.h"
 #include "state/t_money.h"
 
@@ -15,7 +19,8 @@ namespace hy {
 
 void BuildEntryMenu(Scene& scene) {
   GameObject* canvas = MakeCanvas(scene, "Canvas");
-  Transform& root = canvas->transform;
+  Transform& root = MakeSafeRoot(scene, canvas);
+  MakeAdverts(scene);
   MakeFullPanel(scene, root, "Backdrop", palette::kBackdrop);
   MakeLabel(scene, root, "Title", "HAULYARD", {{0.5f, 1}, {0, -60}, {900, 120}}, 96,
             TextAnchor::MiddleCenter, palette::kButton);
@@ -77,9 +82,11 @@ void BuildEntryMenu(Scene& scene) {
 
   // The menu column.
   const float top = 60;
+  // A first-time player registers on the way; a registered one goes straight to the garage.
   MakeButton(scene, root, "LoadLevelgaraj", "PLAY", {{0.5f, 0.5f}, {0, top}, {420, 100}},
              [menuRef] {
-               if (auto* m = menuRef.get()) m->LoadLevel("garaj");
+               if (auto* m = menuRef.get())
+                 m->LoadLevel(m->prefs().GetInt("StartMenu") == 3 ? "garaj" : "Register");
              });
   MakeButton(
       scene, root, "rate", "RATE", {{0.5f, 0.5f}, {-110, top - 120}, {200, 80}},
@@ -99,6 +106,19 @@ void BuildEntryMenu(Scene& scene) {
         if (auto* e = entryRef.get()) e->more();
       },
       palette::kButtonQuiet);
+  // Settings, over the menu; the ambience of the yard is the menu's music.
+  GameObject* musicObject = scene.CreateObject("MenuMusic");
+  auto* music = musicObject->AddComponent<AudioSource>();
+  music->SetClip(synth::Ambience());
+  music->loop = true;
+  music->volume = 0.5f;
+  GameObject* settings = BuildSettingsPanel(scene, overlays->transform, music);
+  MakeButton(
+      scene, root, "OpenSettings", "SETTINGS", {{0.5f, 0.5f}, {0, top - 310}, {420, 80}},
+      [p = Ref<GameObject>(settings)] {
+        if (GameObject* o = p.get()) o->SetActive(true);
+      },
+      palette::kButtonQuiet);
   MakeButton(
       scene, root, "exitt", "QUIT", {{0, 0}, {24, 24}, {180, 70}},
       [entryRef] {
@@ -109,6 +129,28 @@ void BuildEntryMenu(Scene& scene) {
       scene, root, "AC", "HOME", {{0, 1}, {24, -24}, {180, 70}},
       [entryRef] {
         if (auto* e = entryRef.get()) e->AC();
+      },
+      palette::kButtonQuiet);
+
+  // Adverts off for good, through the offerwall; under the wallet.
+  MakeRemoveAdsButton(scene, root, {{1, 1}, {-24, -110}, {220, 70}});
+
+  // The rating panel, until the player has pressed its rate button once.
+  GameObject* ratePanel =
+      MakePanel(scene, root, "ratepanel", {{1, 0}, {-24, 24}, {400, 170}}, palette::kPanel);
+  MakeLabel(scene, ratePanel->transform, "RatePanelText",
+            "Enjoying Haulyard?\nRate it in the store.", {{0.5f, 1}, {0, -12}, {380, 70}}, 26);
+  auto* rating = ratePanel->AddComponent<ratesistem>();
+  rating->ratepanel = ratePanel;
+  MakeButton(scene, ratePanel->transform, "ratekaydet", "RATE NOW", {{0, 0}, {16, 16}, {200, 64}},
+             [entryRef, r = Ref<ratesistem>(rating)] {
+               if (auto* e = entryRef.get()) e->rate();
+               if (auto* x = r.get()) x->ratekaydet();
+             });
+  MakeButton(
+      scene, ratePanel->transform, "CloseRatePanel", "LATER", {{1, 0}, {-16, 16}, {150, 64}},
+      [p = Ref<GameObject>(ratePanel)] {
+        if (auto* x = p.get()) x->SetActive(false);
       },
       palette::kButtonQuiet);
 }

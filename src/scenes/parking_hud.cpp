@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/ad_kit.h"
 #include "scenes/hold_action.h"
 #include "scenes/proximity_hud.h"
 #include "scenes/ui_kit.h"
@@ -33,7 +34,7 @@ HoldAction* MakeHold(Scene& s, Transform& parent, const std::string& name,
 ParkingHud BuildParkingHud(Scene& s, ParkingControls& c) {
   ParkingHud hud;
   GameObject* canvas = MakeCanvas(s, "HUD");
-  Transform& root = canvas->transform;
+  Transform& root = MakeSafeRoot(s, canvas);
 
   // Top left: hits.
   GameObject* hitsPanel =

@@ -10,8 +10,11 @@
 #include "platform/core/scene.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "scenes/ad_kit.h"
 #include "scenes/driving_kit.h"
+#include "scenes/menu_panels.h"
 #include "scenes/parking_level.h"
 #include "scenes/parking_lot.h"
 #include "scenes/ui_kit.h"
@@ -54,6 +57,16 @@ void BuildParking(Scene& scene) {
   controls.pause->garageName = "garaj";
   controls.results = controlsObject->AddComponent<Success>();
   ParkingHud hud = BuildParkingHud(scene, controls);
+  // Interstitials only at the breaks: the finish and failure screens' ways on, and the pause
+  // menu's way back to the garage; never while the truck can be driven.
+  Adverts adverts = MakeAdverts(scene);
+  for (const Ref<GameObject>& screen : {hud.finishMenu, hud.failedMenu})
+    if (GameObject* o = screen.get())
+      for (Button* b : o->GetComponentsInChildren<Button>(true))
+        if (b->gameObject().name != "surever") AddAdBreak(b, adverts.breaks);
+  if (GameObject* pause = hud.pauseMenu.get())
+    for (Button* b : pause->GetComponentsInChildren<Button>(true))
+      if (b->gameObject().name == "Exit") AddAdBreak(b, adverts.breaks);
   if (Text* name = hud.levelName.get())
     name->text = "LEVEL " + std::to_string(shown + 1) + "  " + levels[shown].name;
 
@@ -69,6 +82,19 @@ void BuildParking(Scene& scene) {
   ambience->playOnAwake = false;
   ambience->volume = 0.4f;
   settingsObject->AddComponent<SettingsLoader>()->AmbiantSound = ambience;
+
+  // Settings from the pause menu, the phone-style menu and the mirror.
+  if (GameObject* pause = hud.pauseMenu.get()) {
+    // The button first, so the panel it opens lies over it.
+    Button* open = MakeButton(scene, pause->transform, "OpenSettings", "SETTINGS",
+                              {{0.5f, 0.5f}, {0, -260}, {320, 70}}, nullptr, palette::kButtonQuiet);
+    GameObject* settings = BuildSettingsPanel(scene, pause->transform, ambience);
+    open->onClick.AddListener([p = Ref<GameObject>(settings)] {
+      if (GameObject* o = p.get()) o->SetActive(true);
+    });
+  }
+  GameObject* phone = MakeCanvas(scene, "PhoneCanvas", 5);
+  BuildPhoneMenu(scene, phone->transform, phone->transform);
 
   auto* pilot = scene.CreateObject("Autopilot")->AddComponent<Autopilot>();
   for (const PathLeg& leg : levels[shown].path)

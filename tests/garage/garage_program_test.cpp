@@ -19,6 +19,12 @@ TEST(GarageProgram, FromTheEntryMenuThroughALevelAndBackToTheGarage) {
   std::filesystem::remove_all(dir);
   auto script = dir.string() + ".script";
   std::ofstream(script) << "0.1 click LoadLevelgaraj\n"
+                           "0.2 expect-visible nameInput\n"
+                           "0.2 type nameInput Ana\n"
+                           "0.2 type ageInput 30\n"
+                           "0.2 select truckInput 1\n"
+                           "0.25 click SubmitPlayer\n"
+                           "0.3 expect-pref PlayerTruck 1\n"
                            "0.5 expect-text VehiclePrice 0 $\n"
                            "0.6 click NextCar\n"
                            "0.7 expect-pref TruckID 1\n"
@@ -46,12 +52,15 @@ TEST(GarageProgram, FromTheEntryMenuThroughALevelAndBackToTheGarage) {
                            "3.0 autopilot on\n"
                            "45 expect-visible FinishMenu\n"
                            "45.1 click GARAJ\n"
-                           "46 click SelectCar\n"
-                           "46.1 click OpenLevelSelect\n"
-                           "46.2 expect-hidden LevelLock0\n"
-                           "46.2 expect-hidden LevelLock1\n"
-                           "46.2 expect-visible LevelLock2\n"
-                           "46.2 expect-visible Star1Level0\n";
+                           // The way back to the garage is a break: the advert goes first.
+                           "45.3 expect-visible AdInterstitial\n"
+                           "48.5 click AdClose\n"
+                           "49 click SelectCar\n"
+                           "49.1 click OpenLevelSelect\n"
+                           "49.2 expect-hidden LevelLock0\n"
+                           "49.2 expect-hidden LevelLock1\n"
+                           "49.2 expect-visible LevelLock2\n"
+                           "49.2 expect-visible Star1Level0\n";
   std::ostringstream out, err;
   auto run = [&](std::vector<std::string> args) {
     out.str("");

@@ -35,6 +35,8 @@ struct ParkingScene : ::testing::Test {
     t.prefs.SetInt("TruckLevelNum", level + 1);
     t.prefs.SetInt("TruckID", truck);
     t.prefs.SetInt("Coins", 1000);
+    // Adverts off: an interstitial at NEXT would hold the game clock these runs count on.
+    t.prefs.SetInt("ads", 1);
     RegisterScenes(t.game.scenes());
     ASSERT_TRUE(t.game.OpenScene("Parking"));
     t.Frames(2);  // the chase camera's second load
@@ -157,7 +159,11 @@ TEST_F(ParkingScene, PauseMenuButtonsHaveNamesOfTheirOwn) {
     return names;
   };
   std::set<std::string> pause = buttonsUnder("PauseMenu");
-  EXPECT_EQ(pause, (std::set<std::string>{"Resume", "PauseRetry", "Exit"}));
+  // The pause menu's own buttons, and the settings it opens.
+  EXPECT_EQ(pause, (std::set<std::string>{"Resume", "PauseRetry", "Exit", "OpenSettings",
+                                          "CloseSettings", "OpenEraseConfirm", "CloseEraseConfirm",
+                                          "delete", "low", "med", "yuksek", "SelectControl0",
+                                          "SelectControl1", "SelectControl3"}));
   for (const char* screen : {"FinishMenu", "FailedMenu"})
     for (const std::string& name : buttonsUnder(screen))
       EXPECT_EQ(pause.count(name), 0u) << name << " is on the pause menu and on " << screen;
