@@ -36,11 +36,8 @@ void BuildParking(Scene& scene) {
 
   BuildOutdoors(scene, {220, 220});
   GameObject* chase = BuildChaseCamera(scene, levels[shown].spawns.front().position());
-  GameObject* top = scene.CreateObject("TopCamera");
-  top->transform.localPosition = levels[shown].bay.position(32) + Vec3{0, 0, -14};
-  top->transform.LookAt(levels[shown].bay.position());
-  top->AddComponent<Camera>()->SetEnabled(false);
   (void)chase;
+  BuildTopCamera(scene, levels[shown].spawns.front().position());
   BuildHornSource(scene);
 
   GameObject* controlsObject = BuildDrivingControls(scene, {"ChaseCamera", "TopCamera"});
@@ -51,9 +48,11 @@ void BuildParking(Scene& scene) {
   controls.pause = controlsObject->AddComponent<PauseMen>();
   controls.pause->garageName = "garaj";
   controls.results = controlsObject->AddComponent<Success>();
-  ParkingHud hud = BuildParkingHud(scene, controls);
+  ParkingHud hud = BuildParkingHud(scene, controls, {"CHASE VIEW", "TOP VIEW"});
   if (Text* name = hud.levelName.get())
     name->text = "LEVEL " + std::to_string(shown + 1) + "  " + levels[shown].name;
+  if (Text* objective = hud.objective.get())
+    objective->text = ObjectiveLine(levels[shown], static_cast<int>(shown));
 
   // The wallet pays the fees of the obstacles.
   GameObject* walletObject = scene.CreateObject("Wallet");

@@ -58,6 +58,15 @@ void SmoothFollow::LateUpdate() {
   if (!t || !body) return;
   float dt = time().deltaTime;
   float wantedAngle = t->transform.eulerAngles().y;
+  if (followTravel) {
+    // Along the truck's own axis; the margins keep a truck that rocks at rest from flipping it.
+    float along = Dot(body->velocity(), t->transform.forward());
+    if (along < -1.0f) backing_ = true;
+    if (along > 0.5f) backing_ = false;
+    if (backing_) wantedAngle += 180;
+  } else {
+    backing_ = false;
+  }
   Vec3 lookPoint = t->transform.position() + Quat::Euler(0, wantedAngle, 0) * offset;
   float wantedHeight = lookPoint.y + height;
   float speed = body->velocity().magnitude();
@@ -68,8 +77,22 @@ void SmoothFollow::LateUpdate() {
   float previousHeight = transform().position().y;
   Vec3 pos = lookPoint - Quat::Euler(0, newAngle, 0) * Vec3::forward() * distance;
   pos.y = previousHeight + (wantedHeight - previousHeight) * std::min(1.0f, heightDamping * dt);
+  if (shakeLeft_ > 0 && shakeLength_ > 0) {
+    // Sideways only: the height follow reads the previous frame's height, and the next frame
+    // places the camera afresh, so the tremble never adds up.
+    float k = shakeLeft_ / shakeLength_ * shakeSize_;
+    float phase = (shakeLength_ - shakeLeft_) * 60;
+    pos = pos +
+          Quat::Euler(0, newAngle, 0) * Vec3{std::sin(phase) * k, 0, std::cos(phase * 1.3f) * k};
+    shakeLeft_ -= dt;
+  }
   transform().SetPosition(pos);
   transform().LookAt(lookPoint);
+}
+
+void SmoothFollow::Shake(float seconds, float metres) {
+  shakeLeft_ = shakeLength_ = seconds;
+  shakeSize_ = metres;
 }
 
 }  // namespace hy

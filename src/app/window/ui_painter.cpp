@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
+#include <array>
 
 #include <algorithm>
 #include <cfloat>
@@ -192,6 +193,18 @@ bool PaintSprite(ImDrawList* dl, const std::string& sprite, Box b, Color c, floa
     dl->AddConvexPolyFilled(inner, 5, fill);
     for (int i = 0; i < 5; ++i)
       dl->AddTriangleFilled(tips[i], inner[i], inner[(i + 4) % 5], fill);
+    return true;
+  }
+  if (sprite == "arrow") {
+    // A broad arrowhead pointing at `degrees`, with a dark edge so it reads on sky and asphalt.
+    const ImVec2 tip = Polar(centre, r, degrees), backL = Polar(centre, r * 0.85f, degrees + 140),
+                 backR = Polar(centre, r * 0.85f, degrees - 140),
+                 notch = Polar(centre, r * 0.3f, degrees + 180);
+    const ImU32 edge = Col({0.05f, 0.05f, 0.06f, 0.9f * c.a}, alpha);
+    dl->AddTriangleFilled(tip, backL, notch, Col(c, alpha));
+    dl->AddTriangleFilled(tip, notch, backR, Col(c, alpha));
+    dl->AddPolyline(std::array<ImVec2, 4>{tip, backL, notch, backR}.data(), 4, edge,
+                    ImDrawFlags_Closed, std::max(1.5f, r * 0.08f));
     return true;
   }
   if (sprite == "hazard_stripes") {
