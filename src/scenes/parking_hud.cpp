@@ -35,8 +35,8 @@ std::string ObjectiveLine(const LevelSpec& level, int index) {
   // The last leg of the level's path says how the truck ends up in the bay.
   bool backIn = !level.path.empty() && level.path.back().reverse;
   std::string line = std::string(backIn ? "Back into bay P" : "Park in bay P") +
-                     std::to_string(index + 1) + " and hold it for 4 seconds";
-  if (level.timeLimitMinutes) line += " before the clock runs out";
+                     std::to_string(index + 1) + " and hold it 4 s";
+  if (level.timeLimitMinutes) line += " before time is up";
   return line;
 }
 
@@ -96,7 +96,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   // Top middle: the level's name, what it asks, and its clock on a timed level.
   std::vector<Place> middle = Column({{0.5f, 1}, {0, -14}}, 540, {40, 30, 56}, 6);
   hud.levelName = MakeLabel(s, root, "LevelName", "", middle[0], 30);
-  hud.objective = MakeLabel(s, root, "Objective", "", middle[1], 22, TextAnchor::MiddleCenter,
+  hud.objective = MakeLabel(s, root, "Objective", "", middle[1], 20, TextAnchor::MiddleCenter,
                             {0.85f, 0.9f, 1, 1});
   Place clockPlace = middle[2];
   clockPlace.size = {200, 56};
@@ -131,6 +131,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   // The way to the bay while it is off screen, placed each frame at the screen's edge.
   GameObject* arrow = MakePanel(s, root, "BayArrow", {{0, 0}, {}, {64, 64}}, palette::kCoin);
   arrow->GetComponent<Image>()->sprite = "arrow";
+  arrow->GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};  // placed by its middle
   arrow->SetActive(false);
 
   auto* view = canvas->AddComponent<ParkingHudView>();

@@ -37,8 +37,8 @@ bool Shown(const Ref<GameObject>& o) {
 }
 }  // namespace
 
-std::optional<EdgeArrow> EdgeArrowFor(Vec3 projected, Vec2 screen, float margin) {
-  const float halfW = screen.x / 2 - margin, halfH = screen.y / 2 - margin;
+std::optional<EdgeArrow> EdgeArrowFor(Vec3 projected, Vec2 screen, Vec2 margin) {
+  const float halfW = screen.x / 2 - margin.x, halfH = screen.y / 2 - margin.y;
   if (halfW <= 0 || halfH <= 0) return std::nullopt;
   const Vec2 centre{screen.x / 2, screen.y / 2};
   Vec2 d{projected.x - centre.x, projected.y - centre.y};
@@ -173,7 +173,7 @@ void ParkingHudView::ShowBayArrow(ParkingManager* m) {
     for (Transform* t = &arrow->gameObject().transform; t; t = t->parent())
       if (Canvas* c = t->gameObject().GetComponent<Canvas>()) scale = c->ScaleFactor(screen);
     a = EdgeArrowFor(cam->WorldToScreenPoint(bay->gameObject().transform.position(), screen),
-                     screen, 60 * scale);
+                     screen, Vec2{70, 140} * scale);
     if (a) {
       arrow->anchoredPosition = {a->position.x / scale, a->position.y / scale};
       arrow->gameObject().transform.localRotation = Quat::Euler(0, 0, a->degrees);

@@ -25,8 +25,9 @@ struct EdgeArrow {
   float degrees = 0;
 };
 // The arrow for a point the camera projects to `projected` (pixels, z its distance in front),
-// held `margin` pixels inside the edge of a `screen`; none while the point is on screen.
-std::optional<EdgeArrow> EdgeArrowFor(Vec3 projected, Vec2 screen, float margin);
+// held `margin` pixels (sideways, up and down) inside the edge of a `screen`; none while the
+// point is on screen.
+std::optional<EdgeArrow> EdgeArrowFor(Vec3 projected, Vec2 screen, Vec2 margin);
 
 // What the gear box reads: "R" while reverse is chosen or the truck rolls backward, "N" at a
 // standstill, else the forward gear from 1.

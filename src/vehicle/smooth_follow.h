@@ -32,6 +32,7 @@ class SmoothFollow : public Component {
   // A short jolt (a hit): the camera trembles sideways for `seconds`, fading out.
   void Shake(float seconds, float metres = 0.35f);
   bool backing() const { return backing_; }
+  static constexpr float kSwingDamping = 2.5f;
 
   void Start() override;
   void LateUpdate() override;
@@ -40,6 +41,7 @@ class SmoothFollow : public Component {
  private:
   Routine StartUp();
   bool backing_ = false;
+  bool swinging_ = false;  // turning round after the truck changed its direction of travel
   float shakeLeft_ = 0, shakeLength_ = 0, shakeSize_ = 0;
 };
 

@@ -162,6 +162,13 @@ ImVec2 Polar(ImVec2 c, float radius, float degrees) {
   return {c.x - std::sin(a) * radius, c.y - std::cos(a) * radius};
 }
 
+// How far a picture is turned on the screen, counter-clockwise: read from where its up points,
+// since Euler angles may spell a half turn about z as half turns about x and y.
+float ScreenTurn(Quat rotation) {
+  Vec3 up = rotation * Vec3{0, 1, 0};
+  return std::atan2(-up.x, up.y) * kRad2Deg;
+}
+
 // The game's named pictures, drawn from shapes, as there are no picture files: the steering
 // wheel (turned as its object is), a star, hazard stripes. False for names it does not know,
 // which are drawn as their plain rectangle.
@@ -334,8 +341,7 @@ void UiPainter::PaintObject(GameObject& o, Context& ctx, ImDrawList* dl) {
     // A lit reversing lamp on the R button shows the gear is in.
     if (image->sprite == "reverse_on") c = {kAccent.r, kAccent.g, kAccent.b, c.a};
     unsigned tex = image->texture ? cache_->Texture(image->texture) : 0;
-    if (!tex &&
-        PaintSprite(dl, image->sprite, face, c, a, o.transform.rotation().eulerAngles().z, s)) {
+    if (!tex && PaintSprite(dl, image->sprite, face, c, a, ScreenTurn(o.transform.rotation()), s)) {
       // drawn from shapes
     } else if (tex) {
       // Pictures are stored bottom row first.
