@@ -182,6 +182,10 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
     err << "haulyard prefs: " << store.LastError() << '\n';
     return kFailed;
   }
+  // Only news for a command that changed the store; list and get would repeat it forever.
+  if (command != "list" && command != "get" && !store.BackupNote().empty()) {
+    err << "haulyard prefs: " << store.BackupNote() << '\n';
+  }
   return code;
 }
 

@@ -12,6 +12,7 @@
 #include "app/levels_check.h"
 #include "app/prefs_command.h"
 #include "app/script.h"
+#include "app/trucks_table.h"
 #include "app/window/window_run.h"
 #include "app/window/window_services.h"
 #include "platform/core/game.h"
@@ -151,6 +152,7 @@ int RunGame(const GameArgs& a, std::ostream& out, std::ostream& err) {
   options.devKeys = a.devKeys;
   options.autopilot = a.autopilot;
   options.touchControls = a.touchControls;
+  options.dataDir = dataDir;
   if (a.autopilot) run.untilLevelEnds = true;
   int code;
   {
@@ -171,6 +173,8 @@ int RunGame(const GameArgs& a, std::ostream& out, std::ostream& err) {
   if (!opened.store->Close()) {
     err << "haulyard: could not save the game: " << opened.store->LastError() << '\n';
     if (code == 0) code = 1;
+  } else if (!opened.store->BackupNote().empty()) {
+    err << "haulyard: " << opened.store->BackupNote() << '\n';
   }
   return code;
 }
@@ -196,6 +200,11 @@ int RunProgram(const std::vector<std::string>& argsIn, std::ostream& out, std::o
       return RunLevelsCheck(out, err, truck);
     }
     err << "haulyard: usage: haulyard levels check [--truck N]\n";
+    return 2;
+  }
+  if (!args.empty() && args[0] == "trucks") {
+    if (args.size() == 2 && args[1] == "table") return RunTrucksTable(out, err);
+    err << "haulyard: usage: haulyard trucks table\n";
     return 2;
   }
   if (!args.empty() && args[0] == "prefs") {
@@ -242,7 +251,9 @@ int RunProgram(const std::vector<std::string>& argsIn, std::ostream& out, std::o
           ->check(CLI::Range(0, 2));
   app.footer(
       "Tools:\n  haulyard prefs list | get KEY | set KEY int|float|text VALUE | delete-all "
-      "[--data-dir DIR]\n  haulyard levels check [--truck N]   the autopilot drives every level");
+      "[--data-dir DIR]\n  haulyard levels check [--truck N]   the autopilot drives every level\n"
+      "  haulyard trucks table               every truck and upgrade driven: top speed, 0-20 mph, "
+      "braking");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

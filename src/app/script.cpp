@@ -8,6 +8,7 @@
 #include <istream>
 #include <sstream>
 
+#include "app/script_widgets.h"
 #include "app/ui_access.h"
 #include "platform/core/game.h"
 #include "platform/core/game_object.h"
@@ -242,6 +243,7 @@ ScriptActions BaseScriptActions() {
                                            DescribeStored(g.prefs(), key) + ", expected " + want;
                         }});
   AddTruckActions(a);
+  AddWidgetActions(a);
   return a;
 }
 

@@ -31,6 +31,7 @@ void SkidMarks::Step(float slip, const std::string& groundTag) {
         GameObject* mark =
             scene().Instantiate(*skidMarkPrefab, here, transform().rotation(), &transform());
         mark->name = "skid";
+        if (auto* trail = mark->GetComponent<SkidTrail>()) trail->wheel = CorrespondingCollider;
         skid = mark;
       }
       if (groundTag == "Road" && roadFX)
@@ -49,12 +50,46 @@ void SkidMarks::Step(float slip, const std::string& groundTag) {
   }
 }
 
+void SkidTrail::Start() {
+  last_ = transform().position();
+}
+
+void SkidTrail::Update() {
+  Vec3 here = transform().position();
+  if (stamps >= mostStamps || (Vec3{here.x - last_.x, 0, here.z - last_.z}).magnitude() < spacing)
+    return;
+  Stamp(last_, here);
+  last_ = here;
+}
+
+void SkidTrail::Stamp(Vec3 from, Vec3 to) {
+  float ground = to.y;
+  if (WheelCollider* w = wheel.get()) {
+    WheelHit hit;
+    if (!w->GetGroundHit(hit)) return;  // in the air: nothing to mark
+    ground = hit.point.y;
+  }
+  Vec3 along{to.x - from.x, 0, to.z - from.z};
+  float length = along.magnitude();
+  // Each stamp covers its own stretch exactly: overlapping stamps would show darker bands.
+  if (!mesh_) mesh_ = MakePlane(width, spacing);
+  GameObject* stamp = scene().CreateObject("skidStamp");
+  // Just above the ground, so it is drawn over the road and not fought over with it.
+  stamp->transform.SetPosition({(from.x + to.x) / 2, ground + 0.015f, (from.z + to.z) / 2});
+  stamp->transform.SetRotation(Quat::Euler(0, std::atan2(along.x, along.z) * kRad2Deg, 0));
+  stamp->transform.localScale = {1, 1, length / spacing};
+  auto* r = stamp->AddComponent<MeshRenderer>();
+  r->mesh = mesh_;
+  r->SetSharedMaterial(material);
+  ++stamps;
+}
+
 Template SkidMarkTemplate() {
   return Template{"skid", [](GameObject& o) {
-                    auto* r = o.AddComponent<MeshRenderer>();
-                    r->mesh = MakeBox({0.35f, 0.01f, 0.6f});
-                    r->SetSharedMaterial(std::make_shared<Material>(
-                        "SkidMark", Color{0.05f, 0.05f, 0.05f, 0.7f}, ShaderKind::Transparent));
+                    // The mark hangs at the wheel's mount; what shows is the trail it lays on
+                    // the ground.
+                    o.AddComponent<SkidTrail>()->material = std::make_shared<Material>(
+                        "SkidMark", Color{0.05f, 0.05f, 0.05f, 0.7f}, ShaderKind::Transparent);
                   }};
 }
 

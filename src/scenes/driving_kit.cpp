@@ -115,7 +115,7 @@ GameObject* BuildTruckSpawner(Scene& scene, const std::vector<TruckSpec>& trucks
     loader->Spawnyerler.push_back(p);
   }
   for (size_t i = 0; i < trucks.size(); ++i)
-    loader->Vehicle.push_back(TruckTemplate(trucks[i], static_cast<int>(i)));
+    loader->Vehicle.push_back(TruckTemplate(trucks[i], static_cast<int>(i), {nullptr, true}));
   return o;
 }
 

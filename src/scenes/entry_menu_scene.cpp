@@ -6,8 +6,10 @@
 #include "platform/audio/synth.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "scenes/menu_panels.h"
 #include "scenes/ui_kit.h"
 #include "state/t_money.h"
 
@@ -77,9 +79,11 @@ void BuildEntryMenu(Scene& scene) {
 
   // The menu column.
   const float top = 60;
+  // A first-time player registers on the way; a registered one goes straight to the garage.
   MakeButton(scene, root, "LoadLevelgaraj", "PLAY", {{0.5f, 0.5f}, {0, top}, {420, 100}},
              [menuRef] {
-               if (auto* m = menuRef.get()) m->LoadLevel("garaj");
+               if (auto* m = menuRef.get())
+                 m->LoadLevel(m->prefs().GetInt("StartMenu") == 3 ? "garaj" : "Register");
              });
   MakeButton(
       scene, root, "rate", "RATE", {{0.5f, 0.5f}, {-110, top - 120}, {200, 80}},
@@ -97,6 +101,19 @@ void BuildEntryMenu(Scene& scene) {
       scene, root, "more", "MORE GAMES", {{0.5f, 0.5f}, {0, top - 220}, {420, 80}},
       [entryRef] {
         if (auto* e = entryRef.get()) e->more();
+      },
+      palette::kButtonQuiet);
+  // Settings, over the menu; the ambience of the yard is the menu's music.
+  GameObject* musicObject = scene.CreateObject("MenuMusic");
+  auto* music = musicObject->AddComponent<AudioSource>();
+  music->SetClip(synth::Ambience());
+  music->loop = true;
+  music->volume = 0.5f;
+  GameObject* settings = BuildSettingsPanel(scene, overlays->transform, music);
+  MakeButton(
+      scene, root, "OpenSettings", "SETTINGS", {{0.5f, 0.5f}, {0, top - 310}, {420, 80}},
+      [p = Ref<GameObject>(settings)] {
+        if (GameObject* o = p.get()) o->SetActive(true);
       },
       palette::kButtonQuiet);
   MakeButton(

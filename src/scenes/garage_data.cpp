@@ -9,18 +9,9 @@ namespace {
 
 using json_fields::Fields;
 
+// Coin prices: whole numbers a balance can hold with room to spare.
 std::vector<int> Prices(const Fields& f, const char* key, size_t minCount, size_t maxCount) {
-  const auto& v = f.Get(key);
-  if (!v.is_array() || v.size() < minCount || v.size() > maxCount)
-    f.Fail(f.Path(key), "must be a list of " + std::to_string(minCount) + " to " +
-                            std::to_string(maxCount) + " prices");
-  std::vector<int> out;
-  for (const auto& e : v) {
-    if (!e.is_number_integer() || e.get<long long>() < 0 || e.get<long long>() > 100000000)
-      f.Fail(f.Path(key), "must hold whole numbers from 0 to 100000000");
-    out.push_back(e.get<int>());
-  }
-  return out;
+  return f.Integers(key, minCount, maxCount, 0, 100000000);
 }
 
 }  // namespace
@@ -42,14 +33,13 @@ GarageSpec LoadGarage(const std::filesystem::path& file) {
   if (!paint.is_array() || paint.size() != 9) root.Fail("paint", "must be a list of 9 colours");
   for (size_t i = 0; i < paint.size(); ++i) {
     const auto& c = paint[i];
-    bool ok = c.is_array() && (c.size() == 3 || c.size() == 4);
-    for (size_t k = 0; ok && k < c.size(); ++k)
-      ok = c[k].is_number() && c[k].get<float>() >= 0 && c[k].get<float>() <= 1;
-    if (!ok)
-      root.Fail("paint[" + std::to_string(i) + "]",
-                "must be [r, g, b] or [r, g, b, a] with values from 0 to 1");
-    g.paint.push_back({c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),
-                       c.size() == 4 ? c[3].get<float>() : 1.0f});
+    std::string field = "paint[" + std::to_string(i) + "]";
+    if (!c.is_array() || (c.size() != 3 && c.size() != 4))
+      root.Fail(field, "must be [r, g, b] or [r, g, b, a] with values from 0 to 1");
+    float rgba[4] = {0, 0, 0, 1};
+    for (size_t k = 0; k < c.size(); ++k)
+      rgba[k] = root.NumberIn(c[k], field, 0, 1);
+    g.paint.push_back({rgba[0], rgba[1], rgba[2], rgba[3]});
   }
 
   Fields up = root.Object("upgrades");

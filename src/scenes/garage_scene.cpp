@@ -34,6 +34,7 @@
 #include "scenes/driving_kit.h"
 #include "scenes/garage_data.h"
 #include "scenes/level_data.h"
+#include "scenes/menu_panels.h"
 #include "scenes/truck_template.h"
 #include "scenes/ui_kit.h"
 #include "scenes/world_kit.h"
@@ -151,7 +152,8 @@ void BuildGarage(Scene& s) {
       view * Vec3{0, 0, -orbit->distance} + point->transform.localPosition + Vec3{0, 1.2f, 0};
   cam->transform.localRotation = view;
   // A second camera behind the room for the menu backdrop; the scenes named "Garage" do without.
-  GameObject* menuCam = s.CreateObject("MenuCamera");
+  GameObject* cameraParent = s.CreateObject("CameraParent");
+  GameObject* menuCam = s.CreateObject("MenuCamera", &cameraParent->transform);
   menuCam->transform.localPosition = {0, 6, -20};
   menuCam->transform.LookAt({0, 1, 0});
   menuCam->AddComponent<Camera>()->depth = -1;
@@ -685,6 +687,7 @@ void BuildGarage(Scene& s) {
   select->Shop = offerVeil;
   upgradeSystem->Shop = offerVeil;
   menu->SetActive(false);
+  BuildGarageProfile(s, topBar->transform, overlays->transform);
 }
 
 void BuildCoinShop(Scene& s) {
@@ -738,6 +741,13 @@ void BuildCoinShop(Scene& s) {
   menu->Loading = loading;
   MakeButton(s, root, "LoadLevelgaraj", "BACK TO THE GARAGE", {{0.5f, 0}, {0, 40}, {420, 90}},
              ButtonAction(menu, [](MainMenu& m) { m.LoadLevel("garaj"); }), palette::kButtonQuiet);
+  GameObject* extras = BuildExtrasPanel(s, overlays->transform);
+  MakeButton(
+      s, root, "OpenExtras", "EXTRAS", {{0, 1}, {24, -24}, {220, 70}},
+      [e = Ref<GameObject>(extras)] {
+        if (GameObject* o = e.get()) o->SetActive(true);
+      },
+      palette::kButtonQuiet);
 }
 
 }  // namespace hy

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -9,8 +10,12 @@
 
 namespace hy::json_fields {
 
-// Typed reads of one JSON object; a missing or wrong field throws a DataError naming the file
-// and the field's path.
+// A bound in a message: whole numbers without a fraction, others as short as they read.
+std::string RangeText(double min, double max);
+
+// Typed reads of one JSON object; a missing or wrong field throws a DataError naming the file,
+// the field's path and, for numbers, the range it must lie in. Every number is checked against
+// its range before it is narrowed, so no value of the file can overflow a float or an int.
 class Fields {
  public:
   Fields(const nlohmann::json& object, std::string file, std::string path)
@@ -28,27 +33,14 @@ class Fields {
     if (!j_.contains(key)) Fail(Path(key), "is missing");
     return j_.at(key);
   }
-  float Number(const std::string& key) const {
-    const auto& v = Get(key);
-    if (!v.is_number()) Fail(Path(key), "must be a number");
-    return v.get<float>();
-  }
   float Number(const std::string& key, float min, float max) const {
-    float v = Number(key);
-    if (v < min || v > max)
-      Fail(Path(key), "must be between " + std::to_string(min) + " and " + std::to_string(max));
-    return v;
+    return NumberIn(Get(key), Path(key), min, max);
   }
-  float NumberOr(const std::string& key, float fallback) const {
-    return Has(key) ? Number(key) : fallback;
+  float NumberOr(const std::string& key, float fallback, float min, float max) const {
+    return Has(key) ? Number(key, min, max) : fallback;
   }
   int Integer(const std::string& key, int min, int max) const {
-    const auto& v = Get(key);
-    if (!v.is_number_integer()) Fail(Path(key), "must be a whole number");
-    int i = v.get<int>();
-    if (i < min || i > max)
-      Fail(Path(key), "must be between " + std::to_string(min) + " and " + std::to_string(max));
-    return i;
+    return IntegerIn(Get(key), Path(key), min, max);
   }
   std::string Text(const std::string& key) const {
     const auto& v = Get(key);
@@ -61,31 +53,48 @@ class Fields {
     if (!v.is_boolean()) Fail(Path(key), "must be true or false");
     return v.get<bool>();
   }
-  std::vector<float> Numbers(const std::string& key, size_t minCount) const {
+  // A list of at least `minCount` numbers, each from `min` to `max`.
+  std::vector<float> Numbers(const std::string& key, size_t minCount, float min, float max) const {
     const auto& v = Get(key);
     if (!v.is_array() || v.size() < minCount)
       Fail(Path(key), "must be a list of at least " + std::to_string(minCount) + " numbers");
     std::vector<float> out;
-    for (const auto& e : v) {
-      if (!e.is_number()) Fail(Path(key), "must hold numbers only");
-      out.push_back(e.get<float>());
-    }
+    for (size_t i = 0; i < v.size(); ++i)
+      out.push_back(NumberIn(v[i], Path(key) + "[" + std::to_string(i) + "]", min, max));
     return out;
   }
-  Vec3 Vector(const std::string& key) const {
-    auto n = Numbers(key, 3);
+  // A list of `minCount` to `maxCount` whole numbers, each from `min` to `max`.
+  std::vector<int> Integers(const std::string& key, size_t minCount, size_t maxCount, int min,
+                            int max) const {
+    const auto& v = Get(key);
+    if (!v.is_array() || v.size() < minCount || v.size() > maxCount)
+      Fail(Path(key), minCount == maxCount
+                          ? "must be a list of " + std::to_string(minCount) + " whole numbers"
+                          : "must be a list of " + std::to_string(minCount) + " to " +
+                                std::to_string(maxCount) + " whole numbers");
+    std::vector<int> out;
+    for (size_t i = 0; i < v.size(); ++i)
+      out.push_back(IntegerIn(v[i], Path(key) + "[" + std::to_string(i) + "]", min, max));
+    return out;
+  }
+  Vec3 Vector(const std::string& key, float min, float max) const {
+    auto n = Numbers(key, 3, min, max);
     if (n.size() != 3) Fail(Path(key), "must be [x, y, z]");
     return {n[0], n[1], n[2]};
   }
   Color Colour(const std::string& key) const {
-    auto n = Numbers(key, 3);
-    if (n.size() > 4) Fail(Path(key), "must be [r, g, b] or [r, g, b, a]");
-    for (float c : n)
-      if (c < 0 || c > 1) Fail(Path(key), "must hold values from 0 to 1");
+    const auto& v = Get(key);
+    if (!v.is_array() || v.size() < 3 || v.size() > 4)
+      Fail(Path(key), "must be [r, g, b] or [r, g, b, a]");
+    auto n = Numbers(key, 3, 0, 1);
     return {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};
   }
   Fields Object(const std::string& key) const { return Fields(Get(key), file_, Path(key)); }
   const std::string& file() const { return file_; }
+
+  // One value of the file (a field or a list entry) named `field`.
+  float NumberIn(const nlohmann::json& v, const std::string& field, float min, float max) const;
+  int IntegerIn(const nlohmann::json& v, const std::string& field, int min, int max) const;
 
  private:
   const nlohmann::json& j_;

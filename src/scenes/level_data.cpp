@@ -10,10 +10,16 @@ namespace {
 
 using json_fields::Fields;
 
+// Levels are laid out within a square kilometre or two of flat ground around the origin.
+constexpr float kMostCoordinate = 1000;
+constexpr float kMostHeading = 360;
+// A reward is granted as coins and experience; far below where the counters would saturate.
+constexpr int kMostReward = 1000000;
+
 GroundPose ReadPose(const Fields& f) {
-  auto at = f.Numbers("at", 2);
+  auto at = f.Numbers("at", 2, -kMostCoordinate, kMostCoordinate);
   if (at.size() != 2) f.Fail(f.Path("at"), "must be [x, z]");
-  return {{at[0], at[1]}, f.NumberOr("heading", 0)};
+  return {{at[0], at[1]}, f.NumberOr("heading", 0, -kMostHeading, kMostHeading)};
 }
 
 const nlohmann::json& List(const Fields& f, const std::string& key, bool mayBeEmpty) {
@@ -33,14 +39,9 @@ LevelSpec LoadLevel(const std::filesystem::path& file) {
   level.file = file.filename().string();
   level.name = root.Text("name");
 
-  auto rewards = root.Numbers("rewards", 4);
-  if (rewards.size() != 4) root.Fail("rewards", "must hold four numbers (0, 1, 2 and 3 hits)");
-  for (int i = 0; i < 4; ++i) {
-    if (rewards[static_cast<size_t>(i)] < 0 ||
-        rewards[static_cast<size_t>(i)] != static_cast<int>(rewards[static_cast<size_t>(i)]))
-      root.Fail("rewards", "must hold whole numbers of 0 or more");
-    level.rewards[i] = static_cast<int>(rewards[static_cast<size_t>(i)]);
-  }
+  // One reward each for 0, 1, 2 and 3 hits.
+  auto rewards = root.Integers("rewards", 4, 4, 0, kMostReward);
+  std::copy(rewards.begin(), rewards.end(), level.rewards);
   if (root.Has("timeLimitMinutes"))
     level.timeLimitMinutes = root.Integer("timeLimitMinutes", 0, 60);
 
@@ -71,13 +72,14 @@ LevelSpec LoadLevel(const std::filesystem::path& file) {
     Fields leg(path[i], name, "path[" + std::to_string(i) + "]");
     PathLeg l;
     l.reverse = leg.Flag("reverse", false);
-    l.speedMph = leg.NumberOr("speed", l.speedMph);
+    l.speedMph = leg.NumberOr("speed", l.speedMph, 0.5f, 30);
     const auto& points = List(leg, "points", false);
     for (size_t k = 0; k < points.size(); ++k) {
       const auto& pt = points[k];
-      if (!pt.is_array() || pt.size() != 2 || !pt[0].is_number() || !pt[1].is_number())
-        leg.Fail(leg.Path("points[" + std::to_string(k) + "]"), "must be [x, z]");
-      l.points.push_back({pt[0].get<float>(), pt[1].get<float>()});
+      std::string field = leg.Path("points[" + std::to_string(k) + "]");
+      if (!pt.is_array() || pt.size() != 2) leg.Fail(field, "must be [x, z]");
+      l.points.push_back({leg.NumberIn(pt[0], field + "[0]", -kMostCoordinate, kMostCoordinate),
+                          leg.NumberIn(pt[1], field + "[1]", -kMostCoordinate, kMostCoordinate)});
     }
     level.path.push_back(std::move(l));
   }

@@ -10,8 +10,10 @@
 #include "platform/core/scene.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "scenes/driving_kit.h"
+#include "scenes/menu_panels.h"
 #include "scenes/parking_level.h"
 #include "scenes/ui_kit.h"
 #include "state/store_keys.h"
@@ -66,6 +68,19 @@ void BuildParking(Scene& scene) {
   ambience->playOnAwake = false;
   ambience->volume = 0.4f;
   settingsObject->AddComponent<SettingsLoader>()->AmbiantSound = ambience;
+
+  // Settings from the pause menu, the phone-style menu and the mirror.
+  if (GameObject* pause = hud.pauseMenu.get()) {
+    // The button first, so the panel it opens lies over it.
+    Button* open = MakeButton(scene, pause->transform, "OpenSettings", "SETTINGS",
+                              {{0.5f, 0.5f}, {0, -260}, {320, 70}}, nullptr, palette::kButtonQuiet);
+    GameObject* settings = BuildSettingsPanel(scene, pause->transform, ambience);
+    open->onClick.AddListener([p = Ref<GameObject>(settings)] {
+      if (GameObject* o = p.get()) o->SetActive(true);
+    });
+  }
+  GameObject* phone = MakeCanvas(scene, "PhoneCanvas", 5);
+  BuildPhoneMenu(scene, phone->transform, phone->transform);
 
   auto* pilot = scene.CreateObject("Autopilot")->AddComponent<Autopilot>();
   for (const PathLeg& leg : levels[shown].path)

@@ -4,6 +4,7 @@
 #include "platform/core/scene.h"
 #include "scenes/entry_menu_scene.h"
 #include "scenes/garage_scene.h"
+#include "scenes/menu_panels.h"
 #include "scenes/parking_scene.h"
 #include "scenes/yard_scene.h"
 #include "state/first_run_seed.h"
@@ -36,6 +37,7 @@ void RegisterScenes(SceneRegistry& registry) {
   registry.Register("garaj", BuildGarage);
   registry.Register("Garage", BuildGarage);
   registry.Register("Shop", BuildCoinShop);
+  registry.Register("Register", BuildRegister);
   // Last, so that it covers every scene registered above.
   SeedBeforeEveryScene(registry);
 }

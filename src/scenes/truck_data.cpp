@@ -17,19 +17,18 @@ std::vector<TruckSpec> LoadTrucks(const std::filesystem::path& file) {
     t.name = f.Text("name");
     t.price = f.Integer("price", 0, 100000000);
     t.mass = f.Number("mass", 500, 60000);
-    t.size = f.Vector("size");
-    if (t.size.x <= 0 || t.size.y <= 0 || t.size.z <= 0) f.Fail(f.Path("size"), "must be positive");
+    t.size = f.Vector("size", 0.5f, 30);
     t.wheelbase = f.Number("wheelbase", 1, 20);
     t.track = f.Number("track", 1, 4);
     t.wheelRadius = f.Number("wheelRadius", 0.2f, 1.5f);
     t.color = f.Colour("color");
     if (f.Has("cabColor")) t.cabColor = f.Colour("cabColor");
-    t.gearsPower = f.Numbers("gearsPower", 1);
+    t.gearsPower = f.Numbers("gearsPower", 1, 0, 10);
     t.nextGearSpeed = f.Number("nextGearSpeed", 10, 1000);
     t.maxSteer = f.Number("maxSteer", 5, 60);
-    t.enginePower = f.Numbers("enginePower", 1);
-    t.maxSpeed = f.Numbers("maxSpeed", 1);
-    t.brakePower = f.Numbers("brakePower", 1);
+    t.enginePower = f.Numbers("enginePower", 1, 0, 1e6f);
+    t.maxSpeed = f.Numbers("maxSpeed", 1, 1, 300);
+    t.brakePower = f.Numbers("brakePower", 1, 0, 1e6f);
     trucks.push_back(std::move(t));
   }
   return trucks;

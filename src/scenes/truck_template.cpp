@@ -16,6 +16,7 @@
 #include "platform/render/mesh_shapes.h"
 #include "scenes/accessory_kit.h"
 #include "scenes/garage_data.h"
+#include "scenes/plate_kit.h"
 #include "scenes/world_kit.h"
 #include "vehicle/vehicle_audio.h"
 #include "vehicle/vehicle_controller.h"
@@ -111,6 +112,10 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
         MakeMeshObject(s, &t, "LoadBox", MakeBox({w, top - frameTop, boxLen}), cabTrim,
                        {0, frameTop + (top - frameTop) / 2, -len / 2 + boxLen / 2});
         MakeMeshObject(s, &t, "RearBumper", MakeBox({w, 0.25f, 0.2f}), frame, {0, 0.05f, -len / 2});
+        AddNumberPlates(s, t, len / 2 + 0.13f, -len / 2 - 0.11f, 0.05f);
+        // Where a driver's side mirror sits: outside the cab, looking back along the truck.
+        if (looks.rearMirror)
+          AddRearMirror(s, t, {w / 2 + 0.7f, frameTop + cabHeight * 0.65f, len / 2 - 0.5f});
         GameObject* cabWheel =
             MakeMeshObject(s, &t, "CabSteeringWheel", MakeCylinder(0.22f, 0.05f, 14, Axis::Z),
                            frame, {-w * 0.25f, frameTop + cabHeight * 0.45f, len / 2 - 0.7f});
@@ -140,12 +145,12 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
           wc->forwardFriction.stiffness = 1.2f;
           wc->sidewaysFriction.stiffness = 1.4f;
           controller->Wheel_Colliders.push_back(wc);
-          if (i >= 2) {  // the driven rear wheels leave the marks
-            auto* marks = wheel->AddComponent<SkidMarks>();
-            marks->CorrespondingCollider = wc;
-            marks->skidMarkPrefab = SkidMarkTemplate();
-            marks->roadFX = RoadDustTemplate();
-          }
+          // Every wheel leaves marks: the steered fronts slide first (at full lock, in flicks
+          // and handbrake turns), while the rears sit just inside their grip.
+          auto* marks = wheel->AddComponent<SkidMarks>();
+          marks->CorrespondingCollider = wc;
+          marks->skidMarkPrefab = SkidMarkTemplate();
+          marks->roadFX = RoadDustTemplate();
           GameObject* model = MakeMeshObject(s, &t, std::string(names[i]) + "Model",
                                              MakeCylinder(r, 0.42f, 18, Axis::X), tyre, {x, 0, z});
           MakeMeshObject(s, &model->transform, "Hub", MakeCylinder(r * 0.55f, 0.44f, 12, Axis::X),

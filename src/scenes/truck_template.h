@@ -14,6 +14,7 @@ class Material;
 // body paint is never shared: each truck built has its own, painted in its own stored colour.
 struct TruckLooks {
   std::shared_ptr<Material> wheels;  // the tyres
+  bool rearMirror = false;           // a rear-view camera in the cab, for the driving scenes
 };
 
 // The object template of truck `index` of the garage: body tagged "Player" with its rigid body,

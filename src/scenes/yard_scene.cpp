@@ -3,6 +3,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "scenes/driving_kit.h"
+#include "scenes/menu_panels.h"
+#include "scenes/ui_kit.h"
 
 namespace hy {
 
@@ -14,6 +16,8 @@ void BuildYard(Scene& scene) {
   // The truck faces +z from the middle of the yard; the obstacles stand well clear of the
   // straight ahead, so a driving test has the first 60 metres to itself.
   BuildTruckSpawner(scene, ShippedTrucks(), {{{0, 0.6f, 0}, 0}});
+  GameObject* phone = MakeCanvas(scene, "PhoneCanvas", 5);
+  BuildPhoneMenu(scene, phone->transform, phone->transform);
   int n = 0;
   for (float x : {-12.0f, 12.0f})
     for (float z : {10.0f, 25.0f, 40.0f})

@@ -25,6 +25,9 @@ bool SeedFirstRun(PrefStore& p, int32_t startingCoins) {
   for (int t = 0; t <= 9; ++t)
     for (const char* kind : {"Ring0", "Exhaust0", "Guard0", "Horn0", "Roof0"})
       p.SetInt(keys::PerTruck(t, kind), keys::kYes);
+  // The store may now hold fewer keys than its last good copy (after a wipe), on purpose: the
+  // copy may follow it.
+  p.NoteSeeded();
   return true;
 }
 

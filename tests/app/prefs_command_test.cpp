@@ -108,7 +108,10 @@ TEST_F(PrefsCommandTest, ListPrintsSortedTabSeparatedLines) {
 TEST_F(PrefsCommandTest, DeleteAllEmptiesTheStore) {
   RunOk({"set", "Coins", "int", "1400"});
   RunOk({"set", "Owner", "text", "Ayla"});
-  RunOk({"delete-all"});
+  // The last good copy keeps the two keys until a first-run seed; the wipe says so.
+  CommandRun wipe = Run({"delete-all"});
+  EXPECT_EQ(wipe.code, 0) << wipe.err;
+  EXPECT_NE(wipe.err.find("kept the last good copy"), std::string::npos) << wipe.err;
   EXPECT_EQ(RunOk({"list"}), "");
   CommandRun get = Run({"get", "Coins"});
   EXPECT_EQ(get.code, 1);
@@ -158,7 +161,7 @@ TEST_F(PrefsCommandTest, StoreThatCannotBeOpenedIsOneClearError) {
     EXPECT_EQ(run.code, 1) << testing::PrintToString(args);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_NE(run.err.find("in use by another Haulyard process"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("in use by another program"), std::string::npos) << run.err;
   }
   EXPECT_EQ(held.store->GetInt("Coins"), 1400);
 }

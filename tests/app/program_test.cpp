@@ -40,6 +40,30 @@ TEST_F(ProgramTest, FirstRunSeedsTheSaveThatThePrefsToolReads) {
   EXPECT_EQ(out.str(), "1400\n");
 }
 
+// A wiped store keeps its last good copy until the next start seeds it; then the copy follows.
+TEST_F(ProgramTest, AfterAWipeTheGoodCopyFollowsTheStoreOnlyOnceTheSeedRan) {
+  ASSERT_EQ(Run({"--headless", "--scene", "giris", "--frames", "3"}), 0) << err.str();
+  ASSERT_EQ(Run({"prefs", "set", "Extra", "int", "1"}), 0) << err.str();
+  ASSERT_EQ(Run({"prefs", "delete-all"}), 0) << err.str();
+  EXPECT_NE(err.str().find("kept the last good copy"), std::string::npos) << err.str();
+  ASSERT_EQ(Run({"--headless", "--scene", "giris", "--frames", "3"}), 0) << err.str();
+  EXPECT_EQ(err.str().find("kept the last good copy"), std::string::npos) << err.str();
+
+  // The copy now holds the seeded store, without the key from before the wipe.
+  std::filesystem::path elsewhere = dir.string() + ".copy";
+  std::filesystem::remove_all(elsewhere);
+  std::filesystem::create_directories(elsewhere);
+  std::filesystem::copy_file(dir / "prefs.db.bak", elsewhere / "prefs.db");
+  std::ostringstream copyOut, copyErr;
+  EXPECT_EQ(
+      RunProgram({"prefs", "get", "Coins", "--data-dir", elsewhere.string()}, copyOut, copyErr), 0)
+      << copyErr.str();
+  EXPECT_EQ(copyOut.str(), "1400\n");
+  EXPECT_NE(
+      RunProgram({"prefs", "get", "Extra", "--data-dir", elsewhere.string()}, copyOut, copyErr), 0);
+  std::filesystem::remove_all(elsewhere);
+}
+
 TEST_F(ProgramTest, ScriptPressesMenuButtonsAndChecksTheResult) {
   std::string script = Script(
       "0.1 expect-text CoinsText 1,400 $\n"

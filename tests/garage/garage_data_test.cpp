@@ -24,8 +24,8 @@ TEST(GarageData, ABadFieldIsNamedWithItsFile) {
       {[](nlohmann::json& j) { j["accessories"]["rims"].push_back(100); }, "'accessories.rims'"},
       {[](nlohmann::json& j) { j["accessories"]["horns"] = nlohmann::json::array(); },
        "'accessories.horns'"},
-      {[](nlohmann::json& j) { j["accessories"]["guards"][2] = -5; }, "'accessories.guards'"},
-      {[](nlohmann::json& j) { j["accessories"]["roofs"][1] = 2.5; }, "'accessories.roofs'"},
+      {[](nlohmann::json& j) { j["accessories"]["guards"][2] = -5; }, "'accessories.guards[2]'"},
+      {[](nlohmann::json& j) { j["accessories"]["roofs"][1] = 2.5; }, "'accessories.roofs[1]'"},
       {[](nlohmann::json& j) { j["paint"].erase(8); }, "'paint'"},
       {[](nlohmann::json& j) {
          j["paint"][4] = {0.5, 2, 0.1};

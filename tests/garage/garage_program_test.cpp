@@ -19,6 +19,12 @@ TEST(GarageProgram, FromTheEntryMenuThroughALevelAndBackToTheGarage) {
   std::filesystem::remove_all(dir);
   auto script = dir.string() + ".script";
   std::ofstream(script) << "0.1 click LoadLevelgaraj\n"
+                           "0.2 expect-visible nameInput\n"
+                           "0.2 type nameInput Ana\n"
+                           "0.2 type ageInput 30\n"
+                           "0.2 select truckInput 1\n"
+                           "0.25 click SubmitPlayer\n"
+                           "0.3 expect-pref PlayerTruck 1\n"
                            "0.5 expect-text VehiclePrice 0 $\n"
                            "0.6 click NextCar\n"
                            "0.7 expect-pref TruckID 1\n"

@@ -157,7 +157,11 @@ TEST_F(ParkingScene, PauseMenuButtonsHaveNamesOfTheirOwn) {
     return names;
   };
   std::set<std::string> pause = buttonsUnder("PauseMenu");
-  EXPECT_EQ(pause, (std::set<std::string>{"Resume", "PauseRetry", "Exit"}));
+  // The pause menu's own buttons, and the settings it opens.
+  EXPECT_EQ(pause, (std::set<std::string>{"Resume", "PauseRetry", "Exit", "OpenSettings",
+                                          "CloseSettings", "OpenEraseConfirm", "CloseEraseConfirm",
+                                          "delete", "low", "med", "yuksek", "SelectControl0",
+                                          "SelectControl1", "SelectControl3"}));
   for (const char* screen : {"FinishMenu", "FailedMenu"})
     for (const std::string& name : buttonsUnder(screen))
       EXPECT_EQ(pause.count(name), 0u) << name << " is on the pause menu and on " << screen;

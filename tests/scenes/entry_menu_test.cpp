@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui_access.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "scenes/entry_menu_scene.h"
 #include "scenes/scenes.h"
@@ -55,6 +56,7 @@ TEST_F(EntryMenuTest, HomeReloadsTheEntryMenu) {
 }
 
 TEST_F(EntryMenuTest, PlayShowsTheOverlayFirstAndLoadsWhenTheSceneExists) {
+  t.prefs.SetInt("StartMenu", 3);  // registered: PLAY goes straight to the garage
   bool built = false;
   t.game.scenes().Register("garaj", [&](Scene& s) {
     built = true;
@@ -66,6 +68,30 @@ TEST_F(EntryMenuTest, PlayShowsTheOverlayFirstAndLoadsWhenTheSceneExists) {
   EXPECT_EQ(t.game.activeSceneName(), "giris");
   t.Frames(3);
   EXPECT_TRUE(built);
+  EXPECT_EQ(t.game.activeSceneName(), "garaj");
+}
+
+TEST_F(EntryMenuTest, AFirstTimePlayerRegistersOnTheWayAndThenNeverAgain) {
+  Click("LoadLevelgaraj");
+  t.Frames(3);
+  ASSERT_EQ(t.game.activeSceneName(), "Register");
+  t.Frames(1);
+  EXPECT_EQ(t.scene().Find("skipButton"), nullptr) << "no way past the form but filling or skip";
+  auto field = [&](const char* n) { return t.scene().Find(n)->GetComponent<InputField>(); };
+  field("nameInput")->SetText("Ana");
+  field("ageInput")->SetText("abc");
+  Click("SubmitPlayer");
+  EXPECT_EQ(WidgetText(*t.scene().Find("statusTXT")), "Please fill informations or skip");
+  field("ageInput")->SetText("25");
+  Click("SubmitPlayer");
+  t.Frames(3);
+  ASSERT_EQ(t.game.activeSceneName(), "garaj");
+  EXPECT_EQ(t.prefs.GetString("PlayerName"), "Ana");
+  // Back in the entry menu, PLAY opens the garage at once.
+  t.game.OpenScene("giris");
+  t.Frames(1);
+  Click("LoadLevelgaraj");
+  t.Frames(3);
   EXPECT_EQ(t.game.activeSceneName(), "garaj");
 }
 

@@ -116,7 +116,7 @@ TEST_F(TruckOnGround, SteeringNarrowsWithSpeed) {
 
 TEST_F(TruckOnGround, FullLockCircleTurnsRightForPositiveSteer) {
   Vec3 start = Position();
-  Drive(0.6f, 1, false, 12);
+  Drive(0.6f, 1, false, 6);  // less than a full circle: the truck ends up to its right
   Vec3 p = Position();
   EXPECT_GT(p.x, start.x + 1.0f);  // right of where it started, facing +z
   float heading = truckObject->transform.eulerAngles().y;

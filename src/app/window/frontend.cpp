@@ -24,6 +24,7 @@
 #include "app/window/window_services.h"
 #include "platform/core/game.h"
 #include "platform/core/scene.h"
+#include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 
 namespace hy {
@@ -209,6 +210,14 @@ struct Frontend::Impl {
       list =
           gfx::CollectRenderList(*scene, rs, screen(), gfx::ProfileFor(rs.qualityLevel).maxLamps);
     renderer->Draw(list, rs.qualityLevel, drawW, drawH, ViewScale());
+    if (scene)
+      for (const Camera* inset : gfx::InsetCameras(*scene)) {
+        gfx::PixelRect part = gfx::ViewportPixels(*inset, screen());
+        gfx::RenderList view =
+            gfx::CollectRenderList(*scene, rs, screen(), gfx::ProfileFor(0).maxLamps, inset);
+        renderer->DrawInset(view, rs.qualityLevel, part.x, part.y, part.width, part.height, drawW,
+                            drawH);
+      }
     if (options.timing) glFinish();
     Clock::time_point t1 = Clock::now();
 
@@ -549,6 +558,7 @@ Frontend::DrawReport Frontend::lastDraw() const {
   r.lamps = s.lamps;
   r.shadows = s.shadows;
   r.bloom = s.bloom;
+  r.insets = s.insets;
   r.sunShafts = s.sunShafts;
   r.targetWidth = s.targetWidth;
   r.targetHeight = s.targetHeight;

@@ -90,6 +90,7 @@ class Frontend {
     int lamps = 0;
     bool shadows = false, bloom = false, sunShafts = false;
     int targetWidth = 0, targetHeight = 0;
+    int insets = 0;  // views drawn over the main one, such as the rear-view mirror
   };
   DrawReport lastDraw() const;
 

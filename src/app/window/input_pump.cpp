@@ -127,7 +127,12 @@ void InputPump::OpenGamepad(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return;
   SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
   if (pads_.count(id)) return;
-  if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) pads_[id] = pad;
+  if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) {
+    pads_[id] = pad;
+    // A pad with a motion sensor stands in for a phone's tilt.
+    if (SDL_GameControllerHasSensor(pad, SDL_SENSOR_ACCEL))
+      SDL_GameControllerSetSensorEnabled(pad, SDL_SENSOR_ACCEL, SDL_TRUE);
+  }
 }
 
 void InputPump::OpenSensor() {
@@ -345,13 +350,24 @@ void InputPump::BeginFrame() {
     input_->SetExternalAxis("Vertical", v);
   }
   if (!sensorTried_) OpenSensor();
+  // SDL reports metres per second squared, away from the earth; the game reads g toward it.
+  auto feed = [this](const float* a) {
+    input_->SetAcceleration(
+        {-a[0] / SDL_STANDARD_GRAVITY, -a[1] / SDL_STANDARD_GRAVITY, -a[2] / SDL_STANDARD_GRAVITY});
+  };
+  bool tilt = false;
   if (accelerometer_) {
     float a[3] = {};
-    // SDL reports metres per second squared, away from the earth; the game reads g toward it.
-    if (SDL_SensorGetData(accelerometer_, a, 3) == 0)
-      input_->SetAcceleration({-a[0] / SDL_STANDARD_GRAVITY, -a[1] / SDL_STANDARD_GRAVITY,
-                               -a[2] / SDL_STANDARD_GRAVITY});
+    if (SDL_SensorGetData(accelerometer_, a, 3) == 0) feed(a);
+    tilt = true;
   }
+  for (auto& [id, pad] : pads_) {
+    if (tilt || !SDL_GameControllerIsSensorEnabled(pad, SDL_SENSOR_ACCEL)) continue;
+    float a[3] = {};
+    if (SDL_GameControllerGetSensorData(pad, SDL_SENSOR_ACCEL, a, 3) == 0) feed(a);
+    tilt = true;
+  }
+  input_->SetHasAccelerometer(tilt);
   if (touchesChanged_) PublishTouches();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/sky_material.h"
 #include "platform/ui/text_mesh.h"
 
 namespace hy::gfx {
@@ -29,12 +30,50 @@ Vec3 Rgb(Color c, float scale) {
 
 RenderList CollectRenderList(const Scene& scene, const RenderSettings& settings, Vec2 screen,
                              int maxLamps) {
+  return CollectRenderList(scene, settings, screen, maxLamps, MainCamera(scene));
+}
+
+std::vector<const Camera*> InsetCameras(const Scene& scene) {
+  std::vector<const Camera*> out;
+  const Camera* main = MainCamera(scene);
+  for (const Camera* c : scene.FindObjectsOfType<Camera>()) {
+    if (c == main || !c->enabled()) continue;
+    const Camera::ViewportRect& r = c->rect;
+    if (!(r.width > 0 && r.height > 0) || (r.width >= 1 && r.height >= 1)) continue;
+    out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+PixelRect ViewportPixels(const Camera& camera, Vec2 screen) {
+  const Camera::ViewportRect& r = camera.rect;
+  float x0 = std::clamp(r.x, 0.0f, 1.0f), y0 = std::clamp(r.y, 0.0f, 1.0f);
+  float x1 = std::clamp(r.x + r.width, 0.0f, 1.0f), y1 = std::clamp(r.y + r.height, 0.0f, 1.0f);
+  PixelRect p;
+  p.x = static_cast<int>(std::lround(x0 * screen.x));
+  p.y = static_cast<int>(std::lround(y0 * screen.y));
+  p.width = std::max(0, static_cast<int>(std::lround(x1 * screen.x)) - p.x);
+  p.height = std::max(0, static_cast<int>(std::lround(y1 * screen.y)) - p.y);
+  return p;
+}
+
+RenderList CollectRenderList(const Scene& scene, const RenderSettings& settings, Vec2 screen,
+                             int maxLamps, const Camera* camera) {
   RenderList list;
   list.ambient = settings.ambientLight;
   list.fog = settings.fog;
   list.fogColor = settings.fogColor;
+  list.antiAliasingLevel = settings.antiAliasingLevel;
+  const auto* sky = dynamic_cast<const SkyMaterial*>(settings.skybox.get());
+  if (sky) {
+    list.ambient = sky->ambient;
+    list.hasHorizon = true;
+    list.horizon = sky->horizon;
+  }
 
-  if (Camera* cam = MainCamera(scene)) {
+  if (const Camera* cam = camera) {
     ViewInfo& v = list.view;
     list.hasCamera = true;
     v.eye = cam->transform().position();
@@ -43,6 +82,10 @@ RenderList CollectRenderList(const Scene& scene, const RenderSettings& settings,
     v.nearPlane = std::max(cam->nearClipPlane, 0.01f);
     v.farPlane = std::max(cam->farClipPlane, v.nearPlane * 2);
     v.aspect = screen.y > 0 ? cam->aspect() : 1.0f;
+    if (cam->rect.width < 1 || cam->rect.height < 1) {
+      PixelRect part = ViewportPixels(*cam, screen);
+      v.aspect = part.height > 0 ? static_cast<float>(part.width) / part.height : 1.0f;
+    }
     if (!(v.aspect > 0) || !std::isfinite(v.aspect))
       v.aspect = screen.y > 0 ? screen.x / screen.y : 1;
     v.clearColor = cam->clearColor;
@@ -98,6 +141,11 @@ RenderList CollectRenderList(const Scene& scene, const RenderSettings& settings,
     item.cosInner = std::cos(half * 0.8f);
     item.shadows = l->shadows;
     if (l->type == LightType::Directional) {
+      // A sky brings its own sunlight: dusk is orange and low, night a faint blue.
+      if (sky) {
+        item.color = Rgb(sky->sunColor, sky->sunIntensity);
+        item.intensity = sky->sunIntensity;
+      }
       list.suns.push_back(item);
       continue;
     }

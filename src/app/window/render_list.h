@@ -9,6 +9,7 @@
 
 namespace hy {
 
+class Camera;
 class Material;
 class Mesh;
 class Scene;
@@ -71,6 +72,9 @@ struct RenderList {
   std::vector<LightItem> lamps;       // point and spot lights that reach the view, nearest first
   std::vector<TextItem> texts;
   Color sky{0.35f, 0.55f, 0.85f, 1};  // the sky's zenith colour
+  bool hasHorizon = false;            // a sky material's own horizon; else the zenith, paled
+  Color horizon;
+  int antiAliasingLevel = 2;  // the quality level whose edge smoothing is allowed
   Color ambient;
   bool fog = false;
   Color fogColor;
@@ -81,6 +85,20 @@ struct RenderList {
 // point and spot lights are kept, the ones that matter most to the view.
 RenderList CollectRenderList(const Scene& scene, const RenderSettings& settings, Vec2 screen,
                              int maxLamps);
+// The same through another camera, such as a rear-view mirror drawn into its part of the
+// screen: the aspect is that of its part.
+RenderList CollectRenderList(const Scene& scene, const RenderSettings& settings, Vec2 screen,
+                             int maxLamps, const Camera* camera);
+
+// Cameras drawn as insets over the main view: enabled, on active objects, not the main camera,
+// and covering only part of the screen. In increasing depth.
+std::vector<const Camera*> InsetCameras(const Scene& scene);
+
+// The part of a screen of `screen` pixels a camera draws into: x, y from the bottom-left, w, h.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+PixelRect ViewportPixels(const Camera& camera, Vec2 screen);
 
 }  // namespace gfx
 }  // namespace hy

@@ -369,7 +369,7 @@ Vec3 Mix(Vec3 a, Vec3 b, float t) {
 
 // The sky's colour at the horizon: the zenith's, paled, or the fog's where there is fog.
 Vec3 HorizonColor(const RenderList& list) {
-  Vec3 horizon = Mix(Rgb(list.sky), {1, 1, 1}, 0.55f);
+  Vec3 horizon = list.hasHorizon ? Rgb(list.horizon) : Mix(Rgb(list.sky), {1, 1, 1}, 0.55f);
   return list.fog ? Mix(horizon, Rgb(list.fogColor), 0.7f) : horizon;
 }
 
@@ -520,6 +520,9 @@ void SceneRenderer::Draw(const RenderList& list, int qualityLevel, int width, in
   stats_ = {};
   if (width <= 0 || height <= 0) return;
   QualityProfile q = ProfileFor(qualityLevel);
+  // Smoothed edges are the costly part: a quality change without the costly changes keeps them
+  // as they were.
+  q.smoothEdges = q.smoothEdges && ProfileFor(list.antiAliasingLevel).smoothEdges;
   specular_ = q.specular;
   if (!list.hasCamera) {
     // No camera: nothing of the world to show; the interface covers the screen.
@@ -591,6 +594,44 @@ void SceneRenderer::Draw(const RenderList& list, int qualityLevel, int width, in
   glDisable(GL_DEPTH_TEST);
   if (composite) DrawPost(list, q.smoothEdges, width, height);
   cache_.EndFrame();
+}
+
+void SceneRenderer::DrawInset(const RenderList& list, int qualityLevel, int x, int y, int w, int h,
+                              int screenW, int screenH) {
+  if (!list.hasCamera || w <= 0 || h <= 0) return;
+  specular_ = ProfileFor(qualityLevel).specular;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  // A small view straight into the window: no shadow map and no post passes of its own. The
+  // finishing touch takes the whole window's size, so its vignette matches the main view's.
+  DrawMeshes(list, list.opaque, false, Mat4(), false, true, screenW, screenH);
+  DrawSky(list, true, screenW, screenH);
+  if (!list.transparent.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawMeshes(list, list.transparent, false, Mat4(), false, true, screenW, screenH);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  DrawLabels(list, true, screenW, screenH);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, screenW, screenH);
+  ++stats_.insets;
 }
 
 Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun, int size) {

@@ -43,6 +43,10 @@ class SceneRenderer {
   // Draws into the default framebuffer of `width` × `height` pixels. `viewScale` shrinks the 3D
   // view below the window's size (a lower screen resolution in full screen).
   void Draw(const RenderList& list, int qualityLevel, int width, int height, float viewScale = 1);
+  // A second view over the first, into the window's pixels x, y (from the bottom left), w × h,
+  // of a window of screenW × screenH: a rear-view mirror.
+  void DrawInset(const RenderList& list, int qualityLevel, int x, int y, int w, int h, int screenW,
+                 int screenH);
 
   GpuCache& cache() { return cache_; }
 
@@ -53,6 +57,7 @@ class SceneRenderer {
     bool shadows = false;
     bool bloom = false;
     bool sunShafts = false;
+    int insets = 0;           // views drawn over the main one this frame
     bool composited = false;  // drawn off screen and composited, rather than straight to the window
     int targetWidth = 0, targetHeight = 0;
   };

@@ -159,7 +159,8 @@ void Game::RunFrames(int frames, float realSeconds) {
 void Game::Persist() {
   dirtySince_ = -1;
   if (!prefs_->HasUnsavedChanges()) return;
-  if (!prefs_->Save()) log_.Error("could not save the game; will try again");
+  if (!prefs_->Save())
+    log_.Error("could not save the game (" + prefs_->LastError() + "); will try again");
 }
 
 void Game::SetPaused(bool paused) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,10 +43,11 @@ struct AsyncOperation {
 
 struct GameOptions {
   uint64_t seed = 1;
-  bool devKeys = false;        // the developer keys that wipe the store or add coins
-  float autosaveSeconds = 2;   // unsaved writes older than this are committed between frames
-  bool touchControls = false;  // on-screen driving controls even where there is a keyboard
-  bool autopilot = false;      // driving scenes start with the autopilot at the wheel
+  bool devKeys = false;           // the developer keys that wipe the store or add coins
+  float autosaveSeconds = 2;      // unsaved writes older than this are committed between frames
+  bool touchControls = false;     // on-screen driving controls even where there is a keyboard
+  bool autopilot = false;         // driving scenes start with the autopilot at the wheel
+  std::filesystem::path dataDir;  // holds the device-storage folders; empty: no device storage
 };
 
 // The running game: clocks, input, the active scene and the frame loop that drives it.

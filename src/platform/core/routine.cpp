@@ -67,8 +67,12 @@ RoutineTask* BeginWait(Routine::Handle h, WaitKind kind) {
 }  // namespace
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-  if (RoutineTask* t = BeginWait(h, WaitKind::Seconds))
+  if (RoutineTask* t = BeginWait(h, WaitKind::Seconds)) {
     t->resumeAt = t->runner->now() + static_cast<double>(seconds);
+    // A wait of 0 (or less) that began before this frame's resume step is already due; the
+    // frame number keeps it for a later frame, as every wait routine promises.
+    t->waitFrame = t->runner->frame();
+  }
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
@@ -198,7 +202,7 @@ void RoutineRunner::ResumeFrameWaits() {
         ready = frame() > t.waitFrame;
         break;
       case WaitKind::Seconds:
-        ready = now() >= t.resumeAt;
+        ready = frame() > t.waitFrame && now() >= t.resumeAt;
         break;
       case WaitKind::Until:
         ready = !t.until || t.until();

@@ -89,7 +89,8 @@ struct WaitBase {
   void await_resume() const noexcept {}
 };
 
-// Game seconds: stands still while the time scale is 0.
+// Game seconds: stands still while the time scale is 0. Resumes on a later frame than the one it
+// began in, even when it waits 0 seconds.
 struct WaitForSeconds : WaitBase {
   explicit WaitForSeconds(float s) : seconds(s) {}
   float seconds;
@@ -129,7 +130,7 @@ struct RoutineTask {
   RoutineState state = RoutineState::Running;
   WaitKind wait = WaitKind::None;
   double resumeAt = 0;     // game time, for Seconds
-  uint64_t waitFrame = 0;  // frame in which the wait began, for NextFrame
+  uint64_t waitFrame = 0;  // frame in which the wait began, for NextFrame and Seconds
   std::function<bool()> until;
   LoadRequest load;
   RoutineRunner* runner = nullptr;

@@ -110,6 +110,8 @@ class Input {
   void SetExternalAxis(const std::string& axis, float value) { external_[axis] = value; }
   // True when a hardware keyboard is attached (desktop); touch devices report false.
   void SetHasKeyboard(bool v) { hasKeyboard_ = v; }
+  // True while something measures the device's tilt (a pad's motion sensor on a desktop).
+  void SetHasAccelerometer(bool v) { hasAccelerometer_ = v; }
 
   // Frame step 1.
   void Sample(float unscaledDeltaTime);
@@ -131,6 +133,7 @@ class Input {
   const std::vector<Touch>& touches() const { return touches_; }
   Vec3 acceleration() const { return acceleration_; }
   bool hasKeyboard() const { return hasKeyboard_; }
+  bool hasAccelerometer() const { return hasAccelerometer_; }
   // The platform's back button, which is Escape on a keyboard.
   bool backPressed() const { return GetKeyDown(Key::Escape); }
 
@@ -154,6 +157,7 @@ class Input {
   float horizontal_ = 0, vertical_ = 0;
   std::unordered_map<std::string, float> external_;
   bool hasKeyboard_ = true;
+  bool hasAccelerometer_ = false;
 };
 
 }  // namespace hy

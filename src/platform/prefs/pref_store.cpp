@@ -77,6 +77,12 @@ const PrefStore::Value* PrefStore::Find(const std::string& key) const {
 void PrefStore::MarkSaved() {
   dirty_.clear();
   wipe_pending_ = false;
+  seed_pending_ = false;
+}
+
+bool PrefStore::Fail(std::string error) {
+  lastError_ = std::move(error);
+  return false;
 }
 
 void PrefStore::LoadSaved(std::unordered_map<std::string, Value> values) {

@@ -38,10 +38,17 @@ class PrefStore {
   void DeleteAll();
 
   // Makes every change since the last successful Save() durable in one step. On failure the
-  // changes stay pending, so a later Save() can retry them.
+  // changes stay pending, so a later Save() can retry them, and LastError() says why.
   virtual bool Save() = 0;
+  const std::string& LastError() const { return lastError_; }
 
-  bool HasUnsavedChanges() const { return wipe_pending_ || !dirty_.empty(); }
+  bool HasUnsavedChanges() const { return wipe_pending_ || seed_pending_ || !dirty_.empty(); }
+
+  // Called right after the game has written the starting state of a new player. The store
+  // then holds fewer keys than its last good copy on purpose, and a durable store may let the
+  // copy follow it (see SqlitePrefStore::WriteBackup). Made durable by the next Save(), together
+  // with the seed's writes.
+  void NoteSeeded() { seed_pending_ = true; }
 
   // For tools (the prefs command, tests): the game itself only uses the calls above.
   std::vector<std::pair<std::string, Value>> Entries() const;  // sorted by key
@@ -56,14 +63,19 @@ class PrefStore {
   const Value* Find(const std::string& key) const;
   const std::unordered_set<std::string>& DirtyKeys() const { return dirty_; }
   bool WipePending() const { return wipe_pending_; }
+  bool SeedPending() const { return seed_pending_; }
   void MarkSaved();
   void LoadSaved(std::unordered_map<std::string, Value> values);
+  // Records why an operation failed, for LastError(); always returns false.
+  bool Fail(std::string error);
 
  private:
   std::unordered_map<std::string, Value> values_;
   // Keys written or deleted since the last save; a dirty key missing from values_ was deleted.
   std::unordered_set<std::string> dirty_;
   bool wipe_pending_ = false;
+  bool seed_pending_ = false;
+  std::string lastError_;
 };
 
 }  // namespace hy

@@ -48,25 +48,42 @@ fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
   return result;
 }
 
+// Whether anything, even a dangling link, has this name.
+bool Taken(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+// `<file><kind>-STAMP`, with a counter when that name, or a companion of it, is taken: two
+// files moved aside within one second must not overwrite each other.
+fs::path FreeName(const fs::path& file, const std::string& kind) {
+  std::string base = kind + UtcStamp();
+  fs::path target = WithSuffix(file, base);
+  auto taken = [](const fs::path& candidate) {
+    if (Taken(candidate)) return true;
+    for (const char* companion : kCompanions)
+      if (Taken(WithSuffix(candidate, companion))) return true;
+    return false;
+  };
+  for (int n = 2; taken(target); ++n)
+    target = WithSuffix(file, fmt::format("{}-{}", base, n));
+  return target;
+}
+
 }  // namespace
 
 fs::path MoveAside(const fs::path& file, std::string& error) {
-  std::string base = ".corrupt-" + UtcStamp();
-  fs::path target = WithSuffix(file, base);
+  fs::path target = FreeName(file, ".corrupt-");
   std::error_code ec;
-  // Two corrupt files within one second must not overwrite each other.
-  for (int n = 2; fs::exists(target, ec) || fs::exists(WithSuffix(target, "-wal"), ec); ++n) {
-    target = WithSuffix(file, fmt::format("{}-{}", base, n));
-  }
   fs::rename(file, target, ec);
   if (ec) {
     error = fmt::format("cannot move {} aside: {}", file.string(), ec.message());
     return {};
   }
   // A stale journal left beside the file would be replayed into whatever takes its place.
-  for (const char* companion : {"-wal", "-shm"}) {
+  for (const char* companion : kCompanions) {
     fs::path from = WithSuffix(file, companion);
-    if (!fs::exists(from, ec)) continue;
+    if (!Taken(from)) continue;
     fs::rename(from, WithSuffix(target, companion), ec);
     if (ec) {
       error = fmt::format("cannot move {} aside: {}", from.string(), ec.message());
@@ -78,13 +95,48 @@ fs::path MoveAside(const fs::path& file, std::string& error) {
   return target;
 }
 
-bool CopyDurably(const fs::path& from, const fs::path& to, std::string& error) {
+std::vector<fs::path> MoveOrphansAside(const fs::path& file, std::string& error) {
+  std::vector<fs::path> moved;
+  fs::path target;
+  for (const char* companion : kCompanions) {
+    fs::path from = WithSuffix(file, companion);
+    if (!Taken(from)) continue;
+    if (target.empty()) target = FreeName(file, ".orphan-");
+    std::error_code ec;
+    fs::rename(from, WithSuffix(target, companion), ec);
+    if (ec) {
+      error = fmt::format("cannot move {} aside: {}", from.string(), ec.message());
+      return {};
+    }
+    moved.push_back(WithSuffix(target, companion));
+  }
+  if (!moved.empty()) {
+    std::string syncError;
+    SyncFolderOf(file, syncError);
+  }
+  return moved;
+}
+
+bool RestoreDurably(const fs::path& from, const fs::path& to, std::string& error) {
+  const fs::path partial = WithSuffix(to, ".restore");
   std::error_code ec;
-  if (!fs::copy_file(from, to, fs::copy_options::none, ec)) {
-    error = fmt::format("cannot copy {} to {}: {}", from.string(), to.string(), ec.message());
+  if (!fs::copy_file(from, partial, fs::copy_options::overwrite_existing, ec)) {
+    error = fmt::format("cannot copy {} to {}: {}", from.string(), partial.string(), ec.message());
+    fs::remove(partial, ec);
     return false;
   }
-  return Sync(to, O_RDONLY, error) && SyncFolderOf(to, error);
+  if (!ReplaceDurably(partial, to, error)) {
+    fs::remove(partial, ec);
+    return false;
+  }
+  return true;
+}
+
+void RemoveLeftovers(const fs::path& file) {
+  for (const char* suffix : {".restore", ".bak-new"}) {
+    std::error_code ec;
+    fs::remove(WithSuffix(file, suffix), ec);
+  }
 }
 
 bool ReplaceDurably(const fs::path& file, const fs::path& to, std::string& error) {

@@ -21,6 +21,11 @@ class Camera : public Component {
   Color clearColor{0.19f, 0.30f, 0.47f, 1};
   bool bloom = false;  // the quality settings switch these two off on slow machines
   bool sunShafts = false;
+  // The part of the screen the camera draws into, in fractions from the bottom-left corner: a
+  // rear-view mirror is a small rectangle over the main view.
+  struct ViewportRect {
+    float x = 0, y = 0, width = 1, height = 1;
+  } rect;
 
   // Width over height: the value set, else the game's screen resolution.
   float aspect() const;

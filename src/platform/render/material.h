@@ -22,6 +22,10 @@ class Material {
   Material() = default;
   explicit Material(std::string n, Color c = Color::white(), ShaderKind kind = ShaderKind::Lit)
       : name(std::move(n)), color(c), shader(kind) {}
+  // Kinds of material with more to say (a sky's light) derive from this one.
+  virtual ~Material() = default;
+  Material(const Material&) = default;
+  Material& operator=(const Material&) = default;
 
   std::string name;
   Color color = Color::white();

@@ -28,6 +28,13 @@ struct RenderSettings {
   Color fogColor{0.7f, 0.75f, 0.8f, 1};
   static constexpr int kQualityLevels = 3;
   void SetQualityLevel(int level) { qualityLevel = std::clamp(level, 0, kQualityLevels - 1); }
+  // Smoothed edges are the costly part of a quality level: they follow the level only when a
+  // change asks for the costly changes too.
+  int antiAliasingLevel = 1;
+  void SetQualityLevel(int level, bool applyExpensiveChanges) {
+    SetQualityLevel(level);
+    if (applyExpensiveChanges) antiAliasingLevel = qualityLevel;
+  }
   void SetResolution(int w, int h, bool full) { resolution = {w, h, full}; }
 };
 

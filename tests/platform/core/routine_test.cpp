@@ -176,6 +176,56 @@ TEST_F(RoutineTest, InactiveObjectCannotStartRoutines) {
   EXPECT_TRUE(r->log.empty());
 }
 
+// Starts a wait of `seconds` from one frame hook, once, in the frame after it was armed.
+class WaitStarter : public Runner {
+ public:
+  enum class Hook { kFixedUpdate, kUpdate, kLateUpdate };
+  Hook hook = Hook::kUpdate;
+  float seconds = 0;
+  bool armed = false;
+  void FixedUpdate() override { StartFrom(Hook::kFixedUpdate); }
+  void Update() override { StartFrom(Hook::kUpdate); }
+  void LateUpdate() override { StartFrom(Hook::kLateUpdate); }
+
+ private:
+  void StartFrom(Hook from) {
+    if (!armed || from != hook) return;
+    armed = false;
+    StartCoroutine(Seconds(seconds));
+  }
+};
+
+TEST(RoutineWaits, ASecondsWaitNeverResumesInTheFrameItBegan) {
+  using Hook = WaitStarter::Hook;
+  struct Case {
+    Hook hook;
+    float seconds;
+    const char* name;
+  };
+  const Case cases[] = {
+      {Hook::kUpdate, 0.0f, "zero from Update"},
+      {Hook::kUpdate, -1.0f, "negative from Update"},
+      {Hook::kFixedUpdate, 0.0f, "zero from FixedUpdate"},
+      {Hook::kLateUpdate, 0.0f, "zero from LateUpdate"},
+      {Hook::kUpdate, 0.001f, "shorter than a frame from Update"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TestGame t;
+    WaitStarter* w = nullptr;
+    t.Open("S", [&](Scene& s) { w = s.CreateObject("starter")->AddComponent<WaitStarter>(); });
+    t.Frames(3);
+    w->hook = c.hook;
+    w->seconds = c.seconds;
+    w->armed = true;
+    // A 0.02 s frame holds exactly one fixed step, so FixedUpdate runs in frame 4 too.
+    t.Frames(1, 0.02f);
+    EXPECT_EQ(w->log, std::vector<std::string>{"begin@4"});
+    t.Frames(1, 0.02f);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"begin@4", "end@5"}));
+  }
+}
+
 TEST_F(RoutineTest, LoadRequestCompletesOnALaterStep) {
   auto path = std::filesystem::temp_directory_path() / "haulyard_routine_load.txt";
   { std::ofstream(path) << "plate"; }

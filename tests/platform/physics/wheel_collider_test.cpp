@@ -189,6 +189,24 @@ INSTANTIATE_TEST_SUITE_P(WheelCollider, SlipTest,
                                            SlipCase{"FullLockAtSpeed", 12, 40, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every wheel reports its own slide, the unsteered rears as much as the fronts: a truck thrown
+// sideways slides on all four tyres, each to its right for a slide to the right.
+TEST(WheelCollider, EveryWheelReportsItsSidewaysSlide) {
+  PhysicsGame g(TruckOnGround);
+  g.Steps(50);
+  g.Get<Rigidbody>("Truck").SetVelocity({6, 0, 0});
+  float most[4] = {0, 0, 0, 0};
+  for (int step = 0; step < 10; ++step) {
+    g.Steps(1);
+    for (int i = 0; i < 4; ++i) {
+      WheelHit hit;
+      if (Wheel(g, kWheels[i]).GetGroundHit(hit)) most[i] = std::max(most[i], hit.sidewaysSlip);
+    }
+  }
+  for (int i = 0; i < 4; ++i)
+    EXPECT_GT(most[i], 0.07f) << kWheels[i];
+}
+
 // A low trigger volume on the ground under one wheel, its top below the wheel's mount (a ray
 // that starts inside a volume never sees it), and a low slab of road under another.
 TEST(WheelCollider, WheelRaysSkipTriggersAndReportTheGround) {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/core/math.h"
+
+namespace hy {
+
+class Scene;
+class Transform;
+
+// The truck's number plates, front and back: a plate each with the player's plate text on it
+// and the plate picture from the device on its face.
+void AddNumberPlates(Scene& scene, Transform& truck, float frontZ, float backZ, float height);
+
+// A camera in the cab looking back, tagged "dikiz": drawn as an inset at the top of the screen.
+void AddRearMirror(Scene& scene, Transform& truck, Vec3 at);
+
+}  // namespace hy

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/window/render_list.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_shapes.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/sky_material.h"
+#include "window_fixture.h"
+
+namespace hy {
+namespace {
+
+struct Rgb {
+  float r, g, b;
+  float luma() const { return 0.3f * r + 0.59f * g + 0.11f * b; }
+};
+
+// The mean colour of a block of pixels, rows counted from the bottom.
+Rgb Mean(const Picture& p, int x0, int y0, int x1, int y1) {
+  double r = 0, g = 0, b = 0;
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* px = &p.rgba[(static_cast<size_t>(p.height - 1 - y) * p.width + x) * 4];
+      r += px[0], g += px[1], b += px[2];
+      ++n;
+    }
+  return {static_cast<float>(r / n / 255), static_cast<float>(g / n / 255),
+          static_cast<float>(b / n / 255)};
+}
+
+void Box(Scene& s, const char* name, Vec3 at, Color c) {
+  GameObject* o = s.CreateObject(name);
+  o->transform.localPosition = at;
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->mesh = MakeBox({4, 4, 1});
+  r->SetSharedMaterial(std::make_shared<Material>(name, c, ShaderKind::Unlit));
+}
+
+// A yard with a red wall ahead of the driver and a green one behind, a sun, and a mirror
+// camera looking back.
+struct Yard {
+  test::WindowedGame w{480, 270, 0};
+  Camera* mirror = nullptr;
+  Yard() {
+    w.Open("Yard", [this](Scene& s) {
+      GameObject* cam = s.CreateObject("Camera");
+      cam->tag = "MainCamera";
+      cam->transform.localPosition = {0, 1.5f, 0};
+      cam->AddComponent<Camera>();
+      s.CreateObject("Sun")->AddComponent<Light>()->transform().localRotation =
+          Quat::Euler(50, -30, 0);
+      GameObject* ground = s.CreateObject("Ground");
+      auto* r = ground->AddComponent<MeshRenderer>();
+      r->mesh = MakePlane(80, 80);
+      r->SetSharedMaterial(std::make_shared<Material>("Ground", Color{0.5f, 0.5f, 0.5f, 1}));
+      Box(s, "Ahead", {0, 2, 6}, {0.9f, 0.1f, 0.1f, 1});
+      Box(s, "Behind", {0, 2, -6}, {0.1f, 0.9f, 0.1f, 1});
+      GameObject* m = s.CreateObject("RearViewMirror");
+      m->tag = "dikiz";
+      m->transform.localPosition = {0, 1.5f, 0};
+      m->transform.localRotation = Quat::Euler(0, 180, 0);
+      mirror = m->AddComponent<Camera>();
+      mirror->rect = {0.35f, 0.75f, 0.3f, 0.2f};
+    });
+    w.Frames(1);
+  }
+};
+
+TEST(Mirror, ARearViewCameraIsDrawnAsAnInsetAndHidesWithItsObject) {
+  Yard y;
+  ASSERT_TRUE(y.w.opened) << y.w.error;
+  Picture p = y.w.front.Capture();
+  EXPECT_EQ(y.w.front.lastDraw().insets, 1);
+  // Inside the inset the green wall behind; below it, the red wall ahead.
+  Rgb inset = Mean(p, 230, 225, 250, 240);
+  Rgb ahead = Mean(p, 230, 120, 250, 140);
+  EXPECT_GT(inset.g, inset.r + 0.3f);
+  EXPECT_GT(ahead.r, ahead.g + 0.3f);
+  y.mirror->gameObject().SetActive(false);
+  Picture hidden = y.w.front.Capture();
+  EXPECT_EQ(y.w.front.lastDraw().insets, 0);
+  Rgb gone = Mean(hidden, 230, 225, 250, 240);
+  EXPECT_LT(gone.g, gone.r + 0.1f)
+      << "without the mirror the view above the wall is no longer green";
+}
+
+TEST(Sky, DayDuskAndNightChangeTheGradientTheSunAndTheAmbient) {
+  Yard y;
+  ASSERT_TRUE(y.w.opened) << y.w.error;
+  y.mirror->gameObject().SetActive(false);
+  struct Look {
+    Rgb top, horizon, ground;
+  };
+  auto look = [&](std::shared_ptr<Material> sky) {
+    y.w.game.render().skybox = std::move(sky);
+    Picture p = y.w.front.Capture();
+    // Beside the walls: sky high up and near the horizon, ground below.
+    return Look{Mean(p, 20, 250, 60, 265), Mean(p, 20, 140, 60, 150), Mean(p, 20, 10, 60, 30)};
+  };
+  Look day = look(DaySky()), dusk = look(DuskSky()), night = look(NightSky());
+  EXPECT_GT(day.top.b, day.top.r + 0.15f) << "a blue day";
+  EXPECT_GT(dusk.horizon.r, dusk.horizon.b + 0.15f) << "an orange horizon at dusk";
+  EXPECT_LT(night.top.luma(), day.top.luma() - 0.3f);
+  EXPECT_LT(night.ground.luma(), dusk.ground.luma() - 0.05f) << "less light at night";
+  EXPECT_LT(dusk.ground.luma(), day.ground.luma() - 0.03f);
+  EXPECT_GT(dusk.ground.r - dusk.ground.b, day.ground.r - day.ground.b + 0.02f)
+      << "the ground warms under a dusk sun";
+
+  // The same sky material collected without a window: its light replaces the scene's.
+  gfx::RenderList list = gfx::CollectRenderList(y.w.scene(), y.w.game.render(), {480, 270}, 4);
+  ASSERT_FALSE(list.suns.empty());
+  EXPECT_TRUE(list.hasHorizon);
+  auto nightSky = NightSky();
+  EXPECT_NEAR(list.ambient.b, nightSky->ambient.b, 1e-6f);
+  EXPECT_NEAR(list.suns.front().color.x, nightSky->sunColor.r * nightSky->sunIntensity, 1e-5f);
+}
+
+}  // namespace
+}  // namespace hy
