@@ -50,8 +50,9 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   GameObject* flash = MakeFullPanel(s, root, "HitFlash", {0.9f, 0.08f, 0.05f, 0});
   flash->SetActive(false);
 
-  // Top left, one under the other: the hit row, the speedometer with the gear, the reverse badge.
-  std::vector<Place> leftColumn = Column({{0, 1}, {20, -20}}, 270, {64, 96, 44}, 10);
+  // Top left, one under the other: the hit row, room for the phone menu's button (the scene adds
+  // it at 100 under the top), the speedometer with the gear, the reverse badge.
+  std::vector<Place> leftColumn = Column({{0, 1}, {20, -20}}, 270, {64, 70, 96, 44}, 10);
   GameObject* hitsPanel = MakePanel(s, root, "HitsPanel", leftColumn[0], palette::kPanel);
   MakeLabel(s, hitsPanel->transform, "HitsCaption", "HITS", {{0, 0.5f}, {12, 0}, {70, 50}}, 24,
             TextAnchor::MiddleLeft);
@@ -76,7 +77,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
     hud.hits[i] = mark;
   }
 
-  GameObject* speedPanel = MakePanel(s, root, "SpeedPanel", leftColumn[1], palette::kPanel);
+  GameObject* speedPanel = MakePanel(s, root, "SpeedPanel", leftColumn[2], palette::kPanel);
   Text* speed = MakeLabel(s, speedPanel->transform, "SpeedText", "0",
                           {{0, 0.5f}, {10, 4}, {120, 80}}, 64, TextAnchor::MiddleRight);
   speed->bold = true;
@@ -87,25 +88,30 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   Text* gear = MakeLabel(s, gearBox->transform, "GearText", "N", {{0.5f, 0.5f}, {}, {76, 76}}, 52);
   gear->bold = true;
   GameObject* reverseBadge =
-      MakePanel(s, root, "ReverseBadge", leftColumn[2], {0.86f, 0.12f, 0.1f, 1});
+      MakePanel(s, root, "ReverseBadge", leftColumn[3], {0.86f, 0.12f, 0.1f, 1});
   Text* reversing = MakeLabel(s, reverseBadge->transform, "ReverseBadgeText", "R  REVERSING",
                               {{0.5f, 0.5f}, {}, {260, 40}}, 28);
   reversing->bold = true;
   reverseBadge->SetActive(false);
 
-  // Top middle: the level's name, what it asks, and its clock on a timed level.
-  std::vector<Place> middle = Column({{0.5f, 1}, {0, -14}}, 540, {40, 30, 56}, 6);
+  // Top middle: the level's name and what it asks, kept above the rear-view mirror's inset.
+  std::vector<Place> middle = Column({{0.5f, 1}, {0, -10}}, 540, {34, 24}, 4);
   hud.levelName = MakeLabel(s, root, "LevelName", "", middle[0], 30);
   hud.objective = MakeLabel(s, root, "Objective", "", middle[1], 20, TextAnchor::MiddleCenter,
                             {0.85f, 0.9f, 1, 1});
-  Place clockPlace = middle[2];
-  clockPlace.size = {200, 56};
+  // Top right, under the buttons: the camera's name, then the clock of a timed level.
+  std::vector<Place> rightColumn = Column({{1, 1}, {-20, -106}}, 280, {28, 56}, 8);
+  Text* viewName = MakeLabel(s, root, "ViewName", "", rightColumn[0], 20, TextAnchor::MiddleRight,
+                             {0.92f, 0.95f, 1, 1});
+  Place clockPlace = rightColumn[1];
+  clockPlace.size.x = 200;  // right-aligned: the pivot is the right edge
   GameObject* clockPanel = MakePanel(s, root, "TimeDownMenu", clockPlace, palette::kPanel);
   hud.clock = MakeLabel(s, clockPanel->transform, "ClockText", "", {{0.5f, 0.5f}, {}, {190, 52}},
                         36, TextAnchor::MiddleCenter, palette::kCoin);
   clockPanel->SetActive(false);
   hud.clockPanel = clockPanel;
-  Text* banner = MakeLabel(s, root, "ViewBanner", "", {{0.5f, 1}, {0, -190}, {520, 56}}, 40);
+  // A changed view's name, big for a moment, below the middle of the screen.
+  Text* banner = MakeLabel(s, root, "ViewBanner", "", {{0.5f, 0.5f}, {0, -60}, {520, 56}}, 40);
   banner->bold = true;
   banner->gameObject().SetActive(false);
 
@@ -117,7 +123,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   countdown->SetActive(false);
   hud.countdownPanel = countdown;
 
-  // Top right: camera, help, pause, and under them the camera's name.
+  // Top right: camera, help, pause.
   std::vector<Place> corner = Row({{1, 1}, {-20, -20}}, 3, {80, 80}, 10);
   MakeButton(s, root, "NextCam", "CAM", corner[0],
              ButtonAction(c.cameras, [](CameraManager& m) { m.NextCam(); }), palette::kButtonQuiet);
@@ -125,8 +131,6 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
              ButtonAction(c.results, [](Success& r) { r.ActiveHelper(); }), palette::kButtonQuiet);
   MakeButton(s, root, "Pause", "II", corner[2],
              ButtonAction(c.pause, [](PauseMen& p) { p.Pause(); }), palette::kButtonQuiet);
-  Text* viewName = MakeLabel(s, root, "ViewName", "", {{1, 1}, {-20, -106}, {280, 28}}, 20,
-                             TextAnchor::MiddleRight, {0.92f, 0.95f, 1, 1});
 
   // The way to the bay while it is off screen, placed each frame at the screen's edge.
   GameObject* arrow = MakePanel(s, root, "BayArrow", {{0, 0}, {}, {64, 64}}, palette::kCoin);
@@ -255,6 +259,11 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
             TextAnchor::MiddleCenter, {0.95f, 0.3f, 0.25f, 1});
   Text* reason = MakeLabel(s, failCard->transform, "FailReason", "", rows[1], 26);
   Place more = rows[2];
+  // After hits there is no time to give: a tip takes the button's place.
+  Text* hint = MakeLabel(s, failCard->transform, "FailHint",
+                         "Tip: the TOP VIEW shows the whole truck near obstacles", more, 22,
+                         TextAnchor::MiddleCenter, {0.8f, 0.85f, 0.95f, 1});
+  hint->gameObject().SetActive(false);
   more.size = {300, 70};
   Button* moreTime = MakeButton(s, failCard->transform, "surever", "+5 MIN", more, [] {
     if (ParkingManager* m = ParkingManager::instance.get()) m->surever();
@@ -273,6 +282,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   view->failedMenu = failed;
   view->failReason = reason;
   view->moreTime = &moreTime->gameObject();
+  view->failHint = &hint->gameObject();
 
   GameObject* pause = MakeFullPanel(s, top, "PauseMenu", {0, 0, 0, 0.6f});
   GameObject* pauseCard =

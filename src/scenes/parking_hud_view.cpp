@@ -131,6 +131,7 @@ void ParkingHudView::ShowFailure(ParkingManager* m) {
   else
     SetText(failReason, "TOO MANY HITS\nThe fourth hit ends the level.");
   Show(moreTime, reason_ == FailReason::Time);
+  Show(failHint, reason_ == FailReason::Hits);
 }
 
 void ParkingHudView::ShowView() {
@@ -162,7 +163,12 @@ void ParkingHudView::ShowBayArrow(ParkingManager* m) {
   RectTransform* arrow = bayArrow.get();
   if (!arrow) return;
   MeshRenderer* bay = m ? m->ParkRenderer.get() : nullptr;
-  Camera* cam = MainCamera(scene());
+  // The view the player steps through, not a mirror or another inset that is also on.
+  Camera* cam = nullptr;
+  if (CameraManager* cams = cameras.get())
+    if (cams->CameraID >= 0 && cams->CameraID < static_cast<int>(cams->Cams.size()))
+      cam = cams->Cams[static_cast<size_t>(cams->CameraID)].get();
+  if (!cam || !cam->enabled()) cam = MainCamera(scene());
   std::optional<EdgeArrow> a;
   const ScreenResolution& res = game().render().resolution;
   Vec2 screen{static_cast<float>(res.width), static_cast<float>(res.height)};

@@ -51,6 +51,7 @@ class ParkingHudView : public Component {
   Ref<GameObject> failedMenu;
   Ref<Text> failReason;
   Ref<GameObject> moreTime;  // the "+5 MIN" button, offered for a time-out only
+  Ref<GameObject> failHint;  // in its place after hits
   Ref<Text> viewName;        // the camera's name, always shown
   Ref<Text> viewBanner;      // the camera's name, big for a moment after a change
   std::vector<std::string> viewNames;

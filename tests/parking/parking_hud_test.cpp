@@ -87,8 +87,7 @@ TEST(ObjectiveLine, SaysTheBayHowToEnterItAndTheClock) {
   LevelSpec backed = plain;
   backed.path.push_back({true, {{0, 0}}, 4});
   backed.timeLimitMinutes = 1;
-  EXPECT_EQ(ObjectiveLine(backed, 6),
-            "Back into bay P7 and hold it 4 s before time is up");
+  EXPECT_EQ(ObjectiveLine(backed, 6), "Back into bay P7 and hold it 4 s before time is up");
   EXPECT_EQ(ObjectiveLine(LevelSpec{}, 2), "Park in bay P3 and hold it 4 s");
 }
 
@@ -301,6 +300,7 @@ TEST_F(DrivingHud, HitsFillTheRowWithAFlashAndTheFourthSaysWhyItFailed) {
   EXPECT_EQ(view->reason(), FailReason::Hits);
   EXPECT_EQ(TextOf("FailReason").rfind("TOO MANY HITS", 0), 0u) << TextOf("FailReason");
   EXPECT_FALSE(Shown("surever"));  // more time mends no hits
+  EXPECT_TRUE(Shown("FailHint"));
   EXPECT_EQ(ClickByName(t.scene(), "surever"), ClickResult::NotFound);
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(Shown(rows[i]), i == 3);
@@ -322,6 +322,7 @@ TEST_F(DrivingHud, ATimeOutSaysSoAndOffersFiveMoreMinutesEachTime) {
     EXPECT_EQ(view->reason(), FailReason::Time) << round;
     EXPECT_EQ(TextOf("FailReason").rfind("OUT OF TIME", 0), 0u) << TextOf("FailReason");
     EXPECT_TRUE(Shown("surever")) << round;
+    EXPECT_FALSE(Shown("FailHint")) << round;
     EXPECT_EQ(ClickByName(t.scene(), "surever"), ClickResult::Clicked) << round;
     t.Frames(1);
     EXPECT_FALSE(Shown("FailedMenu")) << round;
@@ -342,7 +343,7 @@ TEST_F(DrivingHud, TheCameraKeyNamesEachViewAndTheTopViewFollowsTheTruck) {
   EXPECT_EQ(TextOf("ViewBanner"), "TOP VIEW");
   Camera* top = Find("TopCamera")->GetComponent<Camera>();
   EXPECT_TRUE(top->enabled());
-  EXPECT_EQ(MainCamera(t.scene()), top);
+  EXPECT_FALSE(Find("ChaseCamera")->GetComponent<Camera>()->enabled());
   t.game.input().PressKey(Key::Up);
   t.Seconds(ParkingHudView::kBannerSeconds + 1);
   EXPECT_FALSE(Shown("ViewBanner"));
