@@ -52,7 +52,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
 
   // Top left, one under the other: the hit row, room for the phone menu's button (the scene adds
   // it at 100 under the top), the speedometer with the gear, the reverse badge.
-  std::vector<Place> leftColumn = Column({{0, 1}, {20, -20}}, 270, {64, 70, 96, 44}, 10);
+  std::vector<Place> leftColumn = Stack({{0, 1}, {20, -20}}, 270, {64, 70, 96, 44}, 10);
   GameObject* hitsPanel = MakePanel(s, root, "HitsPanel", leftColumn[0], palette::kPanel);
   MakeLabel(s, hitsPanel->transform, "HitsCaption", "HITS", {{0, 0.5f}, {12, 0}, {70, 50}}, 24,
             TextAnchor::MiddleLeft);
@@ -95,12 +95,12 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   reverseBadge->SetActive(false);
 
   // Top middle: the level's name and what it asks, kept above the rear-view mirror's inset.
-  std::vector<Place> middle = Column({{0.5f, 1}, {0, -10}}, 540, {34, 24}, 4);
+  std::vector<Place> middle = Stack({{0.5f, 1}, {0, -10}}, 540, {34, 24}, 4);
   hud.levelName = MakeLabel(s, root, "LevelName", "", middle[0], 30);
   hud.objective = MakeLabel(s, root, "Objective", "", middle[1], 20, TextAnchor::MiddleCenter,
                             {0.85f, 0.9f, 1, 1});
   // Top right, under the buttons: the camera's name, then the clock of a timed level.
-  std::vector<Place> rightColumn = Column({{1, 1}, {-20, -106}}, 280, {28, 56}, 8);
+  std::vector<Place> rightColumn = Stack({{1, 1}, {-20, -106}}, 280, {28, 56}, 8);
   Text* viewName = MakeLabel(s, root, "ViewName", "", rightColumn[0], 20, TextAnchor::MiddleRight,
                              {0.92f, 0.95f, 1, 1});
   Place clockPlace = rightColumn[1];
@@ -254,7 +254,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   GameObject* failed = MakeFullPanel(s, top, "FailedMenu", {0.2f, 0, 0, 0.55f});
   GameObject* failCard = MakePanel(s, failed->transform, "FailedCard",
                                    {{0.5f, 0.5f}, {}, {640, 470}}, palette::kPanel);
-  std::vector<Place> rows = Column({{0.5f, 1}, {0, -22}}, 600, {66, 84, 70, 75, 70}, 14);
+  std::vector<Place> rows = Stack({{0.5f, 1}, {0, -22}}, 600, {66, 84, 70, 75, 70}, 14);
   MakeLabel(s, failCard->transform, "FailedTitle", "LEVEL FAILED", rows[0], 54,
             TextAnchor::MiddleCenter, {0.95f, 0.3f, 0.25f, 1});
   Text* reason = MakeLabel(s, failCard->transform, "FailReason", "", rows[1], 26);
@@ -302,7 +302,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   hud.loadingText->gameObject().SetActive(false);
 
   GameObject* fade = MakeFullPanel(s, top, "startFade", {0.02f, 0.03f, 0.05f, 0.85f});
-  std::vector<Place> fadeRows = Column({{0.5f, 0.5f}, {0, 40}}, 800, {120, 40}, 10);
+  std::vector<Place> fadeRows = Stack({{0.5f, 0.5f}, {0, 40}}, 800, {120, 40}, 10);
   MakeLabel(s, fade->transform, "FadeText", "GET READY", fadeRows[0], 64, TextAnchor::MiddleCenter,
             palette::kButton);
   MakeLabel(s, fade->transform, "FadeHint", "Drive, steer or touch the screen to start",

@@ -59,8 +59,8 @@ std::vector<Place> Column(const Place& place, int count, Vec2 cell, float gap) {
   return Strip(place, std::vector<Vec2>(static_cast<size_t>(std::max(0, count)), cell), gap, 1);
 }
 
-std::vector<Place> Column(const Place& place, float width, const std::vector<float>& heights,
-                          float gap) {
+std::vector<Place> Stack(const Place& place, float width, const std::vector<float>& heights,
+                         float gap) {
   std::vector<Vec2> sizes;
   for (float h : heights)
     sizes.push_back({width, h});

@@ -52,9 +52,10 @@ inline constexpr Color kCoin{1.0f, 0.84f, 0.25f, 1};
 // overlap each other and scale with the canvas the way every anchored widget does.
 std::vector<Place> Row(const Place& place, int count, Vec2 cell, float gap);
 std::vector<Place> Column(const Place& place, int count, Vec2 cell, float gap);
-// A column of cells of their own heights, all `width` wide.
-std::vector<Place> Column(const Place& place, float width, const std::vector<float>& heights,
-                          float gap);
+// A column of cells of their own heights, all `width` wide. (Not an overload of Column: a
+// braced pair of heights would read as a cell size.)
+std::vector<Place> Stack(const Place& place, float width, const std::vector<float>& heights,
+                         float gap);
 
 GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder = 0);
 // A rectangle of colour; `stretch` makes it fill its parent.

@@ -115,8 +115,16 @@ TEST(UiLayout, RowsAndColumnsNeverOverlapAndGrowAwayFromTheirAnchor) {
     }
     // Cells of their own heights.
     std::vector<RectTransform*> made;
-    for (const Place& p : Column({{0.5f, 1}, {0, -10}}, 300, {40, 80, 20}, 6))
+    for (const Place& p : Stack({{0.5f, 1}, {0, -10}}, 300, {40, 80, 20}, 6))
       made.push_back(MakePanel(s, canvas->transform, "Tall", p, Color::white())
+                         ->GetComponent<RectTransform>());
+    strips.push_back(made);
+    // Two heights make a column of two, not a strip of cells that size.
+    std::vector<Place> pair = Stack({{0, 0}, {10, 10}}, 200, {30, 60}, 5);
+    EXPECT_EQ(pair.size(), 2u);
+    made.clear();
+    for (const Place& p : pair)
+      made.push_back(MakePanel(s, canvas->transform, "Pair", p, Color::white())
                          ->GetComponent<RectTransform>());
     strips.push_back(made);
   });
