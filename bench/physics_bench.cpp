@@ -161,7 +161,6 @@ BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 struct RawWorld : bench::BareWorld {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
-  btCompoundShape chassisShape{false};
   std::unique_ptr<btRigidBody> chassis;
   bench::SolidWheelRays raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
@@ -174,12 +173,12 @@ struct RawWorld : bench::BareWorld {
     for (const Placed& p : Sensors())
       Add(new btBoxShape(Bt(p.size * 0.5f)), Bt(p.position), true);
 
+    // The chassis box is the body's shape, as the game's world gives a body of one centred solid.
     shapes.emplace_back(new btBoxShape(Bt(kChassis * 0.5f)));
-    chassisShape.addChildShape(btTransform::getIdentity(), shapes.back().get());
     btVector3 inertia;
-    chassisShape.calculateLocalInertia(kMass, inertia);
+    shapes.back()->calculateLocalInertia(kMass, inertia);
     chassis = std::make_unique<btRigidBody>(
-        btRigidBody::btRigidBodyConstructionInfo(kMass, nullptr, &chassisShape, inertia));
+        btRigidBody::btRigidBodyConstructionInfo(kMass, nullptr, shapes.back().get(), inertia));
     chassis->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 1.1f, 0)));
     float damping = 1 - std::pow(1 - kDrag * kStep, 1 / kStep);
     chassis->setDamping(damping, damping * 0.5f);

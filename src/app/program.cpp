@@ -152,6 +152,7 @@ int RunGame(const GameArgs& a, std::ostream& out, std::ostream& err) {
   options.devKeys = a.devKeys;
   options.autopilot = a.autopilot;
   options.touchControls = a.touchControls;
+  options.headless = a.headless;
   options.dataDir = dataDir;
   if (a.autopilot) run.untilLevelEnds = true;
   int code;

@@ -1,5 +1,6 @@
 #include "effects/decorative_motion.h"
 
+#include "platform/core/game.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
 
@@ -10,6 +11,8 @@ void Rotator::OnEnable() {
 }
 
 void Rotator::Update() {
+  // Spinning for the eye only: without a window it leaves the loop for good.
+  if (game().options().headless) return Component::Update();
   if (GameObject* o = target.get())
     o->transform.Rotate(dir * speed * time().deltaTime, Space::Self);
 }

@@ -1,5 +1,6 @@
 #include "effects/lamp_glow.h"
 
+#include "platform/core/game.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -11,6 +12,8 @@ void LampGlow::Start() {
 }
 
 void LampGlow::LateUpdate() {
+  // A lens's glow only shows in a window: without one it leaves the loop for good.
+  if (game().options().headless) return Component::LateUpdate();
   Light* light = light_.get();
   if (!light) light_ = light = GetComponent<Light>();
   MeshRenderer* lens = lens_.get();

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "effects/smooth_follow2.h"
+#include "platform/core/game.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/material.h"
@@ -14,6 +15,8 @@
 namespace hy {
 
 void SkidMarks::Update() {
+  // The marks only show in a window: without one the wheel lays none and leaves the loop.
+  if (game().options().headless) return Component::Update();
   WheelCollider* wheel = CorrespondingCollider.get();
   if (!wheel) return;
   WheelHit hit;

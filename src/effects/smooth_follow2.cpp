@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/game.h"
 #include "platform/core/scene.h"
 
 namespace hy {
@@ -11,6 +12,8 @@ void SmoothFollow2::OnEnable() {
 }
 
 void SmoothFollow2::Update() {
+  // Where the camera stands only shows in a window: without one it leaves the loop for good.
+  if (game().options().headless) return Component::Update();
   GameObject* t = target.get();
   if (!t) return;
   float dt = time().deltaTime;

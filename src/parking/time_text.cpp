@@ -8,6 +8,9 @@
 namespace hy {
 
 std::string ShortNumber(float v) {
+  // The clocks show whole numbers and are written every frame: those skip the float formatter.
+  if (!std::signbit(v) && v < 1e7f && v == std::floor(v))
+    return std::to_string(static_cast<long>(v));
   return fmt::format("{}", v);
 }
 
@@ -19,8 +22,7 @@ std::string ClockText(float minutes, float seconds) {
   // The last frame of a countdown can take the seconds a little below zero.
   seconds = std::max(0.0f, seconds);
   std::string m = TwoDigits(ShortNumber(minutes), minutes);
-  std::string s =
-      TwoDigits(fmt::format("{}", static_cast<long long>(std::floor(seconds))), seconds);
+  std::string s = TwoDigits(std::to_string(static_cast<long long>(std::floor(seconds))), seconds);
   return m + ":" + s;
 }
 

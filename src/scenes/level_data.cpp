@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scenes/json_fields.h"
+#include "scenes/prop_limits.h"
 
 namespace hy {
 
@@ -54,6 +55,7 @@ LevelSpec LoadLevel(const std::filesystem::path& file) {
   level.bayWidth = bay.Number("width", 2.8f, 8);
 
   const auto& props = List(root, "props", true);
+  CheckPropCount(props.size(), name);
   for (size_t i = 0; i < props.size(); ++i) {
     Fields p(props[i], name, "props[" + std::to_string(i) + "]");
     LevelProp prop;
@@ -66,6 +68,7 @@ LevelSpec LoadLevel(const std::filesystem::path& file) {
     if (p.Has("color")) prop.color = p.Colour("color");
     level.props.push_back(prop);
   }
+  CheckPropLayout(level.props, name);
 
   const auto& path = List(root, "path", false);
   for (size_t i = 0; i < path.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/ad_kit.h"
 #include "scenes/hold_action.h"
 #include "scenes/level_data.h"
 #include "scenes/parking_hud_view.h"
@@ -44,7 +45,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
                            const std::vector<std::string>& viewNames) {
   ParkingHud hud;
   GameObject* canvas = MakeCanvas(s, "HUD");
-  Transform& root = canvas->transform;
+  Transform& root = MakeSafeRoot(s, canvas);
 
   // Drawn first, under everything else of the HUD: the red flash of a hit.
   GameObject* flash = MakeFullPanel(s, root, "HitFlash", {0.9f, 0.08f, 0.05f, 0});

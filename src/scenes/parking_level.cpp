@@ -67,6 +67,20 @@ GameObject* Sign(Scene& s, Transform& parent, const std::string& name, Vec3 at,
 
 }  // namespace
 
+GameObject* BuildLevelProp(Scene& s, const LevelProp& p, const std::string& name,
+                           Transform* parent) {
+  if (p.kind == "car") {
+    GameObject* car = BuildParkedCar(s, p.pose.position(), p.pose.heading, p.color, name, parent);
+    auto* item = car->AddComponent<CollisionItemCar>();
+    for (Light* l : car->GetComponentsInChildren<Light>(true))
+      item->AlarmLights.push_back(l);
+    return car;
+  }
+  GameObject* o = BuildObstacle(s, p.kind, p.pose.position(), p.pose.heading, name, parent);
+  o->AddComponent<CollisionItem>();
+  return o;
+}
+
 GameObject* BuildParkingLevel(Scene& s, const LevelSpec& level, int index, const TruckSpec& truck,
                               const ParkingHud& hud) {
   GameObject* root = s.CreateObject("Level" + std::to_string(index));
@@ -163,18 +177,8 @@ GameObject* BuildParkingLevel(Scene& s, const LevelSpec& level, int index, const
 
   // What can be hit.
   int n = 0;
-  for (const LevelProp& p : level.props) {
-    std::string name = p.kind + std::to_string(n++);
-    if (p.kind == "car") {
-      GameObject* car = BuildParkedCar(s, p.pose.position(), p.pose.heading, p.color, name, &r);
-      auto* item = car->AddComponent<CollisionItemCar>();
-      for (Light* l : car->GetComponentsInChildren<Light>(true))
-        item->AlarmLights.push_back(l);
-    } else {
-      BuildObstacle(s, p.kind, p.pose.position(), p.pose.heading, name, &r)
-          ->AddComponent<CollisionItem>();
-    }
-  }
+  for (const LevelProp& p : level.props)
+    BuildLevelProp(s, p, p.kind + std::to_string(n++), &r);
 
   std::vector<std::pair<Vec3, float>> spawns;
   for (const GroundPose& sp : level.spawns)

@@ -8,11 +8,17 @@ namespace hy {
 
 class GameObject;
 class Scene;
+class Transform;
 
 // Builds level `index` as one inactive root object: its manager (tagged "Manager"), the bay
 // with its six sensors sized for `truck`, its obstacles and parked cars, and its spawn point.
 GameObject* BuildParkingLevel(Scene& scene, const LevelSpec& level, int index,
                               const TruckSpec& truck, const ParkingHud& hud);
+
+// One prop of a level as the level builds it: an obstacle that knows it was hit, or a parked car
+// whose alarm lights flash when it is hit. Named `name`, under `parent`.
+GameObject* BuildLevelProp(Scene& scene, const LevelProp& prop, const std::string& name,
+                           Transform* parent);
 
 // The bay's sensor layout for a truck of this size, in the bay's own space (+z: the way the
 // parked truck faces). Shared with the tests and the level checker.

@@ -55,6 +55,8 @@ void SmoothFollow::UpdateCameraMode(int mode) {
 }
 
 void SmoothFollow::LateUpdate() {
+  // Where the camera stands only shows in a window: without one it leaves the loop for good.
+  if (game().options().headless) return Component::LateUpdate();
   GameObject* t = target.get();
   Rigidbody* body = CarRigidBody.get();
   if (!t || !body) return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/game.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"
@@ -56,6 +57,8 @@ void VehicleController2017::Update() {
   localVel = transform().InverseTransformDirection(velocity);
   reversing = localVel.z < 0;
 
+  // The wheel models and the cab's steering wheel are only ever looked at.
+  if (game().options().headless) return;
   for (size_t i = 0; i < Wheel_Colliders.size(); ++i) {
     WheelCollider* w = Wheel(i);
     if (!w || i >= Wheel_Transforms.size()) continue;

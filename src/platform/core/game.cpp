@@ -26,10 +26,13 @@ Game::Game(PrefStore& prefs, Services& services, GameOptions options)
       services_(&services),
       options_(options),
       random_(options.seed),
-      render_(std::make_unique<RenderSettings>()) {}
+      render_(std::make_unique<RenderSettings>()) {
+  services_->Attach(this);
+}
 
 Game::~Game() {
   Shutdown();
+  services_->Attach(nullptr);
 }
 
 std::string Game::activeSceneName() const {
@@ -113,6 +116,8 @@ void Game::Frame(float realSeconds) {
   scene_->RunUpdate();
   // 4. Routines waiting for the next frame, for game seconds, for a condition or a load.
   scene_->routines().ResumeFrameWaits();
+  // The outside services' timers and screens: their notifications arrive here.
+  services_->Frame();
   // 5.
   scene_->RunLateUpdate();
   // 6. Drawing.

@@ -48,6 +48,9 @@ struct GameOptions {
   bool touchControls = false;     // on-screen driving controls even where there is a keyboard
   bool autopilot = false;         // driving scenes start with the autopilot at the wheel
   std::filesystem::path dataDir;  // holds the device-storage folders; empty: no device storage
+  // No window draws the scenes: components skip work whose only result is a picture (wheel
+  // models, follow cameras, skid marks, lamp lenses). Nothing a rule reads depends on it.
+  bool headless = false;
 };
 
 // The running game: clocks, input, the active scene and the frame loop that drives it.

@@ -47,8 +47,9 @@ World::Observation World::NewObservation(ColliderRec* r0, ColliderRec* r1, int s
 }
 
 void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o1) {
-  // A body's object is its compound of solids; a trigger is always an object of its own. So one
-  // side is a single collider, the other a single collider or a body's parts.
+  // A body's object holds its solids (as a compound, or its one solid itself); a trigger is
+  // always an object of its own. So one side is a single collider, the other a single collider
+  // or a body's parts.
   const btCollisionObject* single = &o0;
   const btCollisionObject* other = &o1;
   if (single->getUserIndex2() == kKindBody) std::swap(single, other);
@@ -66,32 +67,44 @@ void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o
   }
   if (other->getUserIndex2() != kKindBody) return;
   auto* body = static_cast<BodyRec*>(other->getUserPointer());
-  const auto* compound = static_cast<const btCompoundShape*>(other->getCollisionShape());
-  btVector3 lo, hi;
-  shape.getAabb(pose, lo, hi);
+  if (!body->compound) {
+    // A body of one solid has that solid for its shape.
+    if (body->solids.size() != 1) return;
+    ColliderRec* r = body->solids[0];
+    if (r->collider &&
+        ShapesOverlap(shape, pose, *other->getCollisionShape(), other->getWorldTransform()))
+      triggerTouches_.push_back({s, r});
+    return;
+  }
+  // Part by part: the separating-axis test gives up on a far part about as soon as a bounding
+  // box test would, so there is no box test first.
+  const btCompoundShape* compound = body->compound;
   const int parts = std::min(compound->getNumChildShapes(), static_cast<int>(body->solids.size()));
   for (int i = 0; i < parts; ++i) {
     ColliderRec* r = body->solids[static_cast<size_t>(i)];
     if (!r->collider) continue;
     btTransform partPose = other->getWorldTransform() * compound->getChildTransform(i);
-    const btCollisionShape& part = *compound->getChildShape(i);
-    btVector3 partLo, partHi;
-    part.getAabb(partPose, partLo, partHi);
-    if (TestAabbAgainstAabb2(lo, hi, partLo, partHi) && ShapesOverlap(shape, pose, part, partPose))
+    if (ShapesOverlap(shape, pose, *compound->getChildShape(i), partPose))
       triggerTouches_.push_back({s, r});
   }
 }
 
 void World::CollectContacts(int substep) {
   // Overlapping trigger pairs touch: their nearest distance is 0.
+  counters_.overlaps += triggerTouches_.size();
   for (const TriggerTouch& t : triggerTouches_)
     observations_.push_back(NewObservation(t.a, t.b, substep));
   btDispatcher* d = dynamics_->getDispatcher();
   const int n = d->getNumManifolds();
+  counters_.manifolds += static_cast<uint64_t>(n);
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
+    counters_.contacts += static_cast<uint64_t>(points);
     if (points == 0) continue;
+    // Two sleepers, whose contact Bullet did not look at: the pair stays as it was, which
+    // BuildEvents carries over.
+    if (AsleepBefore(*m->getBody0()) && AsleepBefore(*m->getBody1())) continue;
     // A manifold of a body's compound holds one part against one other: its points name the
     // same parts, so the colliders are looked up once. Should they differ, each run of points
     // naming the same parts is a pair of its own.
@@ -110,13 +123,31 @@ void World::CollectContacts(int substep) {
   }
 }
 
+bool World::AsleepBefore(const btCollisionObject& o) {
+  return o.getUserIndex2() == kKindBody && static_cast<const BodyRec*>(o.getUserPointer())->asleep;
+}
+
+bool World::AsleepBefore(const ColliderRec& r) {
+  return r.owner && r.owner->asleep;
+}
+
+bool World::WasTouching(uint64_t key) const {
+  auto at = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                             [](const PairState& p, uint64_t k) { return p.key < k; });
+  for (; at != pairs_.end() && at->key == key; ++at)
+    if (!at->trigger && !at->dead) return true;
+  return false;
+}
+
 void World::Observe(ColliderRec* r0, ColliderRec* r1, const btPersistentManifold& m, int from,
                     int to, int substep) {
   const bool swap = r1->id < r0->id;
   Observation o = NewObservation(r0, r1, substep);
   o.nearest = kKeepTouching;
-  // Only solid pairs have manifolds (trigger pairs get an overlap test instead), and a
-  // collision that begins hands out its points: they are kept with the observation.
+  // Only solid pairs have manifolds (trigger pairs get an overlap test instead). A collision
+  // that begins hands out its points, so they are kept with the observation; a pair that was
+  // already touching begins nothing, and most of them are things resting on the ground.
+  const bool keepPoints = !WasTouching(o.key);
   bool close = false;
   for (int j = from; j < to; ++j) {
     const btManifoldPoint& p = m.getContactPoint(j);
@@ -124,6 +155,7 @@ void World::Observe(ColliderRec* r0, ColliderRec* r1, const btPersistentManifold
     if (dist > kKeepTouching) continue;
     close = true;
     o.nearest = std::min(o.nearest, dist);
+    if (!keepPoints) continue;
     Vec3 onA = FromBt(p.getPositionWorldOnA()), onB = FromBt(p.getPositionWorldOnB());
     Vec3 normal = FromBt(p.m_normalWorldOnB);  // from body 1 towards body 0
     samples_.push_back(
@@ -193,7 +225,8 @@ void World::BuildEvents() {
     i = j;
   }
 
-  // Pairs touching before but not now leave.
+  // Pairs touching before but not now leave; solids that slept through the step stay as they were.
+  carried_.clear();
   size_t k = 0;
   for (const PairState& p : pairs_) {
     if (p.dead) continue;
@@ -202,11 +235,32 @@ void World::BuildEvents() {
     bool still = false;
     for (size_t m = k; m < nextPairs_.size() && nextPairs_[m].key == p.key; ++m)
       still = still || nextPairs_[m].trigger == p.trigger;
-    if (still || !p.trigger) continue;
+    if (still) continue;
+    if (!p.trigger) {
+      if (AsleepBefore(*p.a) && AsleepBefore(*p.b)) carried_.push_back(p);
+      continue;
+    }
     stays.push_back(
         {kExit, p.a, p.b, p.a->collider, p.b->collider, p.a->owner, p.b->owner, 0, 0, 0});
   }
   events_.insert(events_.end(), stays.begin(), stays.end());
+  if (!carried_.empty()) {
+    // Both lists are sorted by key, and the events hold indices into the first.
+    merged_.clear();
+    movedTo_.resize(nextPairs_.size());
+    size_t c = 0;
+    for (size_t i = 0; i < nextPairs_.size(); ++i) {
+      while (c < carried_.size() && carried_[c].key < nextPairs_[i].key)
+        merged_.push_back(carried_[c++]);
+      movedTo_[i] = merged_.size();
+      merged_.push_back(nextPairs_[i]);
+    }
+    merged_.insert(merged_.end(), carried_.begin() + static_cast<std::ptrdiff_t>(c),
+                   carried_.end());
+    for (Event& e : events_)
+      if (e.kind != kExit) e.pair = movedTo_[e.pair];
+    nextPairs_.swap(merged_);
+  }
   pairs_.swap(nextPairs_);
 }
 
@@ -303,10 +357,10 @@ void World::Deliver(int kind, ColliderRec* self, Collider* selfCollider, BodyRec
     Vec3 at = collision.contacts.empty() ? Vec3{} : collision.contacts.front().point;
     collision.relativeVelocity = PointVelocity(otherOwner, at) - PointVelocity(selfOwner, at);
   }
+  // Call hands nothing to an inactive object.
   GameObject& own = selfCollider->gameObject();
-  if (own.activeInHierarchy()) Call(own, kind, *other, &collision);
-  if (selfOwner && selfOwner->rb && selfOwner->object != &own &&
-      selfOwner->object->activeInHierarchy() && self->collider == selfCollider)
+  Call(own, kind, *other, &collision);
+  if (selfOwner && selfOwner->rb && selfOwner->object != &own && self->collider == selfCollider)
     Call(*selfOwner->object, kind, *other, &collision);
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/math.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -66,7 +67,8 @@ struct ColliderRec {
   Pose pose;             // of its object: in the owner's frame, or in the world when static
   Vec3 scale;
   btCollisionShape* shape = nullptr;
-  // Statics and triggers have a Bullet object of their own; a body's solids are compound parts.
+  // Statics and triggers have a Bullet object of their own; a body's solids are compound parts
+  // (or, for a body of one solid at its centre of mass, the body's shape itself).
   btCollisionObject* object = nullptr;
   int child = -1;  // part index in the owner's compound
 };
@@ -109,6 +111,8 @@ struct BodyRec {
   Rigidbody* rb = nullptr;  // null once it has left
   GameObject* object = nullptr;
   btRigidBody* body = nullptr;
+  // The body's shape: its one solid itself when that sits unturned at the centre of mass (the
+  // props that fly when hit), a compound of its solids otherwise. Null while it is the solid.
   btCompoundShape* compound = nullptr;
   std::vector<ColliderRec*> solids;                // in compound part order, by id
   std::vector<ColliderRec*> triggers;              // by id
@@ -125,6 +129,9 @@ struct BodyRec {
   float dragSet = -1, angularDragSet = -1, dampingStep = -1;
   // Before the step, for the speeds at which contacts begin.
   Vec3 preVelocity, preAngularVelocity, preCenter;
+  // Asleep as the step began: Bullet leaves its contacts with other sleepers and statics as they
+  // were, and so does the event bookkeeping. Its speeds above were saved as it fell asleep.
+  bool asleep = false;
   VehicleRec* vehicle = nullptr;
 };
 
@@ -178,8 +185,18 @@ class World {
   void SetGravity(Vec3 g);
   int substeps() const { return substeps_; }
   void SetSubsteps(int n) { substeps_ = n < 1 ? 1 : n; }
-  uint64_t stepCount() const { return steps_; }
+  uint64_t stepCount() const { return counters_.steps; }
+  const PhysicsCounters& counters() const { return counters_; }
   float lastStep() const { return lastStep_; }
+  int contactPairBudget() const { return contactPairBudget_; }
+  void SetContactPairBudget(int pairs) { contactPairBudget_ = pairs < 0 ? 0 : pairs; }
+  // A solid pair without contact algorithm asks to get one; pairs that have one are counted.
+  bool AdmitContactPair() {
+    if (contactPairs_ >= contactPairBudget_) return false;
+    ++contactPairs_;
+    return true;
+  }
+  void CountContactPair() { ++contactPairsCounted_; }
 
   ColliderRec* AddCollider(Collider& collider);
   void RemoveCollider(ColliderRec* rec);
@@ -260,6 +277,7 @@ class World {
   BodyRec* Locate(const GameObject& object, Vec3 point, bool staticOnly, Pose& pose, Vec3& scale,
                   PoseChain* chain = nullptr) const;
   void FreeLeft();
+  void CountShapes();
   void Sync();
   void SyncBodies();
   void SyncColliders();
@@ -280,6 +298,11 @@ class World {
   Observation NewObservation(ColliderRec* r0, ColliderRec* r1, int substep) const;
   void Observe(ColliderRec* r0, ColliderRec* r1, const btPersistentManifold& m, int from, int to,
                int substep);
+  // Whether two solids (by pair key) touched at the end of the last step.
+  bool WasTouching(uint64_t key) const;
+  // A body asleep as the step began: Bullet did not look at contacts between two such.
+  static bool AsleepBefore(const btCollisionObject& o);
+  static bool AsleepBefore(const ColliderRec& r);
   void WriteBack();
   void BuildEvents();
   void Dispatch();
@@ -292,7 +315,13 @@ class World {
   Scene* scene_;
   Vec3 gravity_{0, -9.81f, 0};
   int substeps_ = 1;
-  uint64_t steps_ = 0;
+  PhysicsCounters counters_;
+  uint64_t objects_ = 0, shapes_ = 0;  // in Bullet now, recounted when shapesStale_
+  bool shapesStale_ = true;
+  int contactPairBudget_ = PhysicsWorld::kDefaultContactPairBudget;
+  // Pairs holding a contact algorithm: as counted in the last step, plus those admitted since.
+  int contactPairs_ = 0;
+  int contactPairsCounted_ = 0;  // in this step so far
   float lastStep_ = 0.02f;
   uint32_t nextId_ = 1;
   uint64_t bodiesGeneration_ = 1;  // changes whenever a body joins or leaves
@@ -322,6 +351,8 @@ class World {
   std::vector<TriggerTouch> triggerTouches_;  // during a Bullet step
   std::vector<PairState> pairs_;              // touching at the end of the last step, sorted by key
   std::vector<PairState> nextPairs_;
+  std::vector<PairState> carried_, merged_;  // pairs of sleepers kept as they were, and the merge
+  std::vector<size_t> movedTo_;              // where each of nextPairs_ went in the merge
   std::vector<Event> events_;
   std::vector<Event> laterEvents_;  // stays and exits, while events_ collects the enters
   std::vector<PendingExit> exits_;

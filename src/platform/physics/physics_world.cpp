@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "platform/core/game.h"
 #include "platform/core/game_object.h"
@@ -49,12 +51,18 @@ bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Bounding-box pairs the broadphase keeps at most: with the contact budget, what holds memory
+// down when a great many bodies share one spot.
+constexpr int kMostBroadphasePairs = 1 << 19;
+
 // Drops pairs within one body before Bullet builds any algorithm for them.
 struct PairFilter final : btOverlapFilterCallback {
+  const btOverlappingPairCache* pairs = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
+    if (pairs->getNumOverlappingPairs() >= kMostBroadphasePairs) return false;
     auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
     return a->getUserIndex() == 0 || a->getUserIndex() != b->getUserIndex();
@@ -93,16 +101,20 @@ struct Dispatcher final : btCollisionDispatcher {
   World* world = nullptr;
 };
 
-// Pairs with a trigger on one side get an overlap test of ours; the rest Bullet's contacts.
+// Pairs with a trigger on one side get an overlap test of ours; the rest Bullet's contacts, as
+// far as the contact budget goes.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
-  auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-  auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  World& world = *static_cast<Dispatcher&>(dispatcher).world;
   if (o0->hasContactResponse() && o1->hasContactResponse()) {
+    if (!pair.m_algorithm && dispatcher.needsCollision(o0, o1) && !world.AdmitContactPair()) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (pair.m_algorithm) world.CountContactPair();
     return;
   }
-  static_cast<Dispatcher&>(dispatcher).world->TouchTrigger(*o0, *o1);
+  world.TouchTrigger(*o0, *o1);
 }
 
 }  // namespace
@@ -120,6 +132,7 @@ struct World::Bullet {
 World::World(Scene& scene) : scene_(&scene), bt_(std::make_unique<Bullet>()) {
   dynamics_ = &bt_->world;
   dynamics_->setGravity(ToBt(gravity_));
+  bt_->filter.pairs = dynamics_->getPairCache();
   dynamics_->getPairCache()->setOverlapFilterCallback(&bt_->filter);
   bt_->dispatcher.world = this;
   bt_->dispatcher.setNearCallback(&NearCallback);
@@ -200,6 +213,7 @@ BodyRec* World::AddBody(Rigidbody& rb) {
   liveBodies_.push_back(b);
   dynamics_->addRigidBody(b->body, kGroupBody, kGroupAll);
   ++bodiesGeneration_;
+  shapesStale_ = true;
   dirty_ = true;
   return b;
 }
@@ -220,9 +234,13 @@ void World::RemoveBody(BodyRec* rec) {
     Unplace(*c);
   for (ColliderRec* c : std::vector<ColliderRec*>(rec->triggers))
     Unplace(*c);
+  // Joints hanging on the body go with it; their components find themselves apart.
+  while (rec->body->getNumConstraintRefs() > 0)
+    dynamics_->removeConstraint(rec->body->getConstraintRef(0));
   dynamics_->removeRigidBody(rec->body);
   delete rec->body;
   rec->body = nullptr;
+  shapesStale_ = true;
   graveyard_.push_back(rec->compound);
   rec->compound = nullptr;
   rec->rb = nullptr;
@@ -490,6 +508,7 @@ void World::Place(ColliderRec& r, BodyRec* owner, bool trigger, const ColliderSh
   }
   r.object = o;
   dynamics_->addCollisionObject(o, group, mask);
+  shapesStale_ = true;
 }
 
 void World::Unplace(ColliderRec& r) {
@@ -498,6 +517,7 @@ void World::Unplace(ColliderRec& r) {
     dynamics_->removeCollisionObject(r.object);
     delete r.object;
     r.object = nullptr;
+    shapesStale_ = true;
   }
   if (BodyRec* b = r.owner) {
     auto& list = r.trigger ? b->triggers : b->solids;
@@ -560,6 +580,8 @@ void World::ComputeMassProperties(BodyRec& b) {
   }
   if (b.rb->centerOfMassSet_)
     b.com = b.rb->centerOfMass_;
+  else if (parts.size() == 1)
+    b.com = parts[0].center;  // exactly, so a lone solid is found at the centre of mass
   else
     b.com = total > 0 ? centroid / total : Vec3{};
   if (total <= 0) {
@@ -580,7 +602,17 @@ void World::ComputeMassProperties(BodyRec& b) {
 void World::RebuildShape(BodyRec& b) {
   Pose pose = BodyPose(b);  // with the old centre of mass
   ComputeMassProperties(b);
-  if (b.shapeDirty) {
+  // A lone solid at the centre of mass, unturned, is the body's shape as it stands: a compound
+  // around it would cost Bullet a child walk and a transform per pair in every step.
+  btCollisionShape* shape = nullptr;
+  if (b.solids.size() == 1) {
+    Pose sp = ShapePose(*b.solids[0]);
+    if (sp.position == b.com && sp.rotation == Quat::identity()) shape = b.solids[0]->shape;
+  }
+  if (shape) {
+    b.solids[0]->child = 0;
+    graveyard_.push_back(std::exchange(b.compound, nullptr));
+  } else if (b.shapeDirty || !b.compound) {
     auto* compound = new btCompoundShape(false, static_cast<int>(b.solids.size()));
     for (size_t i = 0; i < b.solids.size(); ++i) {
       ColliderRec& s = *b.solids[i];
@@ -589,12 +621,8 @@ void World::RebuildShape(BodyRec& b) {
       compound->addChildShape(ToBt(sp), s.shape);
       s.child = static_cast<int>(i);
     }
-    b.body->setCollisionShape(compound);
-    // Contact algorithms built for the old shape must go before it does.
-    dynamics_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
-        b.body->getBroadphaseHandle(), dynamics_->getDispatcher());
-    graveyard_.push_back(b.compound);
-    b.compound = compound;
+    graveyard_.push_back(std::exchange(b.compound, compound));
+    shape = compound;
   } else {
     for (size_t i = 0; i < b.solids.size(); ++i) {
       Pose sp = ShapePose(*b.solids[i]);
@@ -602,6 +630,14 @@ void World::RebuildShape(BodyRec& b) {
       b.compound->updateChildTransform(static_cast<int>(i), ToBt(sp), false);
     }
     b.compound->recalculateLocalAabb();
+    shape = b.compound;
+  }
+  shapesStale_ = true;
+  if (shape != b.body->getCollisionShape()) {
+    b.body->setCollisionShape(shape);
+    // Contact algorithms built for the old shape must go before it does.
+    dynamics_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+        b.body->getBroadphaseHandle(), dynamics_->getDispatcher());
   }
   b.shapeDirty = b.posesDirty = false;
   UpdateMass(b);
@@ -677,6 +713,10 @@ void World::ApplyDamping(float step) {
 
 void World::SaveVelocities() {
   for (BodyRec* b : liveBodies_) {
+    // Nothing changes a sleeping body's speeds without waking it: once saved asleep, they stand.
+    const bool asleep = !b->body->isActive();
+    if (asleep && b->asleep) continue;
+    b->asleep = asleep;
     b->preVelocity = FromBt(b->body->getLinearVelocity());
     b->preAngularVelocity = FromBt(b->body->getAngularVelocity());
     b->preCenter = FromBt(b->body->getCenterOfMassPosition());
@@ -686,9 +726,14 @@ void World::SaveVelocities() {
 void World::PlaceBodyTriggers() {
   for (BodyRec* b : liveBodies_) {
     if (b->triggers.empty()) continue;
-    btTransform body = ToBt(BodyPose(*b));
-    for (ColliderRec* t : b->triggers)
-      t->object->setWorldTransform(body * ToBt(ShapePose(*t)));
+    // From the centre of mass, where Bullet keeps the body.
+    const btTransform& body = b->body->getWorldTransform();
+    for (ColliderRec* t : b->triggers) {
+      Pose local = ShapePose(*t);
+      local.position -= b->com;
+      // Bullet makes its matrix from any quaternion's direction: no need to normalise first.
+      t->object->setWorldTransform(body * btTransform(ToBt(local.rotation), ToBt(local.position)));
+    }
   }
 }
 
@@ -707,12 +752,23 @@ void World::RefreshForQueries() {
 // ---------------------------------------------------------------------------------------------
 // The step.
 
+void World::CountShapes() {
+  shapesStale_ = false;
+  const btCollisionObjectArray& all = dynamics_->getCollisionObjectArray();
+  objects_ = static_cast<uint64_t>(all.size());
+  shapes_ = objects_;
+  for (int i = 0; i < all.size(); ++i)
+    if (const btCollisionShape* s = all[i]->getCollisionShape(); s && s->isCompound())
+      shapes_ += static_cast<uint64_t>(static_cast<const btCompoundShape*>(s)->getNumChildShapes());
+}
+
 void World::FixedStep(float dt) {
   if (!(dt > 0)) return;
   const float h = dt / static_cast<float>(substeps_);
   lastStep_ = h;
   Sync();
   SyncVehicles(h);
+  if (shapesStale_) CountShapes();
   ApplyDamping(h);
   SaveVelocities();
   observations_.clear();
@@ -736,8 +792,12 @@ void World::FixedStep(float dt) {
       if (b->vehicle) UpdateVehicle(*this, *b->vehicle, h);
     // One step of exactly h: the default call hides a fixed 1/60 s step.
     triggerTouches_.clear();
+    contactPairsCounted_ = 0;
     dynamics_->stepSimulation(h, 1, h);
-    ++steps_;
+    contactPairs_ = contactPairsCounted_;
+    ++counters_.steps;
+    counters_.objects += objects_;
+    counters_.shapes += shapes_;
     CollectContacts(s);
   }
   queriesStale_ = true;
@@ -809,6 +869,15 @@ void PhysicsWorld::SetSubsteps(int n) {
 }
 uint64_t PhysicsWorld::stepCount() const {
   return impl_->stepCount();
+}
+PhysicsCounters PhysicsWorld::counters() const {
+  return impl_->counters();
+}
+int PhysicsWorld::contactPairBudget() const {
+  return impl_->contactPairBudget();
+}
+void PhysicsWorld::SetContactPairBudget(int pairs) {
+  impl_->SetContactPairBudget(pairs);
 }
 void PhysicsWorld::FixedStep(float dt) {
   impl_->FixedStep(dt);

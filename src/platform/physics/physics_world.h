@@ -14,6 +14,19 @@ namespace physics_detail {
 class World;
 }
 
+// What Bullet was handed, summed over every step the world took, so that what the game asks of
+// it can be set beside a hand-written Bullet loop: contact manifolds and their points after each
+// step, collision objects and their shapes (a compound and each of its parts count), and the
+// pairs with a trigger on one side found overlapping.
+struct PhysicsCounters {
+  uint64_t steps = 0;
+  uint64_t manifolds = 0;
+  uint64_t contacts = 0;
+  uint64_t objects = 0;
+  uint64_t shapes = 0;
+  uint64_t overlaps = 0;
+};
+
 // What a ray met first.
 struct RaycastHit {
   Vec3 point;
@@ -50,6 +63,14 @@ class PhysicsWorld : public SceneSystem {
   int substeps() const;
   void SetSubsteps(int n);
   uint64_t stepCount() const;  // Bullet steps taken
+  PhysicsCounters counters() const;
+
+  // Pairs of solids that may hold Bullet contacts at once. Beyond it, pairs that newly come close
+  // wait (and pass through each other) until others part: a heap of bodies piled on one spot
+  // costs bounded memory and time instead of a manifold for each of its n² pairs.
+  static constexpr int kDefaultContactPairBudget = 16384;
+  int contactPairBudget() const;
+  void SetContactPairBudget(int pairs);
 
   void FixedStep(float dt) override;
 
