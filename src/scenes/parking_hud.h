@@ -57,7 +57,7 @@ struct ParkingControls {
 // Builds the HUD, the result and pause screens and the on-screen controls, wired to `controls`.
 // `viewNames` name the camera manager's cameras, in its order, as the HUD shows them.
 ParkingHud BuildParkingHud(Scene& scene, ParkingControls& controls,
-                           const std::vector<std::string>& viewNames);
+                           const std::vector<std::string>& viewNames = {"CHASE VIEW"});
 
 // The level's task in one line: which bay, driven or backed in, held four seconds, and on a
 // timed level before the clock runs out. `index` counts from 0, as the bay numbers do from 1.
