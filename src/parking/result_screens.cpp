@@ -110,6 +110,8 @@ void PauseMen::EndFade() {
 }
 
 bool PauseMen::ControlTouched() const {
+  // The autopilot drives with the player's keys, but it is not the player getting ready.
+  if (game().options().autopilot) return false;
   const Input& in = input();
   for (Key k : {Key::Up, Key::Down, Key::Left, Key::Right, Key::W, Key::A, Key::S, Key::D,
                 Key::Space, Key::R, Key::H, Key::C})
