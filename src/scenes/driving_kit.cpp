@@ -24,6 +24,7 @@
 #include "vehicle/camera_manager.h"
 #include "vehicle/input_system.h"
 #include "vehicle/smooth_follow.h"
+#include "vehicle/top_view.h"
 
 namespace hy {
 
@@ -71,8 +72,21 @@ GameObject* BuildChaseCamera(Scene& scene, Vec3 at) {
   follow->nonTrailerHeight = 5.5f;
   follow->nonTrailerDistance = 13.0f;
   follow->offset = {0, 1.2f, 3.0f};
+  follow->followTravel = true;
   cam->AddComponent<AudioListener>();
   return cam;
+}
+
+GameObject* BuildTopCamera(Scene& scene, Vec3 at) {
+  GameObject* top = scene.CreateObject("TopCamera");
+  auto* view = top->AddComponent<TopView>();
+  top->transform.localPosition = at + Vec3{0, view->height, -view->behind};
+  top->transform.LookAt(at);
+  auto* camera = top->AddComponent<Camera>();
+  camera->fieldOfView = 55;
+  camera->farClipPlane = 400;
+  camera->SetEnabled(false);
+  return top;
 }
 
 GameObject* BuildHornSource(Scene& scene) {

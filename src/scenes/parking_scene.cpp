@@ -41,11 +41,8 @@ void BuildParking(Scene& scene) {
   // Each level brings its own lot; the grass runs on past its walls.
   BuildOutdoors(scene, {0, 0});
   GameObject* chase = BuildChaseCamera(scene, levels[shown].spawns.front().position());
-  GameObject* top = scene.CreateObject("TopCamera");
-  top->transform.localPosition = levels[shown].bay.position(32) + Vec3{0, 0, -14};
-  top->transform.LookAt(levels[shown].bay.position());
-  top->AddComponent<Camera>()->SetEnabled(false);
   (void)chase;
+  BuildTopCamera(scene, levels[shown].spawns.front().position());
   BuildHornSource(scene);
 
   GameObject* controlsObject = BuildDrivingControls(scene, {"ChaseCamera", "TopCamera"});
@@ -56,7 +53,7 @@ void BuildParking(Scene& scene) {
   controls.pause = controlsObject->AddComponent<PauseMen>();
   controls.pause->garageName = "garaj";
   controls.results = controlsObject->AddComponent<Success>();
-  ParkingHud hud = BuildParkingHud(scene, controls);
+  ParkingHud hud = BuildParkingHud(scene, controls, {"CHASE VIEW", "TOP VIEW"});
   // Interstitials only at the breaks: the finish and failure screens' ways on, and the pause
   // menu's way back to the garage; never while the truck can be driven.
   Adverts adverts = MakeAdverts(scene);
@@ -69,6 +66,8 @@ void BuildParking(Scene& scene) {
       if (b->gameObject().name == "Exit") AddAdBreak(b, adverts.breaks);
   if (Text* name = hud.levelName.get())
     name->text = "LEVEL " + std::to_string(shown + 1) + "  " + levels[shown].name;
+  if (Text* objective = hud.objective.get())
+    objective->text = ObjectiveLine(levels[shown], static_cast<int>(shown));
 
   // The wallet pays the fees of the obstacles.
   GameObject* walletObject = scene.CreateObject("Wallet");

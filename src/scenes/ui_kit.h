@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
@@ -44,6 +45,18 @@ inline constexpr Color kLabel{0.96f, 0.96f, 0.96f, 1};
 inline constexpr Color kDarkLabel{0.1f, 0.1f, 0.12f, 1};
 inline constexpr Color kCoin{1.0f, 0.84f, 0.25f, 1};
 }  // namespace palette
+
+// Simple layout: `count` cells of `cell` size side by side (Row) or one under the other
+// (Column, top first), `gap` apart, the whole strip anchored at `place.anchor` of the parent
+// with its pivot there and offset by `place.offset` (`place.size` is not used). A strip that
+// starts at a corner grows away from it, one anchored at a centre stays centred, so cells never
+// overlap each other and scale with the canvas the way every anchored widget does.
+std::vector<Place> Row(const Place& place, int count, Vec2 cell, float gap);
+std::vector<Place> Column(const Place& place, int count, Vec2 cell, float gap);
+// A column of cells of their own heights, all `width` wide. (Not an overload of Column: a
+// braced pair of heights would read as a cell size.)
+std::vector<Place> Stack(const Place& place, float width, const std::vector<float>& heights,
+                         float gap);
 
 GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder = 0);
 // A rectangle of colour; `stretch` makes it fill its parent.

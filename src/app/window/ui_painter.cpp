@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
+#include <array>
 
 #include <algorithm>
 #include <cfloat>
@@ -161,6 +162,13 @@ ImVec2 Polar(ImVec2 c, float radius, float degrees) {
   return {c.x - std::sin(a) * radius, c.y - std::cos(a) * radius};
 }
 
+// How far a picture is turned on the screen, counter-clockwise: read from where its up points,
+// since Euler angles may spell a half turn about z as half turns about x and y.
+float ScreenTurn(Quat rotation) {
+  Vec3 up = rotation * Vec3{0, 1, 0};
+  return std::atan2(-up.x, up.y) * kRad2Deg;
+}
+
 // The game's named pictures, drawn from shapes, as there are no picture files: the steering
 // wheel (turned as its object is), a star, a padlock, hazard stripes. False for names it does not
 // know, which are drawn as their plain rectangle.
@@ -213,6 +221,18 @@ bool PaintSprite(ImDrawList* dl, const std::string& sprite, Box b, Color c, floa
     dl->AddCircleFilled({hole.x, hole.y - h * 0.04f}, w * 0.09f, dark, 12);
     dl->AddRectFilled({hole.x - w * 0.04f, hole.y - h * 0.04f},
                       {hole.x + w * 0.04f, hole.y + h * 0.14f}, dark);
+    return true;
+  }
+  if (sprite == "arrow") {
+    // A broad arrowhead pointing at `degrees`, with a dark edge so it reads on sky and asphalt.
+    const ImVec2 tip = Polar(centre, r, degrees), backL = Polar(centre, r * 0.85f, degrees + 140),
+                 backR = Polar(centre, r * 0.85f, degrees - 140),
+                 notch = Polar(centre, r * 0.3f, degrees + 180);
+    const ImU32 edge = Col({0.05f, 0.05f, 0.06f, 0.9f * c.a}, alpha);
+    dl->AddTriangleFilled(tip, backL, notch, Col(c, alpha));
+    dl->AddTriangleFilled(tip, notch, backR, Col(c, alpha));
+    dl->AddPolyline(std::array<ImVec2, 4>{tip, backL, notch, backR}.data(), 4, edge,
+                    ImDrawFlags_Closed, std::max(1.5f, r * 0.08f));
     return true;
   }
   if (sprite == "hazard_stripes") {
@@ -342,8 +362,7 @@ void UiPainter::PaintObject(GameObject& o, Context& ctx, ImDrawList* dl) {
     // A lit reversing lamp on the R button shows the gear is in.
     if (image->sprite == "reverse_on") c = {kAccent.r, kAccent.g, kAccent.b, c.a};
     unsigned tex = image->texture ? cache_->Texture(image->texture) : 0;
-    if (!tex &&
-        PaintSprite(dl, image->sprite, face, c, a, o.transform.rotation().eulerAngles().z, s)) {
+    if (!tex && PaintSprite(dl, image->sprite, face, c, a, ScreenTurn(o.transform.rotation()), s)) {
       // drawn from shapes
     } else if (tex) {
       // Pictures are stored bottom row first.
