@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pad_navigation.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/hold_action.h"
@@ -32,6 +33,8 @@ HoldAction* MakeHold(Scene& s, Transform& parent, const std::string& name,
 ParkingHud BuildParkingHud(Scene& s, ParkingControls& c) {
   ParkingHud hud;
   GameObject* canvas = MakeCanvas(s, "HUD");
+  // The pad drives past the HUD's buttons; Start pauses and Y changes the camera.
+  canvas->AddComponent<DrivingHud>();
   Transform& root = canvas->transform;
 
   // Top left: hits.
