@@ -6,9 +6,9 @@
 
 #include "app/script.h"
 #include "platform/core/game.h"
+#include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/dropdown.h"
-#include "platform/core/game_object.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/pad_navigation.h"
 #include "platform/ui/slider.h"
@@ -91,18 +91,18 @@ void AddPadActions(ScriptActions& a) {
                   }
                   return "";
                 }});
-  a.Add("expect-focus",
-        {[](const ScriptLine& l) -> std::string {
-           return l.args.size() == 1 ? "" : "usage: expect-focus NAME";
-         },
-         [](Game& g, const ScriptLine& l) -> std::string {
-           Selectable* f = g.pad().focused();
-           std::string have = f ? f->gameObject().name : "";
-           if (have == l.args[0]) return "";
-           return have.empty() ? "nothing has the pad's focus, expected '" + l.args[0] + "'"
-                               : "the pad's focus is on '" + have + "', expected '" + l.args[0] +
-                                     "'";
-         }});
+  a.Add("expect-focus", {[](const ScriptLine& l) -> std::string {
+                           return l.args.size() == 1 ? "" : "usage: expect-focus NAME";
+                         },
+                         [](Game& g, const ScriptLine& l) -> std::string {
+                           Selectable* f = g.pad().focused();
+                           std::string have = f ? f->gameObject().name : "";
+                           if (have == l.args[0]) return "";
+                           return have.empty()
+                                      ? "nothing has the pad's focus, expected '" + l.args[0] + "'"
+                                      : "the pad's focus is on '" + have + "', expected '" +
+                                            l.args[0] + "'";
+                         }});
 }
 
 void AddWidgetActions(ScriptActions& a) {

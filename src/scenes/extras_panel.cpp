@@ -122,11 +122,11 @@ void BuildPhoneMenu(Scene& s, Transform& root, Transform& overlay) {
   MakeButton(s, p, "SetFalsePhoneMenu", "CLOSE", {{0.5f, 0}, {0, 20}, {254, 60}},
              ButtonAction(
                  phone, [pref = Ref<GameObject>(panel)](PhoneMenu& m) { m.SetFalse(pref.get()); }));
-  Button* toggle =
-      MakeButton(s, root, "ToggleObjectPhoneMenu", "PHONE", {{0, 1}, {20, -100}, {120, 60}},
-                 ButtonAction(phone, [pref = Ref<GameObject>(panel)](
-                                         PhoneMenu& m) { m.ToggleObject(pref.get()); }),
-                 palette::kButtonQuiet);
+  Button* toggle = MakeButton(
+      s, root, "ToggleObjectPhoneMenu", "PHONE", {{0, 1}, {20, -100}, {120, 60}},
+      ButtonAction(phone,
+                   [pref = Ref<GameObject>(panel)](PhoneMenu& m) { m.ToggleObject(pref.get()); }),
+      palette::kButtonQuiet);
   // A driving control: the pad drives past it.
   toggle->gameObject().AddComponent<DrivingHud>();
   panel->SetActive(false);

@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/program.h"
 
 namespace hy {
 namespace {
 
-const std::string kJourney = std::string(HAULYARD_SOURCE_DIR) + "/tests/app/scripts/pad_journey.txt";
+const std::string kJourney =
+    std::string(HAULYARD_SOURCE_DIR) + "/tests/app/scripts/pad_journey.txt";
 
 // The whole way from the entry menu through the first-time form and the garage to a finished
 // first level, played by the pad alone: the script's only input is `pad`, the rest expects.

@@ -227,7 +227,8 @@ void PaintConfirmGlyph(ImDrawList* dl, UiFonts& fonts, ImVec2 centre, float r, P
   if (!f.font) return;
   const char* letter = family == PadFamily::Nintendo ? "B" : "A";
   ImVec2 size = f.font->CalcTextSizeA(f.size, FLT_MAX, 0, letter);
-  dl->AddText(f.font, f.size, {std::round(centre.x - size.x * 0.5f), std::round(centre.y - size.y * 0.5f)},
+  dl->AddText(f.font, f.size,
+              {std::round(centre.x - size.x * 0.5f), std::round(centre.y - size.y * 0.5f)},
               Col(kLight), letter);
 }
 

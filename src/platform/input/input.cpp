@@ -22,12 +22,23 @@ constexpr const char* kNames[] = {
     "F9",        "F10",       "F11",        "F12"};
 static_assert(std::size(kNames) == static_cast<size_t>(Key::Count));
 
-constexpr const char* kPadButtonNames[] = {
-    "A",     "B",         "X",          "Y",      "Back",     "Start",     "LeftShoulder",
-    "RightShoulder", "LeftStick", "RightStick", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
+constexpr const char* kPadButtonNames[] = {"A",
+                                           "B",
+                                           "X",
+                                           "Y",
+                                           "Back",
+                                           "Start",
+                                           "LeftShoulder",
+                                           "RightShoulder",
+                                           "LeftStick",
+                                           "RightStick",
+                                           "DpadUp",
+                                           "DpadDown",
+                                           "DpadLeft",
+                                           "DpadRight"};
 static_assert(std::size(kPadButtonNames) == static_cast<size_t>(PadButton::Count));
-constexpr const char* kPadAxisNames[] = {"LeftX",       "LeftY",       "RightX",
-                                         "RightY",      "TriggerLeft", "TriggerRight"};
+constexpr const char* kPadAxisNames[] = {"LeftX",  "LeftY",       "RightX",
+                                         "RightY", "TriggerLeft", "TriggerRight"};
 static_assert(std::size(kPadAxisNames) == static_cast<size_t>(PadAxis::Count));
 
 bool SameName(const std::string& a, const char* b) {

@@ -189,9 +189,7 @@ class Input {
  private:
   static size_t Index(Key k) { return static_cast<size_t>(k); }
   static size_t PadIndex(PadButton b) { return static_cast<size_t>(b); }
-  static bool PadValid(PadButton b) {
-    return static_cast<int>(b) >= 0 && b < PadButton::Count;
-  }
+  static bool PadValid(PadButton b) { return static_cast<int>(b) >= 0 && b < PadButton::Count; }
   static bool Valid(int b) { return b >= 0 && b < 3; }
   float RawDirection(Key negA, Key negB, Key posA, Key posB) const;
   struct KeyEvent {

@@ -86,9 +86,8 @@ GameObject* BuildOnScreenKeyboard(Scene& s, InputField& field, std::function<voi
   const float rowStep = kKey + kGap;
   auto state = std::make_shared<KeyboardState>();
   state->field = &field;
-  GameObject* panel =
-      Box(s, root->transform, "KeyboardPanel", {0, 20}, {width + 40, 6 * rowStep + 110},
-          {0.1f, 0.13f, 0.18f, 0.97f});
+  GameObject* panel = Box(s, root->transform, "KeyboardPanel", {0, 20},
+                          {width + 40, 6 * rowStep + 110}, {0.1f, 0.13f, 0.18f, 0.97f});
   Transform& p = panel->transform;
   GameObject* strip =
       Box(s, p, "KeyboardStrip", {0, 5 * rowStep + 40}, {width, 76}, {0.97f, 0.97f, 0.95f, 1});
@@ -107,8 +106,7 @@ GameObject* BuildOnScreenKeyboard(Scene& s, InputField& field, std::function<voi
     for (size_t i = 0; i < keys.size(); ++i) {
       char c = keys[i];
       float x = (static_cast<float>(i) - 4.5f) * (kKey + kGap);
-      GameObject* key =
-          Box(s, p, std::string("Key") + c, {x, y}, {kKey, kKey}, kKeyFace);
+      GameObject* key = Box(s, p, std::string("Key") + c, {x, y}, {kKey, kKey}, kKeyFace);
       Text* caption = Label(s, *key, std::string(1, c), 34, kLight);
       if (std::isalpha(static_cast<unsigned char>(c))) state->letters.push_back({c, caption});
       key->AddComponent<Button>()->onClick.AddListener([state, type, c] {
@@ -137,7 +135,8 @@ GameObject* BuildOnScreenKeyboard(Scene& s, InputField& field, std::function<voi
   for (const Wide& w : wide) {
     GameObject* key = Box(s, p, w.name, {w.x, 20}, {w.w - kGap, kKey},
                           std::string(w.name) == "KeyDone" ? kWideFace : kKeyFace);
-    Label(s, *key, w.caption, 30, std::string(w.name) == "KeyDone" ? Color{0.1f, 0.1f, 0.12f, 1} : kLight);
+    Label(s, *key, w.caption, 30,
+          std::string(w.name) == "KeyDone" ? Color{0.1f, 0.1f, 0.12f, 1} : kLight);
     auto* b = key->AddComponent<Button>();
     const std::string name = w.name;
     if (name == "KeyShift")

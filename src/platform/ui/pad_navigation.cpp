@@ -128,8 +128,7 @@ std::vector<FocusTarget> FocusTargets(const Scene& scene, Vec2 screen) {
   return out;
 }
 
-Selectable* NearestInDirection(const std::vector<FocusTarget>& targets, const Rect& from,
-                               Vec2 d) {
+Selectable* NearestInDirection(const std::vector<FocusTarget>& targets, const Rect& from, Vec2 d) {
   const Vec2 c = from.center();
   // In line first: a widget that overlaps `from` across the push, the nearest along it. Only
   // when none does, the nearest by distance along plus three times the sideways offset.
@@ -222,6 +221,7 @@ void PadNavigator::Step(Game& game) {
   else {
     Focus(nullptr);
     hadFocus_ = false;
+    shown_ = false;
     Drive(game);
   }
 }
@@ -267,10 +267,14 @@ void PadNavigator::Navigate(Game& game, const std::vector<FocusTarget>& targets)
     }
   }
 
+  // Until the pad is taken up the focus stays out of sight; the press that takes it up (after
+  // the keyboard or the mouse had the screen) only shows it.
+  const bool wasShown = shown_;
+  shown_ = in.padInUse();
+  if (!shown_) return;
   Selectable* now = focus_.get();
-  const bool reachable =
-      now && std::any_of(targets.begin(), targets.end(),
-                         [&](const FocusTarget& t) { return t.widget == now; });
+  const bool reachable = now && std::any_of(targets.begin(), targets.end(),
+                                            [&](const FocusTarget& t) { return t.widget == now; });
   if (!reachable) {
     // The focused widget went away (its panel closed, a dialog opened over it): its nearest
     // reachable neighbour takes over, or, on a fresh screen, the one nearest the middle.
@@ -294,6 +298,12 @@ void PadNavigator::Navigate(Game& game, const std::vector<FocusTarget>& targets)
     return;
   }
   lastRect_ = RectOf(*now, targets);
+  if (!wasShown) {
+    heldDirection_ = Direction(in);
+    heldFor_ = 0;
+    repeatAt_ = kRepeatDelay;
+    return;
+  }
 
   // A push moves once, then repeats while held.
   Vec2 d = Direction(in);

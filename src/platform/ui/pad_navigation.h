@@ -66,6 +66,7 @@ class PadNavigator {
   Rect lastRect_;  // where the focus was, to pick its nearest heir when it goes away
   bool hadFocus_ = false;
   bool navigating_ = false;
+  bool shown_ = false;  // the pad was in use at the last step, so the focus showed
   // The held direction of the d-pad or stick, and when it next repeats.
   Vec2 heldDirection_;
   float repeatAt_ = 0;

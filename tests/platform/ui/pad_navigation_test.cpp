@@ -68,14 +68,14 @@ TEST(NearestInDirection, PrefersWidgetsInLineThenTheNearestAside) {
     const char* want;
   };
   const Case cases[] = {
-      {"Left", {1, 0}, "Middle"},     // the nearest in line, not the furthest
+      {"Left", {1, 0}, "Middle"},  // the nearest in line, not the furthest
       {"Middle", {1, 0}, "Right"},
-      {"Wide", {1, 0}, "Middle"},     // none in line: the nearest aside, not the far one
-      {"Right", {0, -1}, "Wide"},     // nothing below in line: the nearest aside
+      {"Wide", {1, 0}, "Middle"},  // none in line: the nearest aside, not the far one
+      {"Right", {0, -1}, "Wide"},  // nothing below in line: the nearest aside
       {"Middle", {0, -1}, "Wide"},
-      {"Wide", {0, 1}, "Left"},       // both in line above: the nearer centre first
+      {"Wide", {0, 1}, "Left"},  // both in line above: the nearer centre first
       {"Right", {0, 1}, "High"},
-      {"Left", {-1, 0}, "(none)"},    // nothing that way: the focus stays
+      {"Left", {-1, 0}, "(none)"},  // nothing that way: the focus stays
       {"High", {0, 1}, "(none)"},
   };
   for (const Case& k : cases)
@@ -85,8 +85,8 @@ TEST(NearestInDirection, PrefersWidgetsInLineThenTheNearestAside) {
 
 TEST(FocusTargets, LeaveOutWhatAPlayerCannotReach) {
   test::TestGame t;
-  Button *open = nullptr, *locked = nullptr, *hidden = nullptr, *covered = nullptr,
-         *hud = nullptr, *inDialog = nullptr, *underDialog = nullptr;
+  Button *open = nullptr, *locked = nullptr, *hidden = nullptr, *covered = nullptr, *hud = nullptr,
+         *inDialog = nullptr, *underDialog = nullptr;
   Scene& s = t.Open("T", [&](Scene& s) {
     Transform& menu = MakeCanvas(s, "Menu", 0);
     open = Place<Button>(s, menu, "Open", {10, 10, 100, 50});
@@ -241,7 +241,7 @@ TEST(PadNavigator, DrivesPastADrivingHudAndLetsGoWhenAMenuOpens) {
   EXPECT_FALSE(t.game.pad().navigating());
   EXPECT_EQ(t.game.pad().focused(), nullptr);
   EXPECT_FLOAT_EQ(in.GetAxisRaw("Horizontal"), -1.0f + 0.5f);  // the d-pad adds nothing across
-  EXPECT_NEAR(in.GetAxisRaw("Vertical"), 1.0f, 1e-5f);          // Up held, plus 0.6 clamped
+  EXPECT_NEAR(in.GetAxisRaw("Vertical"), 1.0f, 1e-5f);         // Up held, plus 0.6 clamped
   EXPECT_TRUE(in.GetKey(Key::Up));
   EXPECT_TRUE(in.GetKey(Key::R));
 
