@@ -55,6 +55,50 @@ LevelRun DriveLevel(int index, int truck, float maxSeconds) {
   return run;
 }
 
+std::vector<MissionLevel> MissionLevels() {
+  return {{"Haul", 1, "haul 1"},
+          {"Haul", 2, "haul 2"},
+          {"Haul", 3, "haul 3"},
+          {"Haul", 4, "haul 4"},
+          {"CargoDrop", 0, "quarry"}};
+}
+
+LevelRun DriveMission(const MissionLevel& level, int truck, float maxSeconds) {
+  MemoryPrefStore prefs;
+  prefs.SetInt(keys::kTruckID, truck);
+  prefs.SetInt(keys::kCoins, 1000);
+  if (level.cargo > 0) prefs.SetInt("kargo", level.cargo);
+  Services services;
+  GameOptions options;
+  options.autopilot = true;
+  Game game(prefs, services, options);
+  RegisterScenes(game.scenes());
+  LevelRun run;
+  game.OpenScene(level.scene);
+  double start = game.time().timeD;
+  ParkingEndWatch end;
+  while (game.time().timeD - start < maxSeconds) {
+    game.Frame(1.0f / 60.0f);
+    if (end.Ended(*game.activeScene())) break;
+  }
+  std::optional<ParkingProbe> probe = ProbeParking(*game.activeScene());
+  run.gameSeconds = static_cast<float>(game.time().timeD - start);
+  run.name = level.label;
+  run.timeLeft = "-";
+  if (!probe) {
+    run.problem = "not a driving level";
+    return run;
+  }
+  run.name = probe->level;
+  run.completed = probe->completed && !probe->failed;
+  run.hits = probe->hits;
+  if (probe->failed)
+    run.problem = "failed";
+  else if (!probe->completed)
+    run.problem = "timed out after " + fmt::format("{:.0f}", run.gameSeconds) + " s";
+  return run;
+}
+
 int RunLevelsCheck(std::ostream& out, std::ostream& err, std::optional<int> truck) {
   size_t levelCount = 0, truckCount = 0;
   try {
@@ -85,6 +129,16 @@ int RunLevelsCheck(std::ostream& out, std::ostream& err, std::optional<int> truc
       if (!clean) ++bad;
       out << fmt::format("{:<6} {:<5} {:<32} {:<10} {:>4} {:>9} {:>8.1f}{}\n", i, t,
                          r.name.substr(0, 32), r.completed ? "completed" : "NOT DONE", r.hits,
+                         r.timeLeft, r.gameSeconds,
+                         r.problem.empty() ? "" : "  (" + r.problem + ")");
+    }
+  for (int t : trucks)
+    for (const MissionLevel& m : MissionLevels()) {
+      LevelRun r = DriveMission(m, t);
+      bool clean = r.completed && r.hits == 0;
+      if (!clean) ++bad;
+      out << fmt::format("{:<6} {:<5} {:<32} {:<10} {:>4} {:>9} {:>8.1f}{}\n", m.label.substr(0, 6),
+                         t, r.name.substr(0, 32), r.completed ? "completed" : "NOT DONE", r.hits,
                          r.timeLeft, r.gameSeconds,
                          r.problem.empty() ? "" : "  (" + r.problem + ")");
     }

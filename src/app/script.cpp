@@ -168,18 +168,70 @@ void AddTruckActions(ScriptActions& a) {
              return "scene '" + g.activeSceneName() + "' has no autopilot";
            return "";
          }});
-  a.Add("print-truck", {nullptr, [probe](Game& g, const ScriptLine&) -> std::string {
-                          std::string problem;
-                          auto p = probe(g, problem);
-                          if (!p) return problem;
-                          g.log().Info(fmt::format(
-                              "truck: {:.2f} mph, gear {}{}, at ({:.2f}, {:.2f}, {:.2f}), heading "
-                              "{:.1f}, velocity ({:.3f}, {:.3f}, {:.3f})",
-                              p->speedMph, p->gear, p->reversing ? ", rolling backward" : "",
-                              p->position.x, p->position.y, p->position.z, p->heading,
-                              p->velocity.x, p->velocity.y, p->velocity.z));
-                          return "";
-                        }});
+  a.Add("print-truck",
+        {nullptr, [probe](Game& g, const ScriptLine&) -> std::string {
+           std::string problem;
+           auto p = probe(g, problem);
+           if (!p) return problem;
+           g.log().Info(
+               fmt::format("truck: {:.2f} mph, gear {}{}, at ({:.2f}, {:.2f}, {:.2f}), heading "
+                           "{:.1f}, velocity ({:.3f}, {:.3f}, {:.3f})",
+                           p->speedMph, p->gear, p->reversing ? ", rolling backward" : "",
+                           p->position.x, p->position.y, p->position.z, p->heading, p->velocity.x,
+                           p->velocity.y, p->velocity.z));
+           if (p->hasTank)
+             g.log().Info(fmt::format("fuel: {:.2f} of {:.0f} L, engine {}", p->fuel,
+                                      p->fuelCapacity, p->engineRunning ? "running" : "off"));
+           if (p->coupled)
+             g.log().Info(
+                 fmt::format("trailer: axle at ({:.2f}, {:.2f}, {:.2f}), heading {:.1f}, hitch "
+                             "angle {:.1f}",
+                             p->trailerAxle.x, p->trailerAxle.y, p->trailerAxle.z,
+                             p->trailerHeading, p->hitchAngle));
+           return "";
+         }});
+  auto tank = [probe](Game& g, std::string& problem) -> std::optional<TruckProbe> {
+    auto p = probe(g, problem);
+    if (p && !p->hasTank) {
+      problem = "the truck in scene '" + g.activeSceneName() + "' has no fuel tank";
+      return std::nullopt;
+    }
+    return p;
+  };
+  a.Add("expect-coupled", {[](const ScriptLine& l) { return NeedArgs(l, 0, "expect-coupled"); },
+                           [tank](Game& g, const ScriptLine&) -> std::string {
+                             std::string problem;
+                             auto p = tank(g, problem);
+                             if (!p) return problem;
+                             return p->coupled ? "" : "no trailer is coupled to the truck";
+                           }});
+  a.Add("expect-hitch-below",
+        {[](const ScriptLine& l) { return NeedNumber(l, "expect-hitch-below DEG"); },
+         [tank](Game& g, const ScriptLine& l) -> std::string {
+           std::string problem;
+           auto p = tank(g, problem);
+           if (!p) return problem;
+           if (!p->coupled) return "no trailer is coupled to the truck";
+           float want = std::strtof(l.args[0].c_str(), nullptr);
+           return std::fabs(p->hitchAngle) < want
+                      ? ""
+                      : fmt::format("hitch angle {:.1f} is not below {}", p->hitchAngle, l.args[0]);
+         }});
+  for (bool above : {true, false})
+    a.Add(above ? "expect-fuel-above" : "expect-fuel-below",
+          {[above](const ScriptLine& l) {
+             return NeedNumber(l, above ? "expect-fuel-above L" : "expect-fuel-below L");
+           },
+           [tank, above](Game& g, const ScriptLine& l) -> std::string {
+             std::string problem;
+             auto p = tank(g, problem);
+             if (!p) return problem;
+             float want = std::strtof(l.args[0].c_str(), nullptr);
+             bool ok = above ? p->fuel > want : p->fuel < want;
+             return ok ? ""
+                       : fmt::format("fuel {:.2f} L is not {} {}", p->fuel,
+                                     above ? "above" : "below", l.args[0]);
+           }});
 }
 
 }  // namespace

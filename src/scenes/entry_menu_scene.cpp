@@ -2,6 +2,7 @@
 
 #include "menus/entry_menu.h"
 #include "menus/main_utility.h"
+#include "monetisation/review_prompts.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/synth.h"
 #include "platform/core/game_object.h"
@@ -9,6 +10,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "scenes/ad_kit.h"
 #include "scenes/menu_panels.h"
 #include "scenes/ui_kit.h"
 #include "state/t_money.h"
@@ -17,7 +19,8 @@ namespace hy {
 
 void BuildEntryMenu(Scene& scene) {
   GameObject* canvas = MakeCanvas(scene, "Canvas");
-  Transform& root = canvas->transform;
+  Transform& root = MakeSafeRoot(scene, canvas);
+  MakeAdverts(scene);
   MakeFullPanel(scene, root, "Backdrop", palette::kBackdrop);
   MakeLabel(scene, root, "Title", "HAULYARD", {{0.5f, 1}, {0, -60}, {900, 120}}, 96,
             TextAnchor::MiddleCenter, palette::kButton);
@@ -126,6 +129,28 @@ void BuildEntryMenu(Scene& scene) {
       scene, root, "AC", "HOME", {{0, 1}, {24, -24}, {180, 70}},
       [entryRef] {
         if (auto* e = entryRef.get()) e->AC();
+      },
+      palette::kButtonQuiet);
+
+  // Adverts off for good, through the offerwall; under the wallet.
+  MakeRemoveAdsButton(scene, root, {{1, 1}, {-24, -110}, {220, 70}});
+
+  // The rating panel, until the player has pressed its rate button once.
+  GameObject* ratePanel =
+      MakePanel(scene, root, "ratepanel", {{1, 0}, {-24, 24}, {400, 170}}, palette::kPanel);
+  MakeLabel(scene, ratePanel->transform, "RatePanelText",
+            "Enjoying Haulyard?\nRate it in the store.", {{0.5f, 1}, {0, -12}, {380, 70}}, 26);
+  auto* rating = ratePanel->AddComponent<ratesistem>();
+  rating->ratepanel = ratePanel;
+  MakeButton(scene, ratePanel->transform, "ratekaydet", "RATE NOW", {{0, 0}, {16, 16}, {200, 64}},
+             [entryRef, r = Ref<ratesistem>(rating)] {
+               if (auto* e = entryRef.get()) e->rate();
+               if (auto* x = r.get()) x->ratekaydet();
+             });
+  MakeButton(
+      scene, ratePanel->transform, "CloseRatePanel", "LATER", {{1, 0}, {-16, 16}, {150, 64}},
+      [p = Ref<GameObject>(ratePanel)] {
+        if (auto* x = p.get()) x->SetActive(false);
       },
       palette::kButtonQuiet);
 }

@@ -128,7 +128,7 @@ void BuildPhoneMenu(Scene& s, Transform& root, Transform& overlay) {
                    [pref = Ref<GameObject>(panel)](PhoneMenu& m) { m.ToggleObject(pref.get()); }),
       palette::kButtonQuiet);
   // A driving control: the pad drives past it.
-  toggle->gameObject().AddComponent<DrivingHud>();
+  toggle->gameObject().AddComponent<PadPassesOver>();
   panel->SetActive(false);
 }
 

@@ -13,6 +13,8 @@
 #include "garage/upgrade_system.h"
 #include "garage/vehicle_select.h"
 #include "menus/entry_menu.h"
+#include "monetisation/review_prompts.h"
+#include "monetisation/video_reward.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/synth.h"
 #include "platform/core/game.h"
@@ -31,6 +33,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "scenes/ad_kit.h"
 #include "scenes/driving_kit.h"
 #include "scenes/garage_data.h"
 #include "scenes/level_data.h"
@@ -175,7 +178,10 @@ void BuildGarage(Scene& s) {
 
   // --- The interface. ---
   GameObject* canvas = MakeCanvas(s, "Canvas");
-  Transform& root = canvas->transform;
+  Transform& root = MakeSafeRoot(s, canvas);
+  MakeAdverts(s);
+  // The store's review prompt, from the third visit to the garage on.
+  s.CreateObject("ReviewPrompt")->AddComponent<RManager>();
   // Dragging on the open floor turns the camera; the panels above it take their own presses.
   GameObject* dragArea = s.CreateObject("DragArea", &root);
   dragArea->AddComponent<RectTransform>()->Stretch();
@@ -218,6 +224,7 @@ void BuildGarage(Scene& s) {
 
   MakeButton(s, topBar->transform, "hoems", "HOME", {{0, 0.5f}, {20, 0}, {160, 64}},
              ButtonAction(select, [](VehicleSelect& v) { v.hoems(); }), palette::kButtonQuiet);
+  MakeRemoveAdsButton(s, topBar->transform, {{1, 0.5f}, {-530, 0}, {170, 64}});
   MakeButton(s, topBar->transform, "buyFromShop", "+ COINS", {{1, 0.5f}, {-340, 0}, {170, 64}},
              ButtonAction(select, [](VehicleSelect& v) { v.buyFromShop(); }));
 
@@ -325,6 +332,8 @@ void BuildGarage(Scene& s) {
           if (GameObject* o = shown->get()) o->SetActive(true);
       },
       palette::kButtonQuiet);
+  MakeButton(s, menu->transform, "LoadLevelTrailers", "TRAILERS", {{0.5f, 1}, {0, -464}, {280, 64}},
+             [&g = s.game()] { g.LoadScene("Trailers"); });
   MakeButton(
       s, topBar->transform, "OpenStatistics", "STATS", {{0, 0.5f}, {200, 0}, {160, 64}},
       [st = Ref<GameObject>(stats)] {
@@ -539,6 +548,23 @@ void BuildGarage(Scene& s) {
                tintButtons[i].colour);
   MakeButton(s, paint->transform, "ClosePaint", "DONE", {{1, 0}, {-20, 16}, {150, 56}},
              Toggle(menu, paint));
+  // A colour for a rewarded video, painted free on the chosen truck once the video has run to
+  // its end; just above the paint panel.
+  const int adColour = static_cast<int>(garage.paint.size()) - 1;
+  if (adColour >= 0) {
+    GameObject* adOffer = MakePanel(s, paint->transform, "AdColourOffer",
+                                    {{1, 1}, {0, 64}, {520, 56}}, palette::kPanel);
+    MakePanel(s, adOffer->transform, "AdColourSwatch", {{0, 0.5f}, {8, 0}, {60, 40}},
+              garage.paint[static_cast<size_t>(adColour)]);
+    auto* reward = adOffer->AddComponent<VideoReward>();
+    reward->onReward.AddListener(
+        ButtonAction(picker, [adColour](ColorPicker& p) { p.SetColorads(adColour); }));
+    Button* watch = MakeButton(s, adOffer->transform, "WatchColorVideo",
+                               "WATCH A VIDEO: THIS PAINT FREE", {{1, 0.5f}, {-8, 0}, {430, 44}},
+                               ButtonAction(reward, [](VideoReward& r) { r.Watch(); }));
+    if (Transform* label = watch->transform().Find("WatchColorVideoLabel"))
+      label->gameObject().GetComponent<Text>()->fontSize = 22;
+  }
   paint->SetActive(false);
 
   // Upgrades.

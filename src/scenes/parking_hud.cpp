@@ -10,6 +10,7 @@
 #include "platform/ui/pad_navigation.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/ad_kit.h"
 #include "scenes/hold_action.h"
 #include "scenes/ui_kit.h"
 #include "vehicle/camera_manager.h"
@@ -34,8 +35,8 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c) {
   ParkingHud hud;
   GameObject* canvas = MakeCanvas(s, "HUD");
   // The pad drives past the HUD's buttons; Start pauses and Y changes the camera.
-  canvas->AddComponent<DrivingHud>();
-  Transform& root = canvas->transform;
+  canvas->AddComponent<PadPassesOver>();
+  Transform& root = MakeSafeRoot(s, canvas);
 
   // Top left: hits.
   GameObject* hitsPanel =

@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "scenes/ad_kit.h"
 #include "scenes/driving_kit.h"
 #include "scenes/menu_panels.h"
 #include "scenes/parking_level.h"
@@ -54,6 +55,16 @@ void BuildParking(Scene& scene) {
   controls.pause->garageName = "garaj";
   controls.results = controlsObject->AddComponent<Success>();
   ParkingHud hud = BuildParkingHud(scene, controls);
+  // Interstitials only at the breaks: the finish and failure screens' ways on, and the pause
+  // menu's way back to the garage; never while the truck can be driven.
+  Adverts adverts = MakeAdverts(scene);
+  for (const Ref<GameObject>& screen : {hud.finishMenu, hud.failedMenu})
+    if (GameObject* o = screen.get())
+      for (Button* b : o->GetComponentsInChildren<Button>(true))
+        if (b->gameObject().name != "surever") AddAdBreak(b, adverts.breaks);
+  if (GameObject* pause = hud.pauseMenu.get())
+    for (Button* b : pause->GetComponentsInChildren<Button>(true))
+      if (b->gameObject().name == "Exit") AddAdBreak(b, adverts.breaks);
   if (Text* name = hud.levelName.get())
     name->text = "LEVEL " + std::to_string(shown + 1) + "  " + levels[shown].name;
 

@@ -3,6 +3,8 @@
 #include "parking/parking_manager.h"
 #include "platform/core/scene.h"
 #include "platform/ui/text.h"
+#include "platform/vehicles/drivable_vehicle.h"
+#include "platform/vehicles/trailer.h"
 #include "vehicle/autopilot.h"
 #include "vehicle/vehicle_controller.h"
 
@@ -24,6 +26,19 @@ std::optional<TruckProbe> ProbePlayerTruck(Scene& scene) {
   p.position = player->transform.position();
   p.velocity = truck->velocity;
   p.heading = player->transform.eulerAngles().y;
+  if (auto* v = player->GetComponent<DrivableVehicle>()) {
+    p.hasTank = true;
+    p.fuel = v->fuel;
+    p.fuelCapacity = v->fuelCapacity;
+    p.engineRunning = v->engineRunning();
+    if (Trailer* t = v->trailer(); t && t->coupled()) {
+      p.coupled = true;
+      p.trailerAxle = t->axlePosition();
+      p.trailerHeading = t->heading();
+      if (p.trailerHeading < 0) p.trailerHeading += 360;
+      p.hitchAngle = t->hitchAngle();
+    }
+  }
   return p;
 }
 

@@ -21,6 +21,14 @@ struct TruckProbe {
   Vec3 position;
   Vec3 velocity;
   float heading = 0;  // degrees about the vertical, clockwise from +z
+  // The mission vehicle's tank and trailer, where the truck is one.
+  bool hasTank = false;
+  float fuel = 0, fuelCapacity = 0;
+  bool engineRunning = true;
+  bool coupled = false;
+  Vec3 trailerAxle;
+  float trailerHeading = 0;
+  float hitchAngle = 0;  // degrees, truck heading minus trailer heading
 };
 // The player's truck (the one the driving controls feed), if the scene has one.
 std::optional<TruckProbe> ProbePlayerTruck(Scene& scene);

@@ -4,8 +4,10 @@
 #include "platform/core/scene.h"
 #include "scenes/entry_menu_scene.h"
 #include "scenes/garage_scene.h"
+#include "scenes/haul_scene.h"
 #include "scenes/menu_panels.h"
 #include "scenes/parking_scene.h"
+#include "scenes/trailers_scene.h"
 #include "scenes/yard_scene.h"
 #include "state/first_run_seed.h"
 
@@ -38,6 +40,10 @@ void RegisterScenes(SceneRegistry& registry) {
   registry.Register("Garage", BuildGarage);
   registry.Register("Shop", BuildCoinShop);
   registry.Register("Register", BuildRegister);
+  // The missions: the trailer menu, the open road and the quarry.
+  registry.Register("Trailers", BuildTrailers);
+  registry.Register("Haul", BuildHaul);
+  registry.Register("CargoDrop", BuildCargoDrop);
   // Last, so that it covers every scene registered above.
   SeedBeforeEveryScene(registry);
 }

@@ -26,6 +26,7 @@ std::vector<TruckSpec> LoadTrucks(const std::filesystem::path& file) {
     t.gearsPower = f.Numbers("gearsPower", 1, 0, 10);
     t.nextGearSpeed = f.Number("nextGearSpeed", 10, 1000);
     t.maxSteer = f.Number("maxSteer", 5, 60);
+    if (f.Has("fuelCapacity")) t.fuelCapacity = f.Number("fuelCapacity", 10, 2000);
     t.enginePower = f.Numbers("enginePower", 1, 0, 1e6f);
     t.maxSpeed = f.Numbers("maxSpeed", 1, 1, 300);
     t.brakePower = f.Numbers("brakePower", 1, 0, 1e6f);

@@ -22,6 +22,7 @@ struct TruckSpec {
   std::vector<float> gearsPower;  // one per gear
   float nextGearSpeed = 300;
   float maxSteer = 43;
+  float fuelCapacity = 120;  // litres in the tank of the mission scenes' vehicle
   // Upgrade tables, indexed by the bought level (0 = nothing bought).
   std::vector<float> enginePower;
   std::vector<float> maxSpeed;

@@ -52,12 +52,15 @@ TEST(GarageProgram, FromTheEntryMenuThroughALevelAndBackToTheGarage) {
                            "3.0 autopilot on\n"
                            "45 expect-visible FinishMenu\n"
                            "45.1 click GARAJ\n"
-                           "46 click SelectCar\n"
-                           "46.1 click OpenLevelSelect\n"
-                           "46.2 expect-hidden LevelLock0\n"
-                           "46.2 expect-hidden LevelLock1\n"
-                           "46.2 expect-visible LevelLock2\n"
-                           "46.2 expect-visible Star1Level0\n";
+                           // The way back to the garage is a break: the advert goes first.
+                           "45.3 expect-visible AdInterstitial\n"
+                           "48.5 click AdClose\n"
+                           "49 click SelectCar\n"
+                           "49.1 click OpenLevelSelect\n"
+                           "49.2 expect-hidden LevelLock0\n"
+                           "49.2 expect-hidden LevelLock1\n"
+                           "49.2 expect-visible LevelLock2\n"
+                           "49.2 expect-visible Star1Level0\n";
   std::ostringstream out, err;
   auto run = [&](std::vector<std::string> args) {
     out.str("");

@@ -35,6 +35,8 @@ struct ParkingScene : ::testing::Test {
     t.prefs.SetInt("TruckLevelNum", level + 1);
     t.prefs.SetInt("TruckID", truck);
     t.prefs.SetInt("Coins", 1000);
+    // Adverts off: an interstitial at NEXT would hold the game clock these runs count on.
+    t.prefs.SetInt("ads", 1);
     RegisterScenes(t.game.scenes());
     ASSERT_TRUE(t.game.OpenScene("Parking"));
     t.Frames(2);  // the chase camera's second load

@@ -28,10 +28,13 @@ Game::Game(PrefStore& prefs, Services& services, GameOptions options)
       options_(options),
       random_(options.seed),
       render_(std::make_unique<RenderSettings>()),
-      pad_(std::make_unique<PadNavigator>()) {}
+      pad_(std::make_unique<PadNavigator>()) {
+  services_->Attach(this);
+}
 
 Game::~Game() {
   Shutdown();
+  services_->Attach(nullptr);
 }
 
 std::string Game::activeSceneName() const {
@@ -117,6 +120,8 @@ void Game::Frame(float realSeconds) {
   scene_->RunUpdate();
   // 4. Routines waiting for the next frame, for game seconds, for a condition or a load.
   scene_->routines().ResumeFrameWaits();
+  // The outside services' timers and screens: their notifications arrive here.
+  services_->Frame();
   // 5.
   scene_->RunLateUpdate();
   // 6. Drawing.

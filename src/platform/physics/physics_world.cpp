@@ -220,6 +220,9 @@ void World::RemoveBody(BodyRec* rec) {
     Unplace(*c);
   for (ColliderRec* c : std::vector<ColliderRec*>(rec->triggers))
     Unplace(*c);
+  // Joints hanging on the body go with it; their components find themselves apart.
+  while (rec->body->getNumConstraintRefs() > 0)
+    dynamics_->removeConstraint(rec->body->getConstraintRef(0));
   dynamics_->removeRigidBody(rec->body);
   delete rec->body;
   rec->body = nullptr;

@@ -95,6 +95,7 @@ class Rigidbody : public Component {
 
  private:
   friend class physics_detail::World;
+  friend class HingeJoint;
   void ApplySettings();
   void ApplyActivation();
 

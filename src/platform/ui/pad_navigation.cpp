@@ -63,9 +63,10 @@ bool Within(const GameObject& o, const GameObject& ancestor) {
   return false;
 }
 
-bool InDrivingHud(const GameObject& o) {
+bool InPadPassesOver(const GameObject& o) {
   for (const Transform* t = &o.transform; t; t = t->parent())
-    if (const auto* m = t->gameObject().GetComponent<DrivingHud>(); m && m->enabled()) return true;
+    if (const auto* m = t->gameObject().GetComponent<PadPassesOver>(); m && m->enabled())
+      return true;
   return false;
 }
 
@@ -112,7 +113,7 @@ std::vector<FocusTarget> FocusTargets(const Scene& scene, Vec2 screen) {
       if (!(r.width > 0) || !(r.height > 0)) return;
       stoppers.push_back({&o, r});
       auto* s = o.GetComponent<Selectable>();
-      if (!s || !s->IsInteractable() || !Focusable(*s) || BlockedByModal(o) || InDrivingHud(o))
+      if (!s || !s->IsInteractable() || !Focusable(*s) || BlockedByModal(o) || InPadPassesOver(o))
         return;
       out.push_back({s, r});
     });

@@ -15,9 +15,10 @@ class Game;
 class InputField;
 class Selectable;
 
-// Marks a driving screen's heads-up controls (pause, camera, the phone): the pad drives past
-// them instead of moving a focus among them. While only such widgets show, the pad drives.
-class DrivingHud : public Component {};
+// Marks widgets the pad's focus passes over: a driving screen's heads-up controls (pause, camera,
+// the phone), which the pad drives past, and an advert banner. While only such widgets show, the
+// pad drives.
+class PadPassesOver : public Component {};
 
 // A widget the pad can move the focus to, and where it is on screen.
 struct FocusTarget {
@@ -26,8 +27,8 @@ struct FocusTarget {
 };
 
 // The widgets a pad can reach now: interactable and visible, with a rectangle on screen, not
-// under a shown Modal, not covered by what is drawn over their middle, and not part of a
-// DrivingHud. In drawing order.
+// under a shown Modal, not covered by what is drawn over their middle, and not under a
+// PadPassesOver. In drawing order.
 std::vector<FocusTarget> FocusTargets(const Scene& scene, Vec2 screenSize);
 
 // Of `targets`, the one nearest `from` in `direction` (a unit step along x or y, y up): of those

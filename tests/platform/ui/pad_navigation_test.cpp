@@ -99,7 +99,7 @@ TEST(FocusTargets, LeaveOutWhatAPlayerCannotReach) {
     Place<Image>(s, menu, "Panel", {0, 90, 300, 80});
     GameObject* hudRoot = s.CreateObject("Hud", &menu);
     hudRoot->AddComponent<RectTransform>()->Stretch();
-    hudRoot->AddComponent<DrivingHud>();
+    hudRoot->AddComponent<PadPassesOver>();
     hud = Place<Button>(s, hudRoot->transform, "Pause", {400, 10, 100, 50});
     underDialog = Place<Button>(s, menu, "UnderDialog", {10, 600, 100, 50});
     Transform& dialogs = MakeCanvas(s, "Dialogs", 10);
@@ -218,12 +218,12 @@ TEST(PadNavigator, BIsTheBackKeyInMenusAndTheFocusMovesOnWhenItsWidgetGoes) {
   EXPECT_FALSE(m.quit->focused);
 }
 
-TEST(PadNavigator, DrivesPastADrivingHudAndLetsGoWhenAMenuOpens) {
+TEST(PadNavigator, DrivesPastAPadPassesOverAndLetsGoWhenAMenuOpens) {
   test::TestGame t;
   GameObject* pauseMenu = nullptr;
   t.Open("Drive", [&](Scene& s) {
     Transform& c = MakeCanvas(s, "Hud", 0);
-    c.gameObject().AddComponent<DrivingHud>();
+    c.gameObject().AddComponent<PadPassesOver>();
     Place<Button>(s, c, "Pause", {10, 600, 100, 60});
     Transform& o = MakeCanvas(s, "Overlays", 10);
     pauseMenu = s.CreateObject("PauseMenu", &o);

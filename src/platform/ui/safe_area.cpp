@@ -1,0 +1,20 @@
+#include "platform/ui/safe_area.h"
+
+#include "platform/core/game.h"
+#include "platform/services/services.h"
+#include "platform/ui/rect_transform.h"
+
+namespace hy {
+
+void SafeArea::Fit() {
+  auto* rt = GetComponent<RectTransform>();
+  if (!rt) rt = gameObject().AddComponent<RectTransform>();
+  top_ = game().services().ads().CoveredTop();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {1, 1};
+  rt->pivot = {0.5f, 0.5f};
+  rt->sizeDelta = {0, -top_};
+  rt->anchoredPosition = {0, -top_ / 2};
+}
+
+}  // namespace hy

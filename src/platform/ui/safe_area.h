@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/component.h"
+
+namespace hy {
+
+// Keeps its object's rectangle clear of what the platform draws over the screen's top edge (a
+// banner strip): it fills its parent minus that strip, so the widgets laid out inside it move
+// down rather than sit under the strip.
+class SafeArea : public Component {
+ public:
+  void Awake() override { Fit(); }
+  void LateUpdate() override { Fit(); }
+  float appliedTop() const { return top_; }
+
+ private:
+  void Fit();
+  float top_ = 0;
+};
+
+}  // namespace hy
