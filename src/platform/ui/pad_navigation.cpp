@@ -199,6 +199,11 @@ void PadNavigator::Focus(Selectable* widget) {
 void PadNavigator::Step(Game& game) {
   Scene* scene = game.activeScene();
   if (!scene) return;
+  // A new scene is a new screen: its focus starts afresh in the middle.
+  if (scene != scene_) {
+    scene_ = scene;
+    hadFocus_ = false;
+  }
   if (keyboard_ && !keyboard_.get()->activeInHierarchy()) CloseKeyboard(false);
   // The field it types into went away with its screen: so does the keyboard.
   if (keyboard_ && !typingInto_) CloseKeyboard(false);

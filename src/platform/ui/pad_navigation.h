@@ -64,6 +64,7 @@ class PadNavigator {
   void CloseKeyboard(bool endEdit);
 
   Ref<Selectable> focus_;
+  const Scene* scene_ = nullptr;  // the scene of the last step
   Rect lastRect_;  // where the focus was, to pick its nearest heir when it goes away
   bool hadFocus_ = false;
   bool navigating_ = false;
