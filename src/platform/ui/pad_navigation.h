@@ -65,7 +65,7 @@ class PadNavigator {
 
   Ref<Selectable> focus_;
   const Scene* scene_ = nullptr;  // the scene of the last step
-  Rect lastRect_;  // where the focus was, to pick its nearest heir when it goes away
+  Rect lastRect_;                 // where the focus was, to pick its nearest heir when it goes away
   bool hadFocus_ = false;
   bool navigating_ = false;
   bool shown_ = false;  // the pad was in use at the last step, so the focus showed
