@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pad_navigation.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/ad_kit.h"
@@ -46,6 +47,8 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
                            const std::vector<std::string>& viewNames) {
   ParkingHud hud;
   GameObject* canvas = MakeCanvas(s, "HUD");
+  // The pad drives past the HUD's buttons; Start pauses and Y changes the camera.
+  canvas->AddComponent<PadPassesOver>();
   Transform& root = MakeSafeRoot(s, canvas);
 
   // Drawn first, under everything else of the HUD: the red flash of a hit.

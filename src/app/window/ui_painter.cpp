@@ -13,6 +13,7 @@
 #include "app/window/gpu_cache.h"
 #include "app/window/ui_fonts.h"
 #include "app/window/ui_pointer.h"
+#include "platform/core/game.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/render/texture.h"
@@ -249,7 +250,45 @@ bool PaintSprite(ImDrawList* dl, const std::string& sprite, Box b, Color c, floa
   return false;
 }
 
+// The pad's bottom face button as its family prints it: a letter in a coloured disc (A for most
+// pads, B where the family puts B at the bottom), or a cross for the families that mark it so.
+void PaintConfirmGlyph(ImDrawList* dl, UiFonts& fonts, ImVec2 centre, float r, PadFamily family) {
+  dl->AddCircleFilled(Offset(centre, 0, r * 0.12f), r, Col({0, 0, 0, 0.35f}), 24);
+  const Color disc = family == PadFamily::PlayStation ? Color{0.28f, 0.42f, 0.85f, 1}
+                                                      : Color{0.23f, 0.68f, 0.29f, 1};
+  dl->AddCircleFilled(centre, r, Col(disc), 24);
+  dl->AddCircle(centre, r, Col({1, 1, 1, 0.85f}), 24, std::max(1.0f, r * 0.1f));
+  if (family == PadFamily::PlayStation) {
+    const float k = r * 0.45f, w = std::max(1.5f, r * 0.22f);
+    dl->AddLine(Offset(centre, -k, -k), Offset(centre, k, k), Col(kLight), w);
+    dl->AddLine(Offset(centre, -k, k), Offset(centre, k, -k), Col(kLight), w);
+    return;
+  }
+  UiFonts::Choice f = fonts.Pick(r * 1.3f, true);
+  if (!f.font) return;
+  const char* letter = family == PadFamily::Nintendo ? "B" : "A";
+  ImVec2 size = f.font->CalcTextSizeA(f.size, FLT_MAX, 0, letter);
+  dl->AddText(f.font, f.size,
+              {std::round(centre.x - size.x * 0.5f), std::round(centre.y - size.y * 0.5f)},
+              Col(kLight), letter);
+}
+
 }  // namespace
+
+void PaintFocus(ImDrawList* dl, UiFonts& fonts, const Rect& r, Vec2 screen, float scale,
+                PadFamily family) {
+  Box b = ToScreen(r, screen);
+  // A bright ring just outside the widget, over a dark one, reads on light and dark panels.
+  const float gap = std::max(2.0f, 4 * scale), w = std::max(2.0f, 4 * scale);
+  const float round = PanelRounding(b.w(), b.h(), scale, false) + gap;
+  ImVec2 p0 = Offset(b.p0, -gap, -gap), p1 = Offset(b.p1, gap, gap);
+  dl->AddRect(Offset(p0, -w * 0.5f, -w * 0.5f), Offset(p1, w * 0.5f, w * 0.5f),
+              Col({0.05f, 0.06f, 0.08f, 0.7f}), round + w * 0.5f, 0, w);
+  dl->AddRect(p0, p1, Col({1.0f, 0.86f, 0.25f, 1}), round, 0, w);
+  // The button that presses it, at the widget's top right corner.
+  const float gr = std::clamp(std::min(b.h(), b.w()) * 0.22f, 9 * scale, 18 * scale);
+  PaintConfirmGlyph(dl, fonts, {p1.x - gr * 0.3f, p0.y + gr * 0.3f}, gr, family);
+}
 
 float PanelRounding(float width, float height, float scale, bool fillsScreen) {
   if (fillsScreen) return 0;
@@ -276,10 +315,14 @@ void UiPainter::Paint(Scene& scene, Vec2 screenSize, std::optional<Vec2> mouse) 
     if (GameObject* hit = PickUi(scene, screenSize, *mouse))
       if (Component* handler = PointerHandler(*hit)) live = &handler->gameObject();
 
+  const Input& in = scene.game().input();
+  focusDrawn_ = false;
   for (Canvas* canvas : CanvasesInDrawOrder(scene)) {
     Context ctx;
     ctx.scale = RootScale(canvas->gameObject(), screenSize);
     ctx.live = live;
+    ctx.showFocus = in.padInUse();
+    ctx.family = in.padFamily();
     PaintTree(canvas->gameObject(), *canvas, ctx, dl);
   }
   ImGui::End();
@@ -514,6 +557,11 @@ void UiPainter::PaintObject(GameObject& o, Context& ctx, ImDrawList* dl) {
   }
 
   if (o.GetComponent<Text>()) PaintText(o, ctx, dl);
+  // The pad's focus, over the widget and its own face; its children's captions draw on top.
+  if (selectable && selectable->focused && interactable && ctx.showFocus) {
+    PaintFocus(dl, *fonts_, r, screen_, s, ctx.family);
+    focusDrawn_ = true;
+  }
   if (selectable && !interactable) ctx.alpha *= 0.55f;
 }
 
