@@ -74,4 +74,26 @@ Button* MakeButton(Scene& scene, Transform& parent, const std::string& name,
   return b;
 }
 
+GameObject* PanelIn(Scene& scene, Transform& parent, const std::string& name, const Slot& slot,
+                    Color color) {
+  return Arrange(MakePanel(scene, parent, name, {}, color), slot);
+}
+
+Text* LabelIn(Scene& scene, Transform& parent, const std::string& name, const std::string& text,
+              const Slot& slot, int fontSize, TextAnchor align, Color color) {
+  Text* t = MakeLabel(scene, parent, name, text, {}, fontSize, align, color);
+  Arrange(&t->gameObject(), slot);
+  return t;
+}
+
+Button* ButtonIn(Scene& scene, Transform& parent, const std::string& name,
+                 const std::string& caption, const Slot& slot, std::function<void()> action,
+                 Color color, int fontSize) {
+  Button* b = MakeButton(scene, parent, name, caption, {}, std::move(action), color);
+  Arrange(&b->gameObject(), slot);
+  if (Transform* label = b->gameObject().transform.Find(name + "Label"))
+    if (Text* t = label->gameObject().GetComponent<Text>()) t->fontSize = fontSize;
+  return b;
+}
+
 }  // namespace hy

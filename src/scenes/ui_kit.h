@@ -6,6 +6,7 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/ui/text_anchor.h"
+#include "scenes/ui_layout.h"
 
 namespace hy {
 
@@ -56,5 +57,16 @@ Text* MakeLabel(Scene& scene, Transform& parent, const std::string& name, const 
 Button* MakeButton(Scene& scene, Transform& parent, const std::string& name,
                    const std::string& caption, const Place& place, std::function<void()> action,
                    Color color = palette::kButton);
+
+// The same widgets placed in a slot of the layout helper (ui_layout.h), for panels that cut
+// their area into rows, columns and grids.
+GameObject* PanelIn(Scene& scene, Transform& parent, const std::string& name, const Slot& slot,
+                    Color color);
+Text* LabelIn(Scene& scene, Transform& parent, const std::string& name, const std::string& text,
+              const Slot& slot, int fontSize = 28, TextAnchor align = TextAnchor::MiddleCenter,
+              Color color = palette::kLabel);
+Button* ButtonIn(Scene& scene, Transform& parent, const std::string& name,
+                 const std::string& caption, const Slot& slot, std::function<void()> action,
+                 Color color = palette::kButton, int fontSize = 30);
 
 }  // namespace hy

@@ -133,6 +133,24 @@ TEST(tekerboya, ATintCostsThreeHundredEachTimeAndIsNotKept) {
   }
 }
 
+// The paint panel's own wallet label follows every change of the balance, not only its own
+// tints: a colour bought beside it, coins granted elsewhere.
+TEST(tekerboya, TheWalletLabelFollowsTheBalanceWhateverChangesIt) {
+  GarageRun g;
+  g.Open();
+  g.SelectTruck();
+  g.Coins(1400);
+  g.Click("OpenPaint");
+  EXPECT_EQ(g.Text("TintCoinsText"), "1,400 $");
+  g.Click("ikiboya");
+  ASSERT_EQ(g.Pref("Coins"), 1350);
+  EXPECT_EQ(g.Text("TintCoinsText"), "1,350 $");
+  EXPECT_EQ(g.Text("CoinsText"), "1,350 $");
+  g.Coins(25000);
+  EXPECT_EQ(g.Text("TintCoinsText"), "25,000 $");
+  EXPECT_EQ(g.Text("CoinsText"), "25,000 $");
+}
+
 TEST(UpgradeSystem, AnUpgradeWantsMoreThanItsPrice) {
   const int price = ShippedGarage().engine[0];
   struct Case {
@@ -332,7 +350,7 @@ TEST(Statistics, ShowsTheTotalsBalanceAndExperience) {
   EXPECT_EQ(g.Text("TotalFailedText"), "0");
   EXPECT_EQ(g.Text("PassedLevelsText"), "0");
   EXPECT_EQ(g.Text("TotalCollisionsText"), "0");
-  EXPECT_EQ(g.Text("TotalScoresText"), "1400 $");
+  EXPECT_EQ(g.Text("TotalScoresText"), "1,400 $");
   EXPECT_EQ(g.Text("LevelXPText"), "1");
 
   g.t.prefs.SetInt("TotalPassed", 7);
@@ -346,7 +364,7 @@ TEST(Statistics, ShowsTheTotalsBalanceAndExperience) {
   EXPECT_EQ(g.Text("TotalFailedText"), "2");
   EXPECT_EQ(g.Text("PassedLevelsText"), "3");
   EXPECT_EQ(g.Text("TotalCollisionsText"), "11");
-  EXPECT_EQ(g.Text("TotalScoresText"), "1234567 $");
+  EXPECT_EQ(g.Text("TotalScoresText"), "1,234,567 $");
   // Above the bar's maximum the bar is full and the text shows the maximum.
   const float max = ShippedGarage().experienceBarMax;
   EXPECT_EQ(g.Text("LevelXPText"), FloatText(max));

@@ -162,8 +162,8 @@ ImVec2 Polar(ImVec2 c, float radius, float degrees) {
 }
 
 // The game's named pictures, drawn from shapes, as there are no picture files: the steering
-// wheel (turned as its object is), a star, hazard stripes. False for names it does not know,
-// which are drawn as their plain rectangle.
+// wheel (turned as its object is), a star, a padlock, hazard stripes. False for names it does not
+// know, which are drawn as their plain rectangle.
 bool PaintSprite(ImDrawList* dl, const std::string& sprite, Box b, Color c, float alpha,
                  float degrees, float scale) {
   const ImVec2 centre{(b.p0.x + b.p1.x) * 0.5f, (b.p0.y + b.p1.y) * 0.5f};
@@ -192,6 +192,27 @@ bool PaintSprite(ImDrawList* dl, const std::string& sprite, Box b, Color c, floa
     dl->AddConvexPolyFilled(inner, 5, fill);
     for (int i = 0; i < 5; ++i)
       dl->AddTriangleFilled(tips[i], inner[i], inner[(i + 4) % 5], fill);
+    return true;
+  }
+  if (sprite == "lock") {
+    // A padlock: a shackle arched over a body with a keyhole.
+    constexpr float kPi = 3.14159265f;
+    const float w = b.w(), h = b.h();
+    const ImU32 fill = Col(c, alpha), dark = Col({0.08f, 0.08f, 0.1f, c.a}, alpha);
+    const ImVec2 body0{b.p0.x + w * 0.08f, b.p0.y + h * 0.42f}, body1{b.p1.x - w * 0.08f, b.p1.y};
+    const float arcR = w * 0.28f, thick = std::max(1.5f, w * 0.13f);
+    const ImVec2 arcC{centre.x, b.p0.y + arcR + thick * 0.5f};
+    dl->PathArcTo(arcC, arcR, kPi, 2 * kPi, 16);
+    dl->PathLineTo({arcC.x + arcR, body0.y});
+    dl->PathStroke(fill, 0, thick);
+    dl->PathLineTo({arcC.x - arcR, body0.y});
+    dl->PathLineTo({arcC.x - arcR, arcC.y});
+    dl->PathStroke(fill, 0, thick);
+    dl->AddRectFilled(body0, body1, fill, w * 0.1f);
+    const ImVec2 hole{centre.x, (body0.y + body1.y) * 0.5f};
+    dl->AddCircleFilled({hole.x, hole.y - h * 0.04f}, w * 0.09f, dark, 12);
+    dl->AddRectFilled({hole.x - w * 0.04f, hole.y - h * 0.04f},
+                      {hole.x + w * 0.04f, hole.y + h * 0.14f}, dark);
     return true;
   }
   if (sprite == "hazard_stripes") {
