@@ -8,6 +8,7 @@
 #include "effects/decorative_motion.h"
 #include "effects/orbit_camera.h"
 #include "effects/part_framing.h"
+#include "garage/level_pages.h"
 #include "garage/level_select.h"
 #include "garage/paint_shop.h"
 #include "garage/statistics.h"
@@ -776,17 +777,26 @@ void BuildGarage(Scene& s) {
   const Slot levelsInside = Inset(24, 20, 24, 14);
   LabelIn(s, levelPanel->transform, "LevelSelectTitle", "CHOOSE A LEVEL",
           TopStrip(levelsInside, 44), 34, TextAnchor::MiddleCenter, palette::kCoin);
-  const int levelCount = static_cast<int>(levels.size());
-  const int perRow = std::max(6, (levelCount + 2) / 3);
+  // Twelve levels a page in two rows of six, as many pages as the shipped levels need.
+  const int perRow = 6, perPage = 12;
+  auto* pages = levelPanel->AddComponent<LevelPages>();
+  pages->levelsPerPage = perPage;
   const std::vector<Slot> levelCells =
-      Grid(BelowTop(AboveBottom(levelsInside, 76, 16), 44, 12), levelCount, perRow, 16);
+      Grid(BelowTop(AboveBottom(levelsInside, 76, 16), 44, 12), perPage, perRow, 16);
   for (size_t i = 0; i < levels.size(); ++i) {
     std::string n = std::to_string(i);
+    const size_t onPage = i % perPage;
+    if (onPage == 0) {
+      GameObject* page =
+          s.CreateObject("LevelPage" + std::to_string(i / perPage), &levelPanel->transform);
+      page->AddComponent<RectTransform>()->Stretch();
+      pages->pages.push_back(page);
+    }
+    Transform& page = pages->pages.back()->transform;
     int id = static_cast<int>(i);
-    Button* b =
-        ButtonIn(s, levelPanel->transform, "SelectLevel" + n, std::to_string(i + 1), levelCells[i],
-                 ButtonAction(levelSelect, [id](LevelSelect& l) { l.SelectLevel(id); }),
-                 palette::kButtonQuiet, 40);
+    Button* b = ButtonIn(s, page, "SelectLevel" + n, std::to_string(i + 1), levelCells[onPage],
+                         ButtonAction(levelSelect, [id](LevelSelect& l) { l.SelectLevel(id); }),
+                         palette::kButtonQuiet, 40);
     Transform& bt = b->gameObject().transform;
     for (int star = 0; star < 3; ++star) {
       GameObject* mark = PanelIn(
@@ -811,12 +821,23 @@ void BuildGarage(Scene& s) {
   yardLoader->Loading = loading;
   levelSelect->loading = loading;
   select->Loading = loading;
-  const std::vector<Slot> levelFoot =
-      Row(CentreIn(BottomStrip(levelsInside, 76), {560, 76}), 2, 40);
+  const Slot levelFootStrip = BottomStrip(levelsInside, 76);
+  const std::vector<Slot> levelFoot = Row(CentreIn(levelFootStrip, {560, 76}), 2, 40);
   ButtonIn(s, levelPanel->transform, "CloseLevelSelect", "BACK", levelFoot[0],
            Toggle(menu, levelPanel), palette::kButtonQuiet);
   ButtonIn(s, levelPanel->transform, "LoadLevelParking", "DRIVE", levelFoot[1],
            ButtonAction(loader, [](MainMenu& m) { m.LoadLevel("Parking"); }));
+  pages->previous =
+      &ButtonIn(s, levelPanel->transform, "LevelPagePrev", "<", LeftStrip(levelFootStrip, 100),
+                ButtonAction(pages, [](LevelPages& p) { p.Previous(); }), palette::kButtonQuiet)
+           ->gameObject();
+  pages->next =
+      &ButtonIn(s, levelPanel->transform, "LevelPageNext", ">", RightStrip(levelFootStrip, 100),
+                ButtonAction(pages, [](LevelPages& p) { p.Next(); }), palette::kButtonQuiet)
+           ->gameObject();
+  pages->pageLabel =
+      LabelIn(s, levelPanel->transform, "LevelPageText", "",
+              RightStrip(TopStrip(levelsInside, 44), 140), 28, TextAnchor::MiddleRight);
   levelPanel->SetActive(false);
 
   // Statistics: a title, a column of figures, the experience bar, two buttons.

@@ -11,6 +11,7 @@
 #include "platform/ui/text.h"
 #include "scenes/ad_kit.h"
 #include "scenes/hold_action.h"
+#include "scenes/proximity_hud.h"
 #include "scenes/ui_kit.h"
 #include "vehicle/camera_manager.h"
 #include "vehicle/input_system.h"
@@ -52,6 +53,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c) {
     hud.hits[i] = mark;
   }
   hud.levelName = MakeLabel(s, root, "LevelName", "", {{0.5f, 1}, {0, -20}, {700, 44}}, 30);
+  BuildProximityBar(s, root);
 
   // Time limit, under the level name.
   GameObject* clockPanel =

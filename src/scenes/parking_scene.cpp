@@ -16,6 +16,7 @@
 #include "scenes/driving_kit.h"
 #include "scenes/menu_panels.h"
 #include "scenes/parking_level.h"
+#include "scenes/parking_lot.h"
 #include "scenes/ui_kit.h"
 #include "state/store_keys.h"
 #include "state/t_money.h"
@@ -37,7 +38,8 @@ void BuildParking(Scene& scene) {
   // before anything else of the scene starts.
   auto* loader = scene.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
 
-  BuildOutdoors(scene, {220, 220});
+  // Each level brings its own lot; the grass runs on past its walls.
+  BuildOutdoors(scene, {0, 0});
   GameObject* chase = BuildChaseCamera(scene, levels[shown].spawns.front().position());
   GameObject* top = scene.CreateObject("TopCamera");
   top->transform.localPosition = levels[shown].bay.position(32) + Vec3{0, 0, -14};
@@ -100,6 +102,9 @@ void BuildParking(Scene& scene) {
 
   for (size_t i = 0; i < levels.size(); ++i)
     loader->Levels.push_back(BuildParkingLevel(scene, levels[i], static_cast<int>(i), truck, hud));
+  // Only the level on show is ever woken in this scene (the next one comes with a reload), so
+  // only it gets its lot built.
+  BuildParkingLot(scene, loader->Levels[shown]->transform, levels[shown], static_cast<int>(shown));
 }
 
 }  // namespace hy

@@ -9,6 +9,7 @@
 #include "platform/ui/slider.h"
 #include "scenes/driving_kit.h"
 #include "scenes/garage_data.h"
+#include "scenes/level_data.h"
 
 namespace hy {
 namespace {
@@ -319,6 +320,41 @@ TEST(LevelSelect, SelectLevelNowStoresTheLastAcceptedLevel) {
   g.Click("SelectLevel9");  // refused
   levels->SelectLevelNow();
   EXPECT_EQ(g.Pref("TruckLevelID"), 3);
+}
+
+// Every shipped level has its button, twelve to a page: paging through reaches the last one,
+// and the panel opens on the page of the stored level.
+TEST(LevelSelect, PagesReachEveryShippedLevel) {
+  const int count = static_cast<int>(ShippedLevels().size());
+  ASSERT_GT(count, 12);
+  const int pages = (count + 11) / 12;
+  GarageRun g;
+  g.t.prefs.SetInt("TruckLevelNum", 30);
+  g.Open();
+  g.SelectTruck();
+  g.Click("OpenLevelSelect");
+  EXPECT_EQ(g.Text("LevelPageText"), "1 / " + std::to_string(pages));
+  EXPECT_FALSE(g.Shown("LevelPagePrev"));
+  EXPECT_TRUE(g.Shown("SelectLevel11"));
+  EXPECT_FALSE(g.Shown("SelectLevel12"));
+  for (int p = 1; p < pages; ++p)
+    g.Click("LevelPageNext");
+  EXPECT_FALSE(g.Shown("LevelPageNext"));
+  EXPECT_FALSE(g.Shown("SelectLevel0"));
+  g.Click("SelectLevel" + std::to_string(count - 1));
+  EXPECT_EQ(g.Pref("TruckLevelID"), count - 1);
+  EXPECT_FALSE(g.Shown("LevelLock" + std::to_string(count - 1)));
+  g.Click("LevelPagePrev");
+  EXPECT_EQ(g.Text("LevelPageText"), std::to_string(pages - 1) + " / " + std::to_string(pages));
+
+  GarageRun back;
+  back.t.prefs.SetInt("TruckLevelNum", 30);
+  back.t.prefs.SetInt("TruckLevelID", count - 1);
+  back.Open();
+  back.SelectTruck();
+  back.Click("OpenLevelSelect");
+  EXPECT_TRUE(back.Shown("SelectLevel" + std::to_string(count - 1)));
+  EXPECT_EQ(back.Text("LevelPageText"), std::to_string(pages) + " / " + std::to_string(pages));
 }
 
 TEST(LevelSelect, TheDriveButtonLoadsTheParkingScene) {
