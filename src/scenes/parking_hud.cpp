@@ -292,7 +292,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
 
   GameObject* pause = MakeFullPanel(s, top, "PauseMenu", {0, 0, 0, 0.6f});
   GameObject* pauseCard =
-      MakePanel(s, pause->transform, "PauseCard", {{0.5f, 0.5f}, {}, {520, 420}}, palette::kPanel);
+      MakePanel(s, pause->transform, "PauseCard", {{0.5f, 0.5f}, {}, {520, 500}}, palette::kPanel);
   MakeLabel(s, pauseCard->transform, "PauseTitle", "PAUSED", {{0.5f, 1}, {0, -30}, {480, 70}}, 52);
   MakeButton(s, pauseCard->transform, "Resume", "RESUME", {{0.5f, 1}, {0, -130}, {320, 80}},
              ButtonAction(c.pause, [](PauseMen& p) { p.Resume(); }));

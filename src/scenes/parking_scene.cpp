@@ -84,9 +84,10 @@ void BuildParking(Scene& scene) {
 
   // Settings from the pause menu, the phone-style menu and the mirror.
   if (GameObject* pause = hud.pauseMenu.get()) {
-    // The button first, so the panel it opens lies over it.
+    // The button first, so the panel it opens lies over it; it takes the last row of the pause
+    // card, under GARAGE.
     Button* open = MakeButton(scene, pause->transform, "OpenSettings", "SETTINGS",
-                              {{0.5f, 0.5f}, {0, -260}, {320, 70}}, nullptr, palette::kButtonQuiet);
+                              {{0.5f, 0.5f}, {0, -190}, {320, 70}}, nullptr, palette::kButtonQuiet);
     GameObject* settings = BuildSettingsPanel(scene, pause->transform, ambience);
     open->onClick.AddListener([p = Ref<GameObject>(settings)] {
       if (GameObject* o = p.get()) o->SetActive(true);
