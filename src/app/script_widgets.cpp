@@ -6,9 +6,11 @@
 
 #include "app/script.h"
 #include "platform/core/game.h"
+#include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/pad_navigation.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_query.h"
@@ -59,7 +61,52 @@ W* Operable(Game& g, const std::string& name, const char* kind, std::string& pro
 
 }  // namespace
 
+void AddPadActions(ScriptActions& a) {
+  a.Add("pad", {[](const ScriptLine& l) -> std::string {
+                  const char* usage = "usage: pad down|up BUTTON, or pad axis AXIS VALUE";
+                  if (l.args.size() < 2) return usage;
+                  if (l.args[0] == "down" || l.args[0] == "up") {
+                    if (l.args.size() != 2) return usage;
+                    return PadButtonFromName(l.args[1]) == PadButton::Count
+                               ? "unknown pad button '" + l.args[1] + "'"
+                               : "";
+                  }
+                  float v = 0;
+                  if (l.args[0] != "axis" || l.args.size() != 3 || !Number(l.args[2], v))
+                    return usage;
+                  return PadAxisFromName(l.args[1]) == PadAxis::Count
+                             ? "unknown pad axis '" + l.args[1] + "'"
+                             : "";
+                },
+                [](Game& g, const ScriptLine& l) -> std::string {
+                  Input& in = g.input();
+                  if (l.args[0] == "axis") {
+                    float v = 0;
+                    Number(l.args[2], v);
+                    in.SetPadAxis(PadAxisFromName(l.args[1]), v);
+                  } else if (l.args[0] == "down") {
+                    in.PressPadButton(PadButtonFromName(l.args[1]));
+                  } else {
+                    in.ReleasePadButton(PadButtonFromName(l.args[1]));
+                  }
+                  return "";
+                }});
+  a.Add("expect-focus", {[](const ScriptLine& l) -> std::string {
+                           return l.args.size() == 1 ? "" : "usage: expect-focus NAME";
+                         },
+                         [](Game& g, const ScriptLine& l) -> std::string {
+                           Selectable* f = g.pad().focused();
+                           std::string have = f ? f->gameObject().name : "";
+                           if (have == l.args[0]) return "";
+                           return have.empty()
+                                      ? "nothing has the pad's focus, expected '" + l.args[0] + "'"
+                                      : "the pad's focus is on '" + have + "', expected '" +
+                                            l.args[0] + "'";
+                         }});
+}
+
 void AddWidgetActions(ScriptActions& a) {
+  AddPadActions(a);
   a.Add("type", {[](const ScriptLine& l) -> std::string {
                    return l.args.empty() ? "usage: type NAME TEXT" : "";
                  },

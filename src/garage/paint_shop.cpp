@@ -96,6 +96,11 @@ void tekerboya::OnEnable() {
   UpdateDisplay();
 }
 
+void tekerboya::Update() {
+  totalMoney = prefs().GetInt(totalMoneyKey);
+  UpdateDisplay();
+}
+
 void tekerboya::UpdateDisplay() {
   if (Text* label = totalMoneyText.get()) label->text = FormatBalance(totalMoney);
 }

@@ -70,6 +70,9 @@ class tekerboya : public Component {
   Ref<Text> totalMoneyText;
 
   void OnEnable() override;
+  // Reads the store each frame, as the wallet does: a colour bought beside it changes the
+  // balance too.
+  void Update() override;
   void UpdateDisplay();
 
   void beyaz() { Tint({1, 1, 1, 1}); }

@@ -6,6 +6,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "state/money_format.h"
 
 namespace hy {
 
@@ -21,7 +22,7 @@ void Statistics::LoadState() {
   put(TotalFailed, "TotalFailed");
   put(PassedLevels, "PassedLevels");
   put(TotalCollisions, "TotalCollisions");
-  if (Text* t = TotalScores.get()) t->text = std::to_string(prefs().GetInt("Coins")) + " $";
+  if (Text* t = TotalScores.get()) t->text = FormatBalance(prefs().GetInt("Coins"));
   if (Slider* bar = levelXP.get()) {
     bar->SetValue(static_cast<float>(prefs().GetInt("LevelXP")));
     bar->SetValue(std::clamp(bar->value(), 0.0f, std::max(0.0f, bar->maxValue())));

@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/text.h"
+#include "state/money_format.h"
 #include "state/store_keys.h"
 #include "state/t_money.h"
 
@@ -113,6 +114,13 @@ void T_Shop::OnEnable() {
 }
 
 void T_Shop::ShowWindow(bool state) {
+  if (state) {
+    KindLists lists = Lists(itemType);
+    Text* question = questionText.get();
+    if (question && itemID >= 0 && static_cast<size_t>(itemID) < lists.price.size())
+      question->text = "Buy " + (nameOf ? nameOf(itemType, itemID) : std::string("this item")) +
+                       " for " + FormatBalance(lists.price[static_cast<size_t>(itemID)]) + "?";
+  }
   Show(shopWindow, state);
 }
 
@@ -192,7 +200,7 @@ void AccessorySelection::OnEnable() {
   if (!shop) return;
   T_Shop::KindLists lists = shop->Lists(kind());
   for (size_t i = 0; i < lists.price.size() && i < lists.priceTexts.size(); ++i)
-    if (Text* label = lists.priceTexts[i].get()) label->text = std::to_string(lists.price[i]);
+    if (Text* label = lists.priceTexts[i].get()) label->text = FormatBalance(lists.price[i]);
   UpdateLocks();
 }
 

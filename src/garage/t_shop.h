@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,10 @@ class T_Shop : public Component {
   std::vector<Ref<GameObject>> stickerLocks;
   std::vector<Ref<Text>> stickerPriceTexts;
   Ref<T_Money> tMoney;
+  // The purchase window's question, which names the item and its price; `nameOf` names item
+  // I of a kind for it.
+  Ref<Text> questionText;
+  std::function<std::string(ItemType, int)> nameOf;
 
   void OnEnable() override;
   void ShowWindow(bool state);

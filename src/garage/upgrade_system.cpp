@@ -8,6 +8,7 @@
 #include "platform/core/scene.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/text.h"
+#include "state/money_format.h"
 #include "state/store_keys.h"
 #include "state/t_money.h"
 
@@ -35,8 +36,7 @@ void UpgradeSystem::Start() {
 
 void UpgradeSystem::ShowPrice(const Track& track) {
   if (Text* label = track.priceText.get())
-    label->text =
-        track.level < 10 ? std::to_string(PriceAt(track.price, track.level)) + " $" : "Completed";
+    label->text = track.level < 10 ? FormatBalance(PriceAt(track.price, track.level)) : "Completed";
 }
 
 void UpgradeSystem::LoadUpgrade() {

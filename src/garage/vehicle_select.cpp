@@ -4,8 +4,10 @@
 
 #include "platform/core/game.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "state/first_run_seed.h"
+#include "state/money_format.h"
 #include "state/store_keys.h"
 #include "state/t_money.h"
 
@@ -53,10 +55,12 @@ void VehicleSelect::RefreshLockAndPrice() {
   bool owned = Owned();
   Show(Lock, !owned);
   Show(Buy, !owned);
+  if (Button* b = selectButton.get()) b->interactable = owned;
   if (Text* label = vehiclePriceText.get()) {
     int price = Values.empty() ? 0 : Values[static_cast<size_t>(Nearest(ID, Values.size()))];
-    label->text = std::to_string(price) + " $";
+    label->text = owned ? "OWNED" : FormatBalance(price);
   }
+  if (aracsec* pages = scene().FindObjectOfType<aracsec>()) pages->Follow(ID);
 }
 
 void VehicleSelect::NextCar() {
@@ -106,8 +110,7 @@ void VehicleSelect::BuyCar() {
   // between frames.
   prefs().SetInt(keys::Indexed("Truck", ID), keys::kYes);
   wallet->ChangeMoney(-price);
-  Show(Lock, false);
-  Show(Buy, false);
+  RefreshLockAndPrice();
   wallet->UpdateDisplay();
 }
 
@@ -138,11 +141,21 @@ int TruckOnShow(const Component& from) {
 }
 
 void aracsec::Start() {
+  // Beside a carousel the pages show its truck, whichever of the two starts first.
+  if (const VehicleSelect* carousel = scene().FindObjectOfType<VehicleSelect>()) {
+    Follow(carousel->ID);
+    return;
+  }
   // A stored position outside the five panels shows the nearest one; the store keeps its value
   // until the next forward step.
   sayi = Nearest(prefs().GetInt("TruckBilgi"), 5);
   Ref<GameObject>* panels[] = {&bir, &iki, &uc, &dort, &bes};
   Show(*panels[sayi], true);
+}
+
+void aracsec::Follow(int id) {
+  sayi = Nearest(id, 5);
+  ShowOnly(sayi);
 }
 
 void aracsec::ShowOnly(int position) {

@@ -8,6 +8,7 @@
 
 namespace hy {
 
+class Button;
 class T_Money;
 class Text;
 
@@ -31,6 +32,8 @@ class VehicleSelect : public Component {
   Ref<GameObject> mainMenu;
   Ref<GameObject> customizeMenu;
   Ref<GameObject> selectButtons;
+  // SELECT: pressable only while the truck on show is owned (the window greys it otherwise).
+  Ref<Button> selectButton;
 
   void Start() override;
 
@@ -69,6 +72,9 @@ class aracsec : public Component {
   void Start() override;
   void aracdegisileri();
   void aracdegisgeri();
+  // Shows the page of truck `id` (the nearest page for one beyond them), leaving the stored
+  // position alone: the garage's carousel turns the pages with the truck it shows.
+  void Follow(int id);
 
  private:
   void ShowOnly(int position);

@@ -62,6 +62,7 @@ class ParkingManager : public Component {
   bool FinisheD() const { return finished_; }
   bool Score() const { return scored_; }
   bool finishWaitPending() const;
+  bool timedOut() const { return timedOut_; }  // the failure screen of a time-out is up
   bool allChecks() const { return t0 && t1 && t2 && t3 && tFront && tBack; }
 
  private:

@@ -101,11 +101,35 @@ void PauseMen::Start() {
 Routine PauseMen::StartFade() {
   game().time().timeScale = 1;
   co_await WaitForSeconds(fadeTime);
+  EndFade();
+}
+
+void PauseMen::EndFade() {
   if (GameObject* fade = startFade.get()) fade->SetActive(false);
   started = true;
 }
 
+bool PauseMen::ControlTouched() const {
+  // The autopilot drives with the player's keys, but it is not the player getting ready.
+  if (game().options().autopilot) return false;
+  const Input& in = input();
+  for (Key k : {Key::Up, Key::Down, Key::Left, Key::Right, Key::W, Key::A, Key::S, Key::D,
+                Key::Space, Key::R, Key::H, Key::C})
+    if (in.GetKeyDown(k)) return true;
+  // The stick and triggers arrive as axes.
+  if (in.GetAxisRaw("Vertical") != 0 || in.GetAxisRaw("Horizontal") != 0) return true;
+  if (in.GetMouseButtonDown(0)) return true;
+  for (const Touch& t : in.touches())
+    if (t.phase == TouchPhase::Began) return true;
+  return false;
+}
+
 void PauseMen::Update() {
+  // Escape is no driving control: pausing still waits for the fade to end.
+  if (!started && endFadeOnControl && ControlTouched()) {
+    EndFade();
+    return;
+  }
   if (input().GetKeyDown(Key::Escape) && started) Pause();
 }
 

@@ -43,6 +43,9 @@ class PauseMen : public Component {
   std::string garageName = "Garage";
   float fadeTime = 3;
   bool started = false;
+  // The start fade ends early once the player touches a driving control (a key, the stick, a
+  // press on the screen), so the truck never drives off under the fade.
+  bool endFadeOnControl = true;
 
   void Awake() override;
   void Start() override;
@@ -57,7 +60,9 @@ class PauseMen : public Component {
 
  private:
   Routine StartFade();
+  void EndFade();
   bool KeyboardControls() const;
+  bool ControlTouched() const;
 };
 
 }  // namespace hy

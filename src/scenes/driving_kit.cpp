@@ -18,11 +18,13 @@
 #include "platform/render/render_settings.h"
 #include "scenes/accessory_kit.h"
 #include "scenes/data_file.h"
+#include "scenes/surface_textures.h"
 #include "scenes/truck_template.h"
 #include "scenes/world_kit.h"
 #include "vehicle/camera_manager.h"
 #include "vehicle/input_system.h"
 #include "vehicle/smooth_follow.h"
+#include "vehicle/top_view.h"
 
 namespace hy {
 
@@ -46,10 +48,14 @@ void BuildOutdoors(Scene& scene, Vec2 size) {
   GameObject* ground = scene.CreateObject("Ground");
   ground->AddComponent<GroundPlane>();
   ground->tag = "Road";
-  MakeMeshObject(scene, &ground->transform, "Asphalt", MakePlane(size.x, size.y),
-                 Paint("Asphalt", {0.23f, 0.24f, 0.26f, 1}), {0, 0.001f, 0});
-  MakeMeshObject(scene, &ground->transform, "Grass", MakePlane(size.x * 4, size.y * 4),
-                 Paint("Grass", {0.33f, 0.5f, 0.24f, 1}), {0, -0.01f, 0});
+  MeshBatch surfaces;
+  if (size.x > 0 && size.y > 0)
+    surfaces.Add(Textured("Asphalt", surface::Asphalt()), *MakePlane(size.x, size.y),
+                 {0, 0.001f, 0}, Quat::identity(), 4);
+  const float grass = std::max(600.0f, std::max(size.x, size.y) * 4);
+  surfaces.Add(Textured("Grass", surface::Grass()), *MakePlane(grass, grass), {0, -0.01f, 0},
+               Quat::identity(), 6);
+  surfaces.Build(scene, &ground->transform, "Ground", false);
 }
 
 GameObject* BuildChaseCamera(Scene& scene, Vec3 at) {
@@ -66,8 +72,21 @@ GameObject* BuildChaseCamera(Scene& scene, Vec3 at) {
   follow->nonTrailerHeight = 5.5f;
   follow->nonTrailerDistance = 13.0f;
   follow->offset = {0, 1.2f, 3.0f};
+  follow->followTravel = true;
   cam->AddComponent<AudioListener>();
   return cam;
+}
+
+GameObject* BuildTopCamera(Scene& scene, Vec3 at) {
+  GameObject* top = scene.CreateObject("TopCamera");
+  auto* view = top->AddComponent<TopView>();
+  top->transform.localPosition = at + Vec3{0, view->height, -view->behind};
+  top->transform.LookAt(at);
+  auto* camera = top->AddComponent<Camera>();
+  camera->fieldOfView = 55;
+  camera->farClipPlane = 400;
+  camera->SetEnabled(false);
+  return top;
 }
 
 GameObject* BuildHornSource(Scene& scene) {

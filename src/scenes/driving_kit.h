@@ -18,6 +18,8 @@ class Transform;
 void BuildOutdoors(Scene& scene, Vec2 size);
 // The chase camera, tagged "MainCamera", behind where the truck will be.
 GameObject* BuildChaseCamera(Scene& scene, Vec3 at);
+// The view from above that follows the truck, named "TopCamera", its camera off at first.
+GameObject* BuildTopCamera(Scene& scene, Vec3 at);
 // The object carrying the horn's audio source, found by its name.
 GameObject* BuildHornSource(Scene& scene);
 // The level's controls object: InputSystem, VehicleHorn and CameraManager (camera names given).

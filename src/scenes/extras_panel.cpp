@@ -3,6 +3,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/render/sky_material.h"
+#include "platform/ui/button.h"
+#include "platform/ui/pad_navigation.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/form_kit.h"
@@ -120,10 +122,13 @@ void BuildPhoneMenu(Scene& s, Transform& root, Transform& overlay) {
   MakeButton(s, p, "SetFalsePhoneMenu", "CLOSE", {{0.5f, 0}, {0, 20}, {254, 60}},
              ButtonAction(
                  phone, [pref = Ref<GameObject>(panel)](PhoneMenu& m) { m.SetFalse(pref.get()); }));
-  MakeButton(s, root, "ToggleObjectPhoneMenu", "PHONE", {{0, 1}, {20, -100}, {120, 60}},
-             ButtonAction(phone, [pref = Ref<GameObject>(panel)](
-                                     PhoneMenu& m) { m.ToggleObject(pref.get()); }),
-             palette::kButtonQuiet);
+  Button* toggle = MakeButton(
+      s, root, "ToggleObjectPhoneMenu", "PHONE", {{0, 1}, {20, -100}, {120, 60}},
+      ButtonAction(phone,
+                   [pref = Ref<GameObject>(panel)](PhoneMenu& m) { m.ToggleObject(pref.get()); }),
+      palette::kButtonQuiet);
+  // A driving control: the pad drives past it.
+  toggle->gameObject().AddComponent<PadPassesOver>();
   panel->SetActive(false);
 }
 

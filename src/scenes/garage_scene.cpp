@@ -1,11 +1,14 @@
 #include "scenes/garage_scene.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "effects/decorative_motion.h"
 #include "effects/orbit_camera.h"
+#include "effects/part_framing.h"
+#include "garage/level_pages.h"
 #include "garage/level_select.h"
 #include "garage/paint_shop.h"
 #include "garage/statistics.h"
@@ -41,6 +44,7 @@
 #include "scenes/truck_template.h"
 #include "scenes/ui_kit.h"
 #include "scenes/world_kit.h"
+#include "state/money_format.h"
 #include "state/t_money.h"
 
 namespace hy {
@@ -56,12 +60,28 @@ std::function<void()> Toggle(GameObject* show, GameObject* hide) {
 }
 
 constexpr Color kLockShade{0, 0, 0, 0.6f};
+constexpr float kTopBarHeight = 90;
+constexpr Color kBuyGreen{0.15f, 0.6f, 0.25f, 1};
+
+// A padlock picture (the window draws the "lock" sprite from shapes).
+GameObject* MakeLockIcon(Scene& s, Transform& parent, const std::string& name, const Slot& slot) {
+  GameObject* icon = PanelIn(s, parent, name, slot, palette::kCoin);
+  icon->GetComponent<Image>()->sprite = "lock";
+  return icon;
+}
+
+std::string OneDecimal(float v) {
+  int tenths = static_cast<int>(std::lround(v * 10));
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
 constexpr Color kStarOn{1.0f, 0.84f, 0.2f, 1};
 
-// A lock overlay over a button: a dark veil and the word, not in the way of the press.
+// A lock overlay over a button: a dark veil that dims it and a padlock at its top, clear of
+// the caption; not in the way of the press.
 GameObject* MakeLock(Scene& s, Transform& parent, const std::string& name) {
   GameObject* lock = MakeFullPanel(s, parent, name, kLockShade);
-  MakeLabel(s, lock->transform, name + "Text", "LOCKED", {{0.5f, 0.5f}, {}, {200, 30}}, 18);
+  MakeLockIcon(s, lock->transform, name + "Icon", Box({0.5f, 1}, {0, -24}, {26, 30}));
   return lock;
 }
 
@@ -111,6 +131,41 @@ void BuildRoom(Scene& s) {
   turn->speed = 240;
 }
 
+// The camera's view for each shop, in the frame of the truck on the display point (+z its
+// front; the camera's side is the truck's left). Sized for a mid-length truck; the distance
+// leaves room for the longest.
+PartView ViewOf(ItemType kind) {
+  switch (kind) {
+    case ItemType::Ring:
+    case ItemType::Teker:
+      return {{-1.1f, 0, 1.4f}, 115, 8, 8.5f};
+    case ItemType::Sticker:
+      return {{-1.2f, 0.9f, -0.8f}, 90, 10, 11};
+    case ItemType::Horn:
+      return {{0, 2.6f, 2.2f}, 140, 22, 8.5f};
+    case ItemType::Guard:
+      return {{0, 0, 3.4f}, 160, 8, 8.5f};
+    case ItemType::Roof:
+      return {{0, 2.4f, 1.8f}, 130, 26, 9};
+    case ItemType::Exhaust:
+      return {{-1.0f, 1.8f, 0.6f}, 110, 14, 8.5f};
+  }
+  return {};
+}
+
+// The whole truck: the carousel, the garage menu, paint and upgrades.
+const PartView kWholeTruck{{0, 1.2f, 0}, 125, 14, 13};
+
+std::string ItemName(const char* word, size_t index) {
+  return std::string(word) + " " + std::to_string(index + 1);
+}
+
+void FrameWhenShown(GameObject* panel, PartFraming* framing, const PartView& view) {
+  auto* f = panel->AddComponent<FrameOnShow>();
+  f->framing = framing;
+  f->view = view;
+}
+
 struct KindPanel {
   ItemType kind;
   const char* tab;     // the tab's name and caption
@@ -139,7 +194,6 @@ void BuildGarage(Scene& s) {
   camera->fieldOfView = 55;
   auto* orbit = cam->AddComponent<CameraMove>();
   orbit->isGarage = true;
-  orbit->target = point;
   orbit->distance = 13;
   orbit->minDistance = 8;
   orbit->maxDistance = 18;
@@ -148,12 +202,20 @@ void BuildGarage(Scene& s) {
   orbit->xSpeed = 40;
   orbit->ySpeed = 20;
   orbit->pinchSpeed = 0.4f;
-  orbit->yOffset = 1.2f;
+  orbit->minDistance = 5;
   orbit->newXValue = -35;
+  // The orbit turns around a focus the framing moves to the part each shop changes.
+  GameObject* focus = s.CreateObject("CameraFocus");
+  focus->transform.localPosition = point->transform.localPosition + Vec3{0, 1.2f, 0};
+  orbit->target = focus;
   Quat view = Quat::Euler(14, orbit->newXValue, 0);
   cam->transform.localPosition =
-      view * Vec3{0, 0, -orbit->distance} + point->transform.localPosition + Vec3{0, 1.2f, 0};
+      view * Vec3{0, 0, -orbit->distance} + focus->transform.localPosition;
   cam->transform.localRotation = view;
+  auto* framing = cam->AddComponent<PartFraming>();
+  framing->orbit = orbit;
+  framing->point = point;
+  framing->focus = focus;
   // A second camera behind the room for the menu backdrop; the scenes named "Garage" do without.
   GameObject* cameraParent = s.CreateObject("CameraParent");
   GameObject* menuCam = s.CreateObject("MenuCamera", &cameraParent->transform);
@@ -196,16 +258,29 @@ void BuildGarage(Scene& s) {
   });
 
   // Top bar: the wallet, home, the coin shop, statistics.
+  // It spans the canvas whatever its width; its buttons pack from the two ends.
   GameObject* topBar =
-      MakePanel(s, root, "TopBar", {{0.5f, 1}, {0, 0}, {1280, 90}}, {0.08f, 0.1f, 0.14f, 0.85f});
-  GameObject* stripes = MakePanel(s, topBar->transform, "TopBarStripes",
-                                  {{0.5f, 0}, {0, 0}, {1280, 6}}, palette::kButton);
+      PanelIn(s, root, "TopBar", TopStrip(Inset(0), kTopBarHeight), {0.08f, 0.1f, 0.14f, 0.85f});
+  GameObject* stripes =
+      PanelIn(s, topBar->transform, "TopBarStripes", BottomStrip(Inset(0), 6), palette::kButton);
   stripes->GetComponent<Image>()->sprite = "hazard_stripes";
   stripes->AddComponent<Parallax>()->speed = 0.25f;
-  GameObject* walletPanel = MakePanel(s, topBar->transform, "WalletPanel",
-                                      {{1, 0.5f}, {-20, 0}, {300, 64}}, palette::kPanel);
-  Text* coins = MakeLabel(s, walletPanel->transform, "CoinsText", "", {{0.5f, 0.5f}, {}, {280, 56}},
-                          34, TextAnchor::MiddleRight, palette::kCoin);
+  const Slot barInside = Inset(20, 13, 20, 13);
+  // From the left HOME and STATS, from the right the wallet, + COINS and the advert switch;
+  // the profile chip takes what is left between them.
+  const std::vector<float> leftWidths{130, 130}, rightWidths{230, 150, 150};
+  const float barGap = 12;
+  const std::vector<Slot> barLeft = PackLeft(barInside, leftWidths, barGap);
+  const std::vector<Slot> barRight = PackRight(barInside, rightWidths, barGap);
+  Slot barMiddle = barInside;
+  for (float w : leftWidths)
+    barMiddle = RightOfLeft(barMiddle, w, barGap);
+  for (float w : rightWidths)
+    barMiddle = LeftOfRight(barMiddle, w, barGap);
+  GameObject* walletPanel =
+      PanelIn(s, topBar->transform, "WalletPanel", barRight[0], palette::kPanel);
+  Text* coins = LabelIn(s, walletPanel->transform, "CoinsText", "", Inset(10, 4, 14, 4), 30,
+                        TextAnchor::MiddleRight, palette::kCoin);
   GameObject* walletObject = s.CreateObject("Wallet");
   auto* walletSound = walletObject->AddComponent<AudioSource>();
   walletSound->playOnAwake = false;
@@ -222,41 +297,48 @@ void BuildGarage(Scene& s) {
   }
   select->point = point;
 
-  MakeButton(s, topBar->transform, "hoems", "HOME", {{0, 0.5f}, {20, 0}, {160, 64}},
-             ButtonAction(select, [](VehicleSelect& v) { v.hoems(); }), palette::kButtonQuiet);
-  MakeRemoveAdsButton(s, topBar->transform, {{1, 0.5f}, {-530, 0}, {170, 64}});
-  MakeButton(s, topBar->transform, "buyFromShop", "+ COINS", {{1, 0.5f}, {-340, 0}, {170, 64}},
-             ButtonAction(select, [](VehicleSelect& v) { v.buyFromShop(); }));
+  ButtonIn(s, topBar->transform, "hoems", "HOME", barLeft[0],
+           ButtonAction(select, [](VehicleSelect& v) { v.hoems(); }), palette::kButtonQuiet);
+  Arrange(&MakeRemoveAdsButton(s, topBar->transform, {})->gameObject(), barRight[2]);
+  ButtonIn(s, topBar->transform, "buyFromShop", "+ COINS", barRight[1],
+           ButtonAction(select, [](VehicleSelect& v) { v.buyFromShop(); }));
 
-  // The carousel.
+  // The carousel: one pair of arrows steps the truck on show. Beneath it the price (OWNED once
+  // bought) with BUY above it, and SELECT, which only an owned truck can press.
   GameObject* carousel = s.CreateObject("CarouselPanel", &root);
   carousel->AddComponent<RectTransform>()->Stretch();
   GameObject* selectButtons = s.CreateObject("SelectButtons", &carousel->transform);
   selectButtons->AddComponent<RectTransform>()->Stretch();
-  MakeButton(s, selectButtons->transform, "PrevCar", "<", {{0, 0.5f}, {30, 0}, {100, 140}},
-             ButtonAction(select, [](VehicleSelect& v) { v.PrevCar(); }), palette::kButtonQuiet);
-  MakeButton(s, selectButtons->transform, "NextCar", ">", {{1, 0.5f}, {-30, 0}, {100, 140}},
-             ButtonAction(select, [](VehicleSelect& v) { v.NextCar(); }), palette::kButtonQuiet);
-  MakeButton(s, selectButtons->transform, "SelectCar", "SELECT", {{0.5f, 0}, {160, 30}, {260, 90}},
-             ButtonAction(select, [](VehicleSelect& v) { v.SelectCar(); }));
-  GameObject* pricePanel = MakePanel(s, carousel->transform, "PricePanel",
-                                     {{0.5f, 0}, {-160, 30}, {300, 90}}, palette::kPanel);
+  ButtonIn(s, selectButtons->transform, "PrevCar", "<", Box({0, 0.5f}, {80, 0}, {100, 140}),
+           ButtonAction(select, [](VehicleSelect& v) { v.PrevCar(); }), palette::kButtonQuiet, 44);
+  ButtonIn(s, selectButtons->transform, "NextCar", ">", Box({1, 0.5f}, {-80, 0}, {100, 140}),
+           ButtonAction(select, [](VehicleSelect& v) { v.NextCar(); }), palette::kButtonQuiet, 44);
+  const Slot priceSlot = Box({0.5f, 0}, {-160, 75}, {300, 90});
+  const Slot selectSlot = Box({0.5f, 0}, {160, 75}, {260, 90});
+  Button* selectCar = ButtonIn(s, selectButtons->transform, "SelectCar", "SELECT", selectSlot,
+                               ButtonAction(select, [](VehicleSelect& v) { v.SelectCar(); }));
+  select->selectButton = selectCar;
+  GameObject* pricePanel =
+      PanelIn(s, carousel->transform, "PricePanel", priceSlot, palette::kPanel);
   select->vehiclePriceText =
-      MakeLabel(s, pricePanel->transform, "VehiclePrice", "", {{0.5f, 0.5f}, {}, {280, 80}}, 36,
-                TextAnchor::MiddleCenter, palette::kCoin);
+      LabelIn(s, pricePanel->transform, "VehiclePrice", "", Inset(10, 5, 10, 5), 36,
+              TextAnchor::MiddleCenter, palette::kCoin);
+  // Over SELECT while it cannot be pressed: says why, beside a lock.
   GameObject* lock =
-      MakePanel(s, carousel->transform, "Lock", {{0.5f, 0.5f}, {0, 40}, {260, 80}}, kLockShade);
-  MakeLabel(s, lock->transform, "LockText", "LOCKED", {{0.5f, 0.5f}, {}, {240, 70}}, 40);
+      PanelIn(s, carousel->transform, "Lock", Box({0.5f, 0}, {160, 162}, {260, 64}), kLockShade);
+  MakeLockIcon(s, lock->transform, "LockIcon", LeftStrip(Inset(16, 10, 0, 10), 44));
+  LabelIn(s, lock->transform, "LockText", "LOCKED", Inset(70, 4, 10, 4), 34,
+          TextAnchor::MiddleLeft);
   select->Lock = lock;
-  Button* buy = MakeButton(
-      s, carousel->transform, "BuyCar", "BUY", {{0.5f, 0}, {-160, 130}, {300, 80}},
-      ButtonAction(select, [](VehicleSelect& v) { v.BuyCar(); }), {0.15f, 0.6f, 0.25f, 1});
+  Button* buy =
+      ButtonIn(s, carousel->transform, "BuyCar", "BUY", Box({0.5f, 0}, {-160, 170}, {300, 80}),
+               ButtonAction(select, [](VehicleSelect& v) { v.BuyCar(); }), kBuyGreen);
   select->Buy = &buy->gameObject();
   select->selectButtons = selectButtons;
 
-  // The truck-information carousel: five panels, all hidden until it shows one.
+  // The figures of the truck on show, one page per truck; the carousel turns the pages.
   GameObject* info =
-      MakePanel(s, root, "InfoPanel", {{0, 0.5f}, {150, 60}, {300, 240}}, palette::kPanel);
+      PanelIn(s, root, "InfoPanel", Box({0, 0.5f}, {300, 40}, {300, 250}), palette::kPanel);
   auto* infoCarousel = info->AddComponent<aracsec>();
   std::array<Ref<GameObject>*, 5> infoPanels = {&infoCarousel->bir, &infoCarousel->iki,
                                                 &infoCarousel->uc, &infoCarousel->dort,
@@ -266,64 +348,79 @@ void BuildGarage(Scene& s) {
     page->AddComponent<RectTransform>()->Stretch();
     if (p < trucks.size()) {
       const TruckSpec& t = trucks[p];
-      MakeLabel(s, page->transform, "TruckInfoName" + std::to_string(p), t.name,
-                {{0.5f, 1}, {0, -15}, {280, 40}}, 28, TextAnchor::MiddleCenter, palette::kCoin);
-      MakeLabel(s, page->transform, "TruckInfoText" + std::to_string(p),
-                "Mass " + std::to_string(static_cast<int>(t.mass)) + " kg\nLength " +
-                    std::to_string(static_cast<int>(t.size.z * 10 + 0.5f) / 10) + " m\nTop speed " +
-                    std::to_string(static_cast<int>(t.maxSpeed.back())) + " mph",
-                {{0.5f, 0.5f}, {0, -10}, {280, 120}}, 22);
+      std::vector<Slot> lines = Column(Inset(14, 12, 14, 10), 5, 4);
+      LabelIn(s, page->transform, "TruckInfoName" + std::to_string(p), t.name, lines[0], 30,
+              TextAnchor::MiddleCenter, palette::kCoin);
+      const std::string figures[] = {
+          "Mass " + GroupDigits(static_cast<int>(t.mass)) + " kg",
+          "Length " + OneDecimal(t.size.z) + " m",
+          "Top speed " + std::to_string(StockTopSpeed(t)) + " mph",
+          "Fully upgraded " + std::to_string(UpgradedTopSpeed(t)) + " mph"};
+      for (size_t f = 0; f < 4; ++f)
+        LabelIn(s, page->transform, "TruckInfoText" + std::to_string(p) + "_" + std::to_string(f),
+                figures[f], lines[f + 1], 24, TextAnchor::MiddleLeft);
     }
     page->SetActive(false);
     *infoPanels[p] = page;
   }
-  MakeButton(s, info->transform, "aracdegisgeri", "<", {{0, 0}, {10, 10}, {60, 44}},
-             ButtonAction(infoCarousel, [](aracsec& a) { a.aracdegisgeri(); }),
-             palette::kButtonQuiet);
-  MakeButton(s, info->transform, "aracdegisileri", ">", {{1, 0}, {-10, 10}, {60, 44}},
-             ButtonAction(infoCarousel, [](aracsec& a) { a.aracdegisileri(); }),
-             palette::kButtonQuiet);
 
   // --- Panels that open over the garage. ---
+  // The menu stands at the right, the shop panels along the bottom: the truck in the middle
+  // stays in view while they show (the camera frames it above them).
   GameObject* menu =
-      MakePanel(s, root, "GarageMenu", {{1, 0.5f}, {-30, -20}, {320, 480}}, palette::kPanel);
+      PanelIn(s, root, "GarageMenu", Box({1, 0.5f}, {-190, -40}, {320, 540}), palette::kPanel);
   GameObject* customize = s.CreateObject("CustomizeMenu", &root);
   customize->AddComponent<RectTransform>()->Stretch();
-  GameObject* paint =
-      MakePanel(s, root, "PaintPanel", {{0, 0}, {20, 20}, {760, 300}}, palette::kPanel);
+  const Slot bottomPanel = BottomStrip(Inset(20, 20, 20, 0), 240);
+  GameObject* paint = PanelIn(s, root, "PaintPanel", LeftStrip(bottomPanel, 820), palette::kPanel);
   GameObject* upgrades =
-      MakePanel(s, root, "UpgradePanel", {{0, 0}, {20, 20}, {760, 300}}, palette::kPanel);
-  GameObject* levelPanel = MakePanel(s, root, "LevelSelectPanel",
-                                     {{0.5f, 0.5f}, {0, -30}, {1100, 560}}, palette::kPanel);
-  GameObject* stats =
-      MakePanel(s, root, "StatisticsPanel", {{0.5f, 0.5f}, {0, -30}, {560, 470}}, palette::kPanel);
+      PanelIn(s, root, "UpgradePanel", LeftStrip(bottomPanel, 820), palette::kPanel);
+  // Over the truck, between the top bar and the screen's foot, as wide as the canvas allows.
+  GameObject* levelPanel =
+      PanelIn(s, root, "LevelSelectPanel", Inset(40, 30, 40, kTopBarHeight + 20), palette::kPanel);
+  // Dialogs draw on a canvas of their own above the garage, each on a veil that dims it and
+  // holds off its presses.
+  GameObject* overlays = MakeCanvas(s, "Overlays", 10);
+  GameObject* statsVeil = MakeModalVeil(s, overlays->transform, "StatisticsVeil");
+  GameObject* stats = PanelIn(s, statsVeil->transform, "StatisticsPanel",
+                              Box({0.5f, 0.5f}, {0, -40}, {560, 470}), palette::kPanel);
 
+  FrameWhenShown(menu, framing, kWholeTruck);
+  FrameWhenShown(carousel, framing, kWholeTruck);
+  FrameWhenShown(paint, framing, kWholeTruck);
+  FrameWhenShown(upgrades, framing, kWholeTruck);
   select->modsec = menu;
   select->mainMenu = menu;
   select->customizeMenu = customize;
   select->bir = carousel;
   select->iki = info;
-  select->uc = stats;
+  select->uc = statsVeil;
   select->dort = levelPanel;
   select->bes = topBar;
   select->alti = upgrades;
 
-  // The garage menu of a selected truck.
-  MakeLabel(s, menu->transform, "GarageMenuTitle", "YOUR TRUCK", {{0.5f, 1}, {0, -20}, {300, 40}},
-            30, TextAnchor::MiddleCenter, palette::kCoin);
-  MakeButton(s, menu->transform, "OpenLevelSelect", "DRIVE", {{0.5f, 1}, {0, -80}, {280, 70}},
-             Toggle(levelPanel, menu));
-  MakeButton(
-      s, menu->transform, "OpenCustomizeMenu", "ACCESSORIES", {{0.5f, 1}, {0, -160}, {280, 64}},
-      ButtonAction(select, [](VehicleSelect& v) { v.OpenCustomizeMenu(); }), palette::kButtonQuiet);
-  MakeButton(s, menu->transform, "OpenPaint", "PAINT", {{0.5f, 1}, {0, -234}, {280, 64}},
-             Toggle(paint, menu), palette::kButtonQuiet);
+  // The garage menu of a selected truck: a title over one column of buttons.
+  const Slot menuInside = Inset(20);
+  LabelIn(s, menu->transform, "GarageMenuTitle", "YOUR TRUCK", TopStrip(menuInside, 40), 30,
+          TextAnchor::MiddleCenter, palette::kCoin);
+  std::vector<Slot> menuRows = Column(BelowTop(menuInside, 40, 14), 7, 10);
+  ButtonIn(s, menu->transform, "OpenLevelSelect", "DRIVE", menuRows[0], Toggle(levelPanel, menu));
+  ButtonIn(s, menu->transform, "OpenCustomizeMenu", "ACCESSORIES", menuRows[1],
+           ButtonAction(select, [](VehicleSelect& v) { v.OpenCustomizeMenu(); }),
+           palette::kButtonQuiet);
+  ButtonIn(s, menu->transform, "OpenPaint", "PAINT", menuRows[2], Toggle(paint, menu),
+           palette::kButtonQuiet);
   auto* upgradeSystem = s.CreateObject("UpgradeSystem")->AddComponent<UpgradeSystem>();
-  MakeButton(s, menu->transform, "OpenUpgrade", "UPGRADES", {{0.5f, 1}, {0, -308}, {280, 64}},
-             ButtonAction(upgradeSystem, [](UpgradeSystem& u) { u.OpenUpgrade(); }),
-             palette::kButtonQuiet);
-  MakeButton(
-      s, menu->transform, "BackToCarousel", "TRUCKS", {{0.5f, 1}, {0, -390}, {280, 64}},
+  ButtonIn(s, menu->transform, "OpenUpgrade", "UPGRADES", menuRows[3],
+           ButtonAction(upgradeSystem, [](UpgradeSystem& u) { u.OpenUpgrade(); }),
+           palette::kButtonQuiet);
+  // Free driving in the practice yard with the truck chosen here.
+  auto* yardLoader = menu->AddComponent<MainMenu>();
+  ButtonIn(s, menu->transform, "LoadLevelYard", "PRACTICE YARD", menuRows[4],
+           ButtonAction(yardLoader, [](MainMenu& m) { m.LoadLevel("Yard"); }),
+           palette::kButtonQuiet);
+  ButtonIn(
+      s, menu->transform, "BackToCarousel", "TRUCKS", menuRows[5],
       [c = Ref<GameObject>(carousel), b = Ref<GameObject>(selectButtons), i = Ref<GameObject>(info),
        m = Ref<GameObject>(menu)] {
         // The customise menu hid the carousel's buttons; they come back with it.
@@ -332,11 +429,12 @@ void BuildGarage(Scene& s) {
           if (GameObject* o = shown->get()) o->SetActive(true);
       },
       palette::kButtonQuiet);
-  MakeButton(s, menu->transform, "LoadLevelTrailers", "TRAILERS", {{0.5f, 1}, {0, -464}, {280, 64}},
-             [&g = s.game()] { g.LoadScene("Trailers"); });
-  MakeButton(
-      s, topBar->transform, "OpenStatistics", "STATS", {{0, 0.5f}, {200, 0}, {160, 64}},
-      [st = Ref<GameObject>(stats)] {
+  ButtonIn(
+      s, menu->transform, "LoadLevelTrailers", "TRAILERS", menuRows[6],
+      [&g = s.game()] { g.LoadScene("Trailers"); }, palette::kButtonQuiet);
+  ButtonIn(
+      s, topBar->transform, "OpenStatistics", "STATS", barLeft[1],
+      [st = Ref<GameObject>(statsVeil)] {
         if (GameObject* o = st.get()) o->SetActive(!o->activeSelf());
       },
       palette::kButtonQuiet);
@@ -363,14 +461,27 @@ void BuildGarage(Scene& s) {
        garage.exhausts},
   };
   const char* captions[] = {"RIMS", "TYRES", "STICKERS", "HORNS", "GUARDS", "ROOF", "EXHAUST"};
-  GameObject* tabs = MakePanel(s, customize->transform, "CustomizeTabs",
-                               {{0.5f, 0}, {0, 250}, {1180, 64}}, palette::kPanel);
+  // The item names' stems, one per tab.
+  const char* itemWords[] = {"RIM", "TYRE", "STICKER", "HORN", "GUARD", "ROOF", "EXHAUST"};
+  // Items along the bottom, the tabs in a strip above them with DONE at its right end: the
+  // tabs share what DONE leaves, so no tab can slide under it.
+  const Slot itemsSlot = BottomStrip(Inset(20, 20, 20, 0), 210);
+  const Slot tabsSlot = BottomStrip(Inset(20, 240, 20, 0), 64);
+  GameObject* tabs = PanelIn(s, customize->transform, "CustomizeTabs", tabsSlot, palette::kPanel);
+  const Slot tabsInside = Inset(6);
+  const std::vector<Slot> tabSlots = Row(LeftOfRight(tabsInside, 150, 16), 7, 6);
   std::vector<GameObject*> kindPanels;
+  struct PictureOf {
+    GameObject* image;
+    ItemType kind;
+    int item;
+  };
+  std::vector<PictureOf> pictures;
   for (size_t k = 0; k < kinds.size(); ++k) {
     const KindPanel& kp = kinds[k];
-    GameObject* panel = MakePanel(s, customize->transform, kp.panel,
-                                  {{0.5f, 0}, {0, 20}, {1180, 220}}, palette::kPanel);
+    GameObject* panel = PanelIn(s, customize->transform, kp.panel, itemsSlot, palette::kPanel);
     kindPanels.push_back(panel);
+    FrameWhenShown(panel, framing, ViewOf(kp.kind));
     AccessorySelection* selection = nullptr;
     std::function<void(int)> pick;
     switch (kp.kind) {
@@ -433,56 +544,91 @@ void BuildGarage(Scene& s) {
     }
     selection->tShop = shop;
     T_Shop::KindLists lists = shop->Lists(kp.kind);
-    const float cell = 104;
+    // One cell per item: its picture, its name and its price; a locked item's picture is
+    // dimmed under a padlock, and the words below stay clear of both.
+    const std::vector<Slot> cells = Row(Inset(10), static_cast<int>(kp.prices.size()), 8);
     for (size_t i = 0; i < kp.prices.size(); ++i) {
       std::string n = std::to_string(i);
-      float x =
-          -cell * (static_cast<float>(kp.prices.size()) - 1) / 2 + cell * static_cast<float>(i);
-      Button* b = MakeButton(
-          s, panel->transform, kp.select + n, "#" + std::to_string(i + 1),
-          {{0.5f, 0.5f}, {x, 20}, {96, 110}}, [pick, i] { pick(static_cast<int>(i)); },
-          palette::kButtonQuiet);
-      lists.priceTexts.push_back(
-          MakeLabel(s, b->gameObject().transform, std::string(kp.word) + "Price" + n, "",
-                    {{0.5f, 0}, {0, -36}, {96, 30}}, 22, TextAnchor::MiddleCenter, palette::kCoin));
-      lists.locks.push_back(
-          MakeLock(s, b->gameObject().transform, std::string(kp.word) + "Lock" + n));
+      Button* b = ButtonIn(
+          s, panel->transform, kp.select + n, "", cells[i],
+          [pick, i] { pick(static_cast<int>(i)); }, palette::kButtonQuiet);
+      Transform& bt = b->gameObject().transform;
+      const Slot pictureSlot = Inset(6, 58, 6, 6);
+      GameObject* picture =
+          PanelIn(s, bt, std::string(kp.word) + "Picture" + n, pictureSlot, {0.2f, 0.24f, 0.3f, 1});
+      pictures.push_back({picture, kp.kind, static_cast<int>(i)});
+      LabelIn(s, bt, std::string(kp.word) + "Name" + n, ItemName(itemWords[k], i),
+              BottomStrip(Inset(2, 30, 2, 0), 26), 17);
+      lists.priceTexts.push_back(LabelIn(s, bt, std::string(kp.word) + "Price" + n, "",
+                                         BottomStrip(Inset(2, 4, 2, 0), 26), 19,
+                                         TextAnchor::MiddleCenter, palette::kCoin));
+      GameObject* itemLock =
+          PanelIn(s, bt, std::string(kp.word) + "Lock" + n, pictureSlot, kLockShade);
+      MakeLockIcon(s, itemLock->transform, std::string(kp.word) + "LockIcon" + n,
+                   Box({1, 1}, {-16, -18}, {24, 28}));
+      lists.locks.push_back(itemLock);
     }
-    MakeButton(s, tabs->transform, kp.tab, captions[k],
-               {{0, 0.5f}, {10 + 166 * static_cast<float>(k), 0}, {160, 54}}, nullptr,
-               palette::kButtonQuiet);
+    ButtonIn(s, tabs->transform, kp.tab, captions[k], tabSlots[k], nullptr, palette::kButtonQuiet,
+             22);
     if (k > 0) panel->SetActive(false);
   }
-  // Each tab shows its own panel and hides the others.
+  // Each tab shows its own panel and hides the others, stands out from the others, and turns
+  // the camera to the part it changes.
+  std::vector<Ref<Image>> tabFaces;
+  std::vector<Ref<Text>> tabCaptions;
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    GameObject& tab = tabs->transform.Find(kinds[k].tab)->gameObject();
+    tabFaces.emplace_back(tab.GetComponent<Image>());
+    tabCaptions.emplace_back(
+        tab.transform.Find(std::string(kinds[k].tab) + "Label")->gameObject().GetComponent<Text>());
+  }
+  auto markTab = [tabFaces, tabCaptions](size_t active) {
+    for (size_t j = 0; j < tabFaces.size(); ++j) {
+      if (Image* face = tabFaces[j].get())
+        face->color = j == active ? palette::kButton : palette::kButtonQuiet;
+      if (Text* caption = tabCaptions[j].get())
+        caption->color = j == active ? palette::kDarkLabel : palette::kLabel;
+    }
+  };
+  markTab(0);
   for (size_t k = 0; k < kinds.size(); ++k) {
     std::vector<Ref<GameObject>> all(kindPanels.begin(), kindPanels.end());
     Button* tab = tabs->transform.Find(kinds[k].tab)->gameObject().GetComponent<Button>();
-    tab->onClick.AddListener([all, k] {
+    tab->onClick.AddListener([all, k, markTab] {
       for (size_t j = 0; j < all.size(); ++j)
         if (GameObject* o = all[j].get()) o->SetActive(j == k);
+      markTab(k);
     });
   }
-  MakeButton(s, tabs->transform, "CloseCustomize", "DONE", {{1, 0.5f}, {-10, 0}, {150, 54}},
-             Toggle(menu, customize));
+  ButtonIn(s, tabs->transform, "CloseCustomize", "DONE", RightStrip(tabsInside, 150),
+           Toggle(menu, customize));
   customize->SetActive(false);
 
   // The purchase window of an accessory, on a veil that dims the garage: the two together are
   // the modal dialog, so nothing under it (the carousel, the tabs, DONE) takes a press, and in
-  // the window a press beside the dialog lands on the veil.
-  GameObject* overlays = MakeCanvas(s, "Overlays", 10);
+  // the window a press beside the dialog lands on the veil. It names the item and its price.
   GameObject* purchase = MakeModalVeil(s, overlays->transform, "PurchaseVeil");
-  GameObject* window = MakePanel(s, purchase->transform, "PurchaseWindow",
-                                 {{0.5f, 0.5f}, {0, 60}, {520, 240}}, palette::kPanel);
-  MakeLabel(s, window->transform, "PurchaseQuestion", "Buy this item?",
-            {{0.5f, 1}, {0, -30}, {480, 60}}, 36);
-  MakeButton(s, window->transform, "BuyItem", "BUY", {{0.5f, 0}, {-120, 30}, {200, 80}},
-             ButtonAction(shop, [](T_Shop& t) { t.BuyItem(); }), {0.15f, 0.6f, 0.25f, 1});
-  MakeButton(s, window->transform, "ShowWindowFalse", "NO", {{0.5f, 0}, {120, 30}, {200, 80}},
-             ButtonAction(shop, [](T_Shop& t) { t.ShowWindow(false); }), palette::kButtonQuiet);
+  GameObject* window = PanelIn(s, purchase->transform, "PurchaseWindow",
+                               Box({0.5f, 0.5f}, {0, 60}, {560, 280}), palette::kPanel);
+  const Slot windowInside = Inset(24);
+  shop->questionText = LabelIn(s, window->transform, "PurchaseQuestion", "Buy this item?",
+                               AboveBottom(windowInside, 80, 16), 34);
+  shop->nameOf = [words = std::vector<std::string>(std::begin(itemWords), std::end(itemWords)),
+                  kinds](ItemType kind, int item) {
+    for (size_t k = 0; k < kinds.size(); ++k)
+      if (kinds[k].kind == kind) return ItemName(words[k].c_str(), static_cast<size_t>(item));
+    return std::string("this item");
+  };
+  const std::vector<Slot> answer = Row(CentreIn(BottomStrip(windowInside, 80), {440, 80}), 2, 40);
+  ButtonIn(s, window->transform, "BuyItem", "BUY", answer[0],
+           ButtonAction(shop, [](T_Shop& t) { t.BuyItem(); }), kBuyGreen);
+  ButtonIn(s, window->transform, "ShowWindowFalse", "NO", answer[1],
+           ButtonAction(shop, [](T_Shop& t) { t.ShowWindow(false); }), palette::kButtonQuiet);
   purchase->SetActive(false);
   shop->shopWindow = purchase;
 
-  // The paint shop: nine colours bought once, five wheel tints bought each time.
+  // The paint shop: nine colours bought once, five wheel tints bought each time. Rows from the
+  // top: the title with the wallet, the colours, the tyre tints with DONE at the right.
   auto* picker = paint->AddComponent<ColorPicker>();
   picker->Colors = garage.paint;
   picker->paralar = wallet;
@@ -503,23 +649,32 @@ void BuildGarage(Scene& s) {
       &ColorPicker::birboya,  &ColorPicker::ikiboya,   &ColorPicker::ucboya,
       &ColorPicker::dortboya, &ColorPicker::besboya,   &ColorPicker::altiboya,
       &ColorPicker::yediboya, &ColorPicker::sekizboya, &ColorPicker::dokuzboya};
-  MakeLabel(s, paint->transform, "PaintTitle", "PAINT  50 $ a colour, then free for every truck",
-            {{0.5f, 1}, {0, -12}, {740, 36}}, 24);
+  const Slot paintInside = Inset(16, 12, 16, 10);
+  const Slot paintTitleRow = TopStrip(paintInside, 32);
+  const Slot tintRow = BottomStrip(paintInside, 56);
+  const Slot colourRow = BelowTop(AboveBottom(paintInside, 56, 12), 32, 8);
+  LabelIn(s, paint->transform, "PaintTitle",
+          "PAINT  " + FormatBalance(ColorPicker::kPrice) + " a colour, then free for every truck",
+          LeftOfRight(paintTitleRow, 220, 10), 22, TextAnchor::MiddleLeft);
+  const std::vector<Slot> colourSlots = Row(colourRow, 9, 10);
   for (int k = 1; k <= 9; ++k) {
-    float x = 20 + 82.0f * static_cast<float>(k - 1);
-    GameObject* slot = MakePanel(s, paint->transform, "ColorSlot" + std::to_string(k),
-                                 {{0, 1}, {x, -60}, {76, 100}}, garage.paint[k - 1]);
+    GameObject* slot = PanelIn(s, paint->transform, "ColorSlot" + std::to_string(k),
+                               colourSlots[static_cast<size_t>(k - 1)], garage.paint[k - 1]);
     std::string flag = ColorPicker::FlagKey(k);
+    const Slot pressSlot = BottomStrip(Inset(4), 34);
     Button* b =
-        MakeButton(s, slot->transform, flag + "boya", "50 $", {{0.5f, 0}, {0, 4}, {70, 36}},
-                   ButtonAction(picker, [f = buyColour[k - 1]](ColorPicker& p) { (p.*f)(); }));
-    Button* chosen = MakeButton(s, slot->transform, "SetColor" + std::to_string(k - 1), "USE",
-                                {{0.5f, 0}, {0, 4}, {70, 36}},
-                                ButtonAction(picker, [k](ColorPicker& p) { p.SetColor(k - 1); }),
-                                palette::kButtonQuiet);
+        ButtonIn(s, slot->transform, flag + "boya", FormatBalance(ColorPicker::kPrice), pressSlot,
+                 ButtonAction(picker, [f = buyColour[k - 1]](ColorPicker& p) { (p.*f)(); }),
+                 palette::kButton, 20);
+    Button* chosen =
+        ButtonIn(s, slot->transform, "SetColor" + std::to_string(k - 1), "USE", pressSlot,
+                 ButtonAction(picker, [k](ColorPicker& p) { p.SetColor(k - 1); }),
+                 palette::kButtonQuiet, 20);
     chosen->gameObject().SetActive(false);
-    GameObject* colourLock = MakePanel(s, slot->transform, "ColorLock" + std::to_string(k),
-                                       {{0.5f, 1}, {0, -4}, {40, 40}}, kLockShade);
+    GameObject* colourLock = s.CreateObject("ColorLock" + std::to_string(k), &slot->transform);
+    colourLock->AddComponent<RectTransform>();
+    Arrange(colourLock, Box({0.5f, 1}, {0, -22}, {26, 30}));
+    MakeLockIcon(s, colourLock->transform, "ColorLockIcon" + std::to_string(k), Inset(0));
     *locks[static_cast<size_t>(k - 1)] = colourLock;
     *buyButtons[static_cast<size_t>(k - 1)] = &b->gameObject();
     *boughtButtons[static_cast<size_t>(k - 1)] = &chosen->gameObject();
@@ -527,10 +682,11 @@ void BuildGarage(Scene& s) {
   auto* tint = paint->AddComponent<tekerboya>();
   tint->teker = tyres;
   tint->totalMoneyText =
-      MakeLabel(s, paint->transform, "TintCoinsText", "", {{1, 0}, {-20, 80}, {220, 40}}, 26,
-                TextAnchor::MiddleRight, palette::kCoin);
-  MakeLabel(s, paint->transform, "TintTitle", "TYRES  300 $ each time",
-            {{0, 0}, {20, 80}, {400, 36}}, 24, TextAnchor::MiddleLeft);
+      LabelIn(s, paint->transform, "TintCoinsText", "", RightStrip(paintTitleRow, 220), 24,
+              TextAnchor::MiddleRight, palette::kCoin);
+  const std::vector<Slot> tintSlots = PackLeft(tintRow, {230, 64, 64, 64, 64, 64}, 10);
+  LabelIn(s, paint->transform, "TintTitle", "TYRES  " + FormatBalance(tekerboya::kPrice) + " each",
+          tintSlots[0], 22, TextAnchor::MiddleLeft);
   struct TintButton {
     const char* name;
     Color colour;
@@ -542,41 +698,41 @@ void BuildGarage(Scene& s) {
                                     {"siyah", {0.05f, 0.05f, 0.05f, 1}, &tekerboya::siyah},
                                     {"mavi", {0, 1, 1, 1}, &tekerboya::mavi}};
   for (size_t i = 0; i < 5; ++i)
-    MakeButton(s, paint->transform, tintButtons[i].name, "",
-               {{0, 0}, {20 + 90.0f * static_cast<float>(i), 16}, {80, 56}},
-               ButtonAction(tint, [f = tintButtons[i].act](tekerboya& t) { (t.*f)(); }),
-               tintButtons[i].colour);
-  MakeButton(s, paint->transform, "ClosePaint", "DONE", {{1, 0}, {-20, 16}, {150, 56}},
-             Toggle(menu, paint));
+    ButtonIn(s, paint->transform, tintButtons[i].name, "", tintSlots[i + 1],
+             ButtonAction(tint, [f = tintButtons[i].act](tekerboya& t) { (t.*f)(); }),
+             tintButtons[i].colour);
+  ButtonIn(s, paint->transform, "ClosePaint", "DONE", RightStrip(tintRow, 150),
+           Toggle(menu, paint));
   // A colour for a rewarded video, painted free on the chosen truck once the video has run to
-  // its end; just above the paint panel.
+  // its end; just above the paint panel, at its right end.
   const int adColour = static_cast<int>(garage.paint.size()) - 1;
   if (adColour >= 0) {
-    GameObject* adOffer = MakePanel(s, paint->transform, "AdColourOffer",
-                                    {{1, 1}, {0, 64}, {520, 56}}, palette::kPanel);
-    MakePanel(s, adOffer->transform, "AdColourSwatch", {{0, 0.5f}, {8, 0}, {60, 40}},
-              garage.paint[static_cast<size_t>(adColour)]);
+    GameObject* adOffer = PanelIn(s, paint->transform, "AdColourOffer",
+                                  Box({1, 1}, {-260, 38}, {520, 56}), palette::kPanel);
+    PanelIn(s, adOffer->transform, "AdColourSwatch", LeftStrip(Inset(8), 60),
+            garage.paint[static_cast<size_t>(adColour)]);
     auto* reward = adOffer->AddComponent<VideoReward>();
     reward->onReward.AddListener(
         ButtonAction(picker, [adColour](ColorPicker& p) { p.SetColorads(adColour); }));
-    Button* watch = MakeButton(s, adOffer->transform, "WatchColorVideo",
-                               "WATCH A VIDEO: THIS PAINT FREE", {{1, 0.5f}, {-8, 0}, {430, 44}},
-                               ButtonAction(reward, [](VideoReward& r) { r.Watch(); }));
-    if (Transform* label = watch->transform().Find("WatchColorVideoLabel"))
-      label->gameObject().GetComponent<Text>()->fontSize = 22;
+    ButtonIn(s, adOffer->transform, "WatchColorVideo", "WATCH A VIDEO: THIS PAINT FREE",
+             RightOfLeft(Inset(6), 68, 8), ButtonAction(reward, [](VideoReward& r) { r.Watch(); }),
+             palette::kButton, 22);
   }
   paint->SetActive(false);
 
-  // Upgrades.
+  // Upgrades: a row per track (name, level, price of the next, +1), DONE in a column of its own
+  // so it cannot land on a row's button.
   upgradeSystem->enginePrice = garage.engine;
   upgradeSystem->speedPrice = garage.speed;
   upgradeSystem->brakePrice = garage.brake;
   upgradeSystem->boxSound = box;
   upgradeSystem->upgradeMenu = upgrades;
   upgradeSystem->controlls = menu;
-  MakeLabel(s, upgrades->transform, "UpgradeTitle", "UPGRADES", {{0.5f, 1}, {0, -12}, {740, 40}},
-            30, TextAnchor::MiddleCenter, palette::kCoin);
-  struct Row {
+  const Slot upgradesInside = Inset(20, 14, 20, 10);
+  LabelIn(s, upgrades->transform, "UpgradeTitle", "UPGRADES", TopStrip(upgradesInside, 36), 30,
+          TextAnchor::MiddleCenter, palette::kCoin);
+  const Slot upgradesBody = BelowTop(upgradesInside, 36, 10);
+  struct UpgradeRow {
     const char* title;
     const char* level;
     const char* price;
@@ -585,7 +741,7 @@ void BuildGarage(Scene& s) {
     Ref<Text>* priceText;
     void (UpgradeSystem::*buy)();
   };
-  const Row rows[] = {
+  const UpgradeRow rows[] = {
       {"ENGINE", "EngineTXT", "EnginePrice", "EngineUpgrade", &upgradeSystem->EngineTXT,
        &upgradeSystem->enginePriceText, &UpgradeSystem::EngineUpgrade},
       {"SPEED", "SpeedTXT", "SpeedPrice", "SpeedUpgrade", &upgradeSystem->SpeedTXT,
@@ -593,45 +749,60 @@ void BuildGarage(Scene& s) {
       {"BRAKES", "BrakeTXT", "BrakePrice", "BrakeUpgrade", &upgradeSystem->BrakeTXT,
        &upgradeSystem->brakePriceText, &UpgradeSystem::BrakeUpgrade},
   };
+  const std::vector<Slot> rowSlots = Column(LeftOfRight(upgradesBody, 150, 24), 3, 10);
   for (size_t r = 0; r < 3; ++r) {
-    float y = -70 - 66.0f * static_cast<float>(r);
-    MakeLabel(s, upgrades->transform, std::string(rows[r].action) + "Title", rows[r].title,
-              {{0, 1}, {20, y}, {200, 56}}, 28, TextAnchor::MiddleLeft);
-    *rows[r].levelText =
-        MakeLabel(s, upgrades->transform, rows[r].level, "", {{0, 1}, {230, y}, {140, 56}}, 28);
-    *rows[r].priceText =
-        MakeLabel(s, upgrades->transform, rows[r].price, "", {{0, 1}, {380, y}, {180, 56}}, 28,
-                  TextAnchor::MiddleCenter, palette::kCoin);
-    MakeButton(s, upgrades->transform, rows[r].action, "+1", {{1, 1}, {-20, y}, {150, 56}},
-               ButtonAction(upgradeSystem, [f = rows[r].buy](UpgradeSystem& u) { (u.*f)(); }));
+    const Slot& row = rowSlots[r];
+    const std::vector<Slot> cells = PackLeft(LeftOfRight(row, 120, 10), {180, 120}, 10);
+    LabelIn(s, upgrades->transform, std::string(rows[r].action) + "Title", rows[r].title, cells[0],
+            26, TextAnchor::MiddleLeft);
+    *rows[r].levelText = LabelIn(s, upgrades->transform, rows[r].level, "", cells[1], 26);
+    *rows[r].priceText = LabelIn(s, upgrades->transform, rows[r].price, "",
+                                 RightOfLeft(LeftOfRight(row, 120, 10), 310, 10), 26,
+                                 TextAnchor::MiddleCenter, palette::kCoin);
+    ButtonIn(s, upgrades->transform, rows[r].action, "+1", RightStrip(row, 120),
+             ButtonAction(upgradeSystem, [f = rows[r].buy](UpgradeSystem& u) { (u.*f)(); }));
   }
   // The close button runs the same switch as the one that opened the panel.
-  MakeButton(s, upgrades->transform, "OpenUpgrade", "DONE", {{1, 0}, {-20, 16}, {150, 56}},
-             ButtonAction(upgradeSystem, [](UpgradeSystem& u) { u.OpenUpgrade(); }),
-             palette::kButtonQuiet);
+  ButtonIn(s, upgrades->transform, "OpenUpgrade", "DONE",
+           BottomStrip(RightStrip(upgradesBody, 150), 56),
+           ButtonAction(upgradeSystem, [](UpgradeSystem& u) { u.OpenUpgrade(); }),
+           palette::kButtonQuiet);
   upgrades->SetActive(false);
 
-  // Level select: one button per shipped level, with lock, stars and best time.
+  // Level select: one button per shipped level, with lock, stars and best time, in a grid of
+  // at most three rows between the title and the buttons at the foot.
   auto* levelSelect = levelPanel->AddComponent<LevelSelect>();
   levelSelect->currentMenu = menu;
   levelSelect->nextMenu = levelPanel;
-  MakeLabel(s, levelPanel->transform, "LevelSelectTitle", "CHOOSE A LEVEL",
-            {{0.5f, 1}, {0, -16}, {800, 44}}, 34, TextAnchor::MiddleCenter, palette::kCoin);
-  const int perRow = 6;
+  const Slot levelsInside = Inset(24, 20, 24, 14);
+  LabelIn(s, levelPanel->transform, "LevelSelectTitle", "CHOOSE A LEVEL",
+          TopStrip(levelsInside, 44), 34, TextAnchor::MiddleCenter, palette::kCoin);
+  // Twelve levels a page in two rows of six, as many pages as the shipped levels need.
+  const int perRow = 6, perPage = 12;
+  auto* pages = levelPanel->AddComponent<LevelPages>();
+  pages->levelsPerPage = perPage;
+  const std::vector<Slot> levelCells =
+      Grid(BelowTop(AboveBottom(levelsInside, 76, 16), 44, 12), perPage, perRow, 16);
   for (size_t i = 0; i < levels.size(); ++i) {
     std::string n = std::to_string(i);
-    float x = -450 + 180.0f * static_cast<float>(i % perRow);
-    float y = 110 - 190.0f * static_cast<float>(i / perRow);
+    const size_t onPage = i % perPage;
+    if (onPage == 0) {
+      GameObject* page =
+          s.CreateObject("LevelPage" + std::to_string(i / perPage), &levelPanel->transform);
+      page->AddComponent<RectTransform>()->Stretch();
+      pages->pages.push_back(page);
+    }
+    Transform& page = pages->pages.back()->transform;
     int id = static_cast<int>(i);
-    Button* b = MakeButton(s, levelPanel->transform, "SelectLevel" + n, std::to_string(i + 1),
-                           {{0.5f, 0.5f}, {x, y}, {160, 170}},
-                           ButtonAction(levelSelect, [id](LevelSelect& l) { l.SelectLevel(id); }),
-                           palette::kButtonQuiet);
+    Button* b = ButtonIn(s, page, "SelectLevel" + n, std::to_string(i + 1), levelCells[onPage],
+                         ButtonAction(levelSelect, [id](LevelSelect& l) { l.SelectLevel(id); }),
+                         palette::kButtonQuiet, 40);
     Transform& bt = b->gameObject().transform;
     for (int star = 0; star < 3; ++star) {
-      GameObject* mark = MakePanel(
+      GameObject* mark = PanelIn(
           s, bt, "Star" + std::to_string(star + 1) + "Level" + n,
-          {{0.5f, 1}, {-40.0f + 40.0f * static_cast<float>(star), -14}, {30, 30}}, kStarOn);
+          Box({0.5f, 1}, {-36.0f + 36.0f * static_cast<float>(star), -22}, {28, 28}), kStarOn);
+      mark->GetComponent<Image>()->sprite = "star";
       mark->SetActive(false);
       (star == 0   ? levelSelect->star1Level
        : star == 1 ? levelSelect->star2Level
@@ -639,7 +810,7 @@ void BuildGarage(Scene& s) {
           .push_back(mark);
     }
     levelSelect->bestTime.push_back(
-        MakeLabel(s, bt, "BestTime" + n, "00:00", {{0.5f, 0}, {0, 10}, {150, 30}}, 22));
+        LabelIn(s, bt, "BestTime" + n, "00:00", BottomStrip(Inset(4, 6, 4, 0), 26), 20));
     levelSelect->Locks.push_back(MakeLock(s, bt, "LevelLock" + n));
   }
   auto* loader = levelPanel->AddComponent<MainMenu>();
@@ -647,19 +818,33 @@ void BuildGarage(Scene& s) {
   MakeLabel(s, loading->transform, "LoadingText", "LOADING...", {{0.5f, 0.5f}, {}, {600, 100}}, 56);
   loading->SetActive(false);
   loader->Loading = loading;
+  yardLoader->Loading = loading;
   levelSelect->loading = loading;
   select->Loading = loading;
-  MakeButton(s, levelPanel->transform, "LoadLevelParking", "DRIVE",
-             {{0.5f, 0}, {140, 20}, {260, 80}},
-             ButtonAction(loader, [](MainMenu& m) { m.LoadLevel("Parking"); }));
-  MakeButton(s, levelPanel->transform, "CloseLevelSelect", "BACK",
-             {{0.5f, 0}, {-140, 20}, {260, 80}}, Toggle(menu, levelPanel), palette::kButtonQuiet);
+  const Slot levelFootStrip = BottomStrip(levelsInside, 76);
+  const std::vector<Slot> levelFoot = Row(CentreIn(levelFootStrip, {560, 76}), 2, 40);
+  ButtonIn(s, levelPanel->transform, "CloseLevelSelect", "BACK", levelFoot[0],
+           Toggle(menu, levelPanel), palette::kButtonQuiet);
+  ButtonIn(s, levelPanel->transform, "LoadLevelParking", "DRIVE", levelFoot[1],
+           ButtonAction(loader, [](MainMenu& m) { m.LoadLevel("Parking"); }));
+  pages->previous =
+      &ButtonIn(s, levelPanel->transform, "LevelPagePrev", "<", LeftStrip(levelFootStrip, 100),
+                ButtonAction(pages, [](LevelPages& p) { p.Previous(); }), palette::kButtonQuiet)
+           ->gameObject();
+  pages->next =
+      &ButtonIn(s, levelPanel->transform, "LevelPageNext", ">", RightStrip(levelFootStrip, 100),
+                ButtonAction(pages, [](LevelPages& p) { p.Next(); }), palette::kButtonQuiet)
+           ->gameObject();
+  pages->pageLabel =
+      LabelIn(s, levelPanel->transform, "LevelPageText", "",
+              RightStrip(TopStrip(levelsInside, 44), 140), 28, TextAnchor::MiddleRight);
   levelPanel->SetActive(false);
 
-  // Statistics.
+  // Statistics: a title, a column of figures, the experience bar, two buttons.
   auto* statistics = stats->AddComponent<Statistics>();
-  MakeLabel(s, stats->transform, "StatisticsTitle", "STATISTICS", {{0.5f, 1}, {0, -16}, {500, 44}},
-            34, TextAnchor::MiddleCenter, palette::kCoin);
+  const Slot statsInside = Inset(28, 22, 28, 14);
+  LabelIn(s, stats->transform, "StatisticsTitle", "STATISTICS", TopStrip(statsInside, 44), 34,
+          TextAnchor::MiddleCenter, palette::kCoin);
   struct StatRow {
     const char* caption;
     const char* name;
@@ -670,40 +855,46 @@ void BuildGarage(Scene& s) {
                               {"Levels opened", "PassedLevelsText", &statistics->PassedLevels},
                               {"Collisions", "TotalCollisionsText", &statistics->TotalCollisions},
                               {"Coins", "TotalScoresText", &statistics->TotalScores}};
+  const Slot statsFoot = BottomStrip(statsInside, 64);
+  const Slot xpRow = BottomStrip(AboveBottom(statsInside, 64, 16), 32);
+  const std::vector<Slot> statLines =
+      Column(BelowTop(AboveBottom(statsInside, 64 + 16 + 32, 16), 44, 10), 5, 6);
   for (size_t r = 0; r < 5; ++r) {
-    float y = -80 - 52.0f * static_cast<float>(r);
-    MakeLabel(s, stats->transform, std::string(statRows[r].name) + "Caption", statRows[r].caption,
-              {{0, 1}, {30, y}, {280, 44}}, 26, TextAnchor::MiddleLeft);
-    *statRows[r].label = MakeLabel(s, stats->transform, statRows[r].name, "",
-                                   {{1, 1}, {-30, y}, {200, 44}}, 26, TextAnchor::MiddleRight);
+    LabelIn(s, stats->transform, std::string(statRows[r].name) + "Caption", statRows[r].caption,
+            statLines[r], 26, TextAnchor::MiddleLeft);
+    *statRows[r].label = LabelIn(s, stats->transform, statRows[r].name, "", statLines[r], 26,
+                                 TextAnchor::MiddleRight);
   }
-  GameObject* barObject = MakePanel(s, stats->transform, "LevelXPBar",
-                                    {{0.5f, 0}, {-40, 110}, {380, 30}}, palette::kButtonQuiet);
+  GameObject* barObject = PanelIn(s, stats->transform, "LevelXPBar", LeftOfRight(xpRow, 120, 16),
+                                  palette::kButtonQuiet);
   auto* bar = barObject->AddComponent<Slider>();
   bar->SetRange(0, garage.experienceBarMax);
   bar->interactable = false;
   statistics->levelXP = bar;
-  statistics->levelXpTXT = MakeLabel(s, stats->transform, "LevelXPText", "",
-                                     {{1, 0}, {-30, 110}, {110, 36}}, 26, TextAnchor::MiddleRight);
-  MakeButton(s, stats->transform, "LoadState", "REFRESH", {{0.5f, 0}, {-130, 24}, {220, 64}},
-             ButtonAction(statistics, [](Statistics& st) { st.LoadState(); }),
-             palette::kButtonQuiet);
-  MakeButton(s, stats->transform, "CloseStatistics", "CLOSE", {{0.5f, 0}, {130, 24}, {220, 64}},
-             [st = Ref<GameObject>(stats)] {
-               if (GameObject* o = st.get()) o->SetActive(false);
-             });
-  stats->SetActive(false);
+  statistics->levelXpTXT = LabelIn(s, stats->transform, "LevelXPText", "", RightStrip(xpRow, 120),
+                                   26, TextAnchor::MiddleRight);
+  const std::vector<Slot> statButtons = Row(CentreIn(statsFoot, {460, 64}), 2, 20);
+  ButtonIn(s, stats->transform, "LoadState", "REFRESH", statButtons[0],
+           ButtonAction(statistics, [](Statistics& st) { st.LoadState(); }), palette::kButtonQuiet);
+  ButtonIn(s, stats->transform, "CloseStatistics", "CLOSE", statButtons[1],
+           [st = Ref<GameObject>(statsVeil)] {
+             if (GameObject* o = st.get()) o->SetActive(false);
+           });
+  statsVeil->SetActive(false);
 
   // The coin offer, for anything the coins do not reach: a modal dialog too.
   GameObject* offerVeil = MakeModalVeil(s, overlays->transform, "OfferVeil");
-  GameObject* offer = MakePanel(s, offerVeil->transform, "OfferWindow",
-                                {{0.5f, 0.5f}, {}, {620, 300}}, palette::kPanel);
-  MakeLabel(s, offer->transform, "OfferText", "Not enough coins.\nGet more in the coin shop?",
-            {{0.5f, 1}, {0, -30}, {580, 120}}, 32);
-  MakeButton(s, offer->transform, "ShopNow", "COIN SHOP", {{0.5f, 0}, {-140, 40}, {240, 84}},
-             ButtonAction(select, [](VehicleSelect& v) { v.buyFromShop(); }));
-  MakeButton(
-      s, offer->transform, "CloseOffer", "LATER", {{0.5f, 0}, {140, 40}, {240, 84}},
+  GameObject* offer = PanelIn(s, offerVeil->transform, "OfferWindow",
+                              Box({0.5f, 0.5f}, {}, {620, 300}), palette::kPanel);
+  const Slot offerInside = Inset(28);
+  LabelIn(s, offer->transform, "OfferText", "Not enough coins.\nGet more in the coin shop?",
+          AboveBottom(offerInside, 84, 16), 32);
+  const std::vector<Slot> offerAnswer =
+      Row(CentreIn(BottomStrip(offerInside, 84), {520, 84}), 2, 40);
+  ButtonIn(s, offer->transform, "ShopNow", "COIN SHOP", offerAnswer[0],
+           ButtonAction(select, [](VehicleSelect& v) { v.buyFromShop(); }));
+  ButtonIn(
+      s, offer->transform, "CloseOffer", "LATER", offerAnswer[1],
       [o = Ref<GameObject>(offerVeil)] {
         if (GameObject* x = o.get()) x->SetActive(false);
       },
@@ -714,6 +905,8 @@ void BuildGarage(Scene& s) {
   upgradeSystem->Shop = offerVeil;
   menu->SetActive(false);
   BuildGarageProfile(s, topBar->transform, overlays->transform);
+  if (Transform* chip = topBar->transform.Find("OpenProfile"))
+    Arrange(&chip->gameObject(), barMiddle);
 }
 
 void BuildCoinShop(Scene& s) {

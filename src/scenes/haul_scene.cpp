@@ -87,7 +87,7 @@ Kit BuildDrivingKit(Scene& s, const std::string& title, Vec3 cameraAt, Vec3 rout
   k.controls.pause->garageName = "garaj";
   k.controls.results = controlsObject->AddComponent<Success>();
   k.controls.results->garageName = "garaj";
-  k.hud = BuildParkingHud(s, k.controls);
+  k.hud = BuildParkingHud(s, k.controls, {"CHASE VIEW", "ROUTE VIEW"});
   if (Text* name = k.hud.levelName.get()) name->text = title;
 
   GameObject* walletObject = s.CreateObject("Wallet");

@@ -60,10 +60,10 @@ LevelSpec LoadLevel(const std::filesystem::path& file) {
     Fields p(props[i], name, "props[" + std::to_string(i) + "]");
     LevelProp prop;
     prop.kind = p.Text("kind");
-    static const char* kinds[] = {"cone", "barrier", "wall", "kerb", "car"};
+    static const char* kinds[] = {"cone", "barrier", "wall", "kerb", "car", "truck", "trailer"};
     if (std::none_of(std::begin(kinds), std::end(kinds),
                      [&](const char* k) { return prop.kind == k; }))
-      p.Fail(p.Path("kind"), "must be one of cone, barrier, wall, kerb, car");
+      p.Fail(p.Path("kind"), "must be one of cone, barrier, wall, kerb, car, truck, trailer");
     prop.pose = ReadPose(p);
     if (p.Has("color")) prop.color = p.Colour("color");
     level.props.push_back(prop);

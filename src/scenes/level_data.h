@@ -16,11 +16,12 @@ struct GroundPose {
   Vec3 position(float y = 0) const { return {xz.x, y, xz.y}; }
 };
 
-// One thing standing in a level: an obstacle ("cone", "barrier", "wall", "kerb") or a parked car.
+// One thing standing in a level: an obstacle ("cone", "barrier", "wall", "kerb"), a parked car,
+// or a parked "truck" (9 m) or "trailer" (10 m), nose toward its heading.
 struct LevelProp {
   std::string kind;
   GroundPose pose;
-  Color color{0.7f, 0.7f, 0.72f, 1};  // parked cars only
+  Color color{0.7f, 0.7f, 0.72f, 1};  // parked cars and trucks only
 };
 
 // A stretch of the autopilot's path: drive forward or backward through these points.

@@ -7,10 +7,14 @@
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pad_navigation.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/ad_kit.h"
 #include "scenes/hold_action.h"
+#include "scenes/level_data.h"
+#include "scenes/parking_hud_view.h"
+#include "scenes/proximity_hud.h"
 #include "scenes/ui_kit.h"
 #include "vehicle/camera_manager.h"
 #include "vehicle/input_system.h"
@@ -30,36 +34,92 @@ HoldAction* MakeHold(Scene& s, Transform& parent, const std::string& name,
 
 }  // namespace
 
-ParkingHud BuildParkingHud(Scene& s, ParkingControls& c) {
+std::string ObjectiveLine(const LevelSpec& level, int index) {
+  // The last leg of the level's path says how the truck ends up in the bay.
+  bool backIn = !level.path.empty() && level.path.back().reverse;
+  std::string line = std::string(backIn ? "Back into bay P" : "Park in bay P") +
+                     std::to_string(index + 1) + " and hold it 4 s";
+  if (level.timeLimitMinutes) line += " before time is up";
+  return line;
+}
+
+ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
+                           const std::vector<std::string>& viewNames) {
   ParkingHud hud;
   GameObject* canvas = MakeCanvas(s, "HUD");
+  // The pad drives past the HUD's buttons; Start pauses and Y changes the camera.
+  canvas->AddComponent<PadPassesOver>();
   Transform& root = MakeSafeRoot(s, canvas);
 
-  // Top left: hits.
-  GameObject* hitsPanel =
-      MakePanel(s, root, "HitsPanel", {{0, 1}, {20, -20}, {250, 70}}, palette::kPanel);
-  MakeLabel(s, hitsPanel->transform, "HitsCaption", "HITS", {{0, 0.5f}, {14, 0}, {90, 50}}, 26,
+  // Drawn first, under everything else of the HUD: the red flash of a hit.
+  GameObject* flash = MakeFullPanel(s, root, "HitFlash", {0.9f, 0.08f, 0.05f, 0});
+  flash->SetActive(false);
+
+  // Top left, one under the other: the hit row, room for the phone menu's button (the scene adds
+  // it at 100 under the top), the speedometer with the gear, the reverse badge.
+  std::vector<Place> leftColumn = Stack({{0, 1}, {20, -20}}, 270, {64, 70, 96, 44}, 10);
+  GameObject* hitsPanel = MakePanel(s, root, "HitsPanel", leftColumn[0], palette::kPanel);
+  MakeLabel(s, hitsPanel->transform, "HitsCaption", "HITS", {{0, 0.5f}, {12, 0}, {70, 50}}, 24,
             TextAnchor::MiddleLeft);
   hud.hitCount =
-      MakeLabel(s, hitsPanel->transform, "CollistionCountText", "0",
-                {{0, 0.5f}, {100, 0}, {50, 50}}, 34, TextAnchor::MiddleCenter, palette::kCoin);
+      MakeLabel(s, hitsPanel->transform, "CollistionCountText", "0", {{0, 0.5f}, {82, 0}, {36, 50}},
+                30, TextAnchor::MiddleCenter, palette::kCoin);
+  // Four empty slots, and over them the manager's four indicators, each filling its count.
+  std::vector<Place> pips = Row({{1, 0.5f}, {-12, 0}}, 4, {28, 40}, 8);
+  for (int i = 0; i < 4; ++i)
+    MakePanel(s, hitsPanel->transform, "HitSlot" + std::to_string(i), pips[static_cast<size_t>(i)],
+              {0.05f, 0.06f, 0.09f, 0.9f});
   const char* hitNames[] = {"bir", "iki", "uc", "dort"};
+  const Color fills[] = {
+      {1, 0.78f, 0.15f, 1}, {1, 0.6f, 0.1f, 1}, {1, 0.38f, 0.08f, 1}, {0.92f, 0.1f, 0.08f, 1}};
   for (int i = 0; i < 4; ++i) {
-    GameObject* mark = MakePanel(s, hitsPanel->transform, hitNames[i],
-                                 {{0, 0.5f}, {155.0f + i * 22.0f, 0}, {18, 40}},
-                                 i < 3 ? Color{1, 0.7f, 0.1f, 1} : Color{0.9f, 0.1f, 0.1f, 1});
+    GameObject* mark = s.CreateObject(hitNames[i], &hitsPanel->transform);
+    mark->AddComponent<RectTransform>()->Stretch();
+    for (int k = 0; k <= i; ++k)
+      MakePanel(s, mark->transform, std::string(hitNames[i]) + "_" + std::to_string(k),
+                pips[static_cast<size_t>(k)], fills[i]);
     mark->SetActive(false);
     hud.hits[i] = mark;
   }
-  hud.levelName = MakeLabel(s, root, "LevelName", "", {{0.5f, 1}, {0, -20}, {700, 44}}, 30);
+  BuildProximityBar(s, root);
 
-  // Time limit, under the level name.
-  GameObject* clockPanel =
-      MakePanel(s, root, "TimeDownMenu", {{0.5f, 1}, {0, -70}, {200, 60}}, palette::kPanel);
-  hud.clock = MakeLabel(s, clockPanel->transform, "ClockText", "", {{0.5f, 0.5f}, {}, {190, 56}},
+  GameObject* speedPanel = MakePanel(s, root, "SpeedPanel", leftColumn[2], palette::kPanel);
+  Text* speed = MakeLabel(s, speedPanel->transform, "SpeedText", "0",
+                          {{0, 0.5f}, {10, 4}, {120, 80}}, 64, TextAnchor::MiddleRight);
+  speed->bold = true;
+  MakeLabel(s, speedPanel->transform, "SpeedUnit", "MPH", {{0, 0}, {136, 14}, {50, 30}}, 20,
+            TextAnchor::MiddleLeft, {0.75f, 0.8f, 0.88f, 1});
+  GameObject* gearBox = MakePanel(s, speedPanel->transform, "GearBox",
+                                  {{1, 0.5f}, {-10, 0}, {76, 76}}, {0.2f, 0.24f, 0.3f, 1});
+  Text* gear = MakeLabel(s, gearBox->transform, "GearText", "N", {{0.5f, 0.5f}, {}, {76, 76}}, 52);
+  gear->bold = true;
+  GameObject* reverseBadge =
+      MakePanel(s, root, "ReverseBadge", leftColumn[3], {0.86f, 0.12f, 0.1f, 1});
+  Text* reversing = MakeLabel(s, reverseBadge->transform, "ReverseBadgeText", "R  REVERSING",
+                              {{0.5f, 0.5f}, {}, {260, 40}}, 28);
+  reversing->bold = true;
+  reverseBadge->SetActive(false);
+
+  // Top middle: the level's name and what it asks, kept above the rear-view mirror's inset.
+  std::vector<Place> middle = Stack({{0.5f, 1}, {0, -10}}, 540, {34, 24}, 4);
+  hud.levelName = MakeLabel(s, root, "LevelName", "", middle[0], 30);
+  hud.objective = MakeLabel(s, root, "Objective", "", middle[1], 20, TextAnchor::MiddleCenter,
+                            {0.85f, 0.9f, 1, 1});
+  // Top right, under the buttons: the camera's name, then the clock of a timed level.
+  std::vector<Place> rightColumn = Stack({{1, 1}, {-20, -106}}, 280, {28, 56}, 8);
+  Text* viewName = MakeLabel(s, root, "ViewName", "", rightColumn[0], 20, TextAnchor::MiddleRight,
+                             {0.92f, 0.95f, 1, 1});
+  Place clockPlace = rightColumn[1];
+  clockPlace.size.x = 200;  // right-aligned: the pivot is the right edge
+  GameObject* clockPanel = MakePanel(s, root, "TimeDownMenu", clockPlace, palette::kPanel);
+  hud.clock = MakeLabel(s, clockPanel->transform, "ClockText", "", {{0.5f, 0.5f}, {}, {190, 52}},
                         36, TextAnchor::MiddleCenter, palette::kCoin);
   clockPanel->SetActive(false);
   hud.clockPanel = clockPanel;
+  // A changed view's name, big for a moment, below the middle of the screen.
+  Text* banner = MakeLabel(s, root, "ViewBanner", "", {{0.5f, 0.5f}, {0, -60}, {520, 56}}, 40);
+  banner->bold = true;
+  banner->gameObject().SetActive(false);
 
   // The hold countdown, in the middle.
   GameObject* countdown = MakePanel(s, root, "TimerCountMen", {{0.5f, 0.5f}, {0, 120}, {160, 160}},
@@ -69,13 +129,37 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c) {
   countdown->SetActive(false);
   hud.countdownPanel = countdown;
 
-  // Top right: pause, help, camera.
-  MakeButton(s, root, "Pause", "II", {{1, 1}, {-20, -20}, {80, 80}},
-             ButtonAction(c.pause, [](PauseMen& p) { p.Pause(); }), palette::kButtonQuiet);
-  MakeButton(s, root, "ActiveHelper", "?", {{1, 1}, {-110, -20}, {80, 80}},
-             ButtonAction(c.results, [](Success& r) { r.ActiveHelper(); }), palette::kButtonQuiet);
-  MakeButton(s, root, "NextCam", "CAM", {{1, 1}, {-200, -20}, {80, 80}},
+  // Top right: camera, help, pause.
+  std::vector<Place> corner = Row({{1, 1}, {-20, -20}}, 3, {80, 80}, 10);
+  MakeButton(s, root, "NextCam", "CAM", corner[0],
              ButtonAction(c.cameras, [](CameraManager& m) { m.NextCam(); }), palette::kButtonQuiet);
+  MakeButton(s, root, "ActiveHelper", "?", corner[1],
+             ButtonAction(c.results, [](Success& r) { r.ActiveHelper(); }), palette::kButtonQuiet);
+  MakeButton(s, root, "Pause", "II", corner[2],
+             ButtonAction(c.pause, [](PauseMen& p) { p.Pause(); }), palette::kButtonQuiet);
+
+  // The way to the bay while it is off screen, placed each frame at the screen's edge.
+  GameObject* arrow = MakePanel(s, root, "BayArrow", {{0, 0}, {}, {64, 64}}, palette::kCoin);
+  arrow->GetComponent<Image>()->sprite = "arrow";
+  arrow->GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};  // placed by its middle
+  arrow->SetActive(false);
+
+  auto* view = canvas->AddComponent<ParkingHudView>();
+  view->speed = speed;
+  view->gear = gear;
+  view->gearBox = gearBox->GetComponent<Image>();
+  view->reverseBadge = reverseBadge;
+  for (int i = 0; i < 4; ++i)
+    view->hits[i] = hud.hits[i];
+  view->hitsPanel = hitsPanel->GetComponent<RectTransform>();
+  view->hitFlash = flash->GetComponent<Image>();
+  view->viewName = viewName;
+  view->viewBanner = banner;
+  view->viewNames = viewNames;
+  view->bayArrow = arrow->GetComponent<RectTransform>();
+  view->cameras = c.cameras;
+  view->inputs = c.input;
+  hud.view = view;
 
   // The on-screen driving controls.
   GameObject* touch = s.CreateObject("Controller", &root);
@@ -175,20 +259,36 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c) {
 
   GameObject* failed = MakeFullPanel(s, top, "FailedMenu", {0.2f, 0, 0, 0.55f});
   GameObject* failCard = MakePanel(s, failed->transform, "FailedCard",
-                                   {{0.5f, 0.5f}, {}, {640, 360}}, palette::kPanel);
-  MakeLabel(s, failCard->transform, "FailedTitle", "LEVEL FAILED", {{0.5f, 1}, {0, -30}, {600, 80}},
-            54, TextAnchor::MiddleCenter, {0.95f, 0.3f, 0.25f, 1});
-  MakeButton(s, failCard->transform, "surever", "+5 MIN", {{0.5f, 0}, {0, 190}, {300, 70}}, [] {
+                                   {{0.5f, 0.5f}, {}, {640, 470}}, palette::kPanel);
+  std::vector<Place> rows = Stack({{0.5f, 1}, {0, -22}}, 600, {66, 84, 70, 75, 70}, 14);
+  MakeLabel(s, failCard->transform, "FailedTitle", "LEVEL FAILED", rows[0], 54,
+            TextAnchor::MiddleCenter, {0.95f, 0.3f, 0.25f, 1});
+  Text* reason = MakeLabel(s, failCard->transform, "FailReason", "", rows[1], 26);
+  Place more = rows[2];
+  // After hits there is no time to give: a tip takes the button's place.
+  Text* hint = MakeLabel(s, failCard->transform, "FailHint",
+                         "Tip: the TOP VIEW shows the whole truck near obstacles", more, 22,
+                         TextAnchor::MiddleCenter, {0.8f, 0.85f, 0.95f, 1});
+  hint->gameObject().SetActive(false);
+  more.size = {300, 70};
+  Button* moreTime = MakeButton(s, failCard->transform, "surever", "+5 MIN", more, [] {
     if (ParkingManager* m = ParkingManager::instance.get()) m->surever();
   });
-  MakeButton(s, failCard->transform, "Retry", "RETRY", {{0.5f, 0}, {-150, 100}, {260, 75}},
+  std::vector<Place> pair = Row({{0.5f, 1}, {0, rows[3].offset.y}}, 2, {260, 75}, 40);
+  MakeButton(s, failCard->transform, "Retry", "RETRY", pair[0],
              ButtonAction(c.results, [](Success& r) { r.Retry(); }));
-  MakeButton(s, failCard->transform, "GARAJ", "GARAGE", {{0.5f, 0}, {150, 100}, {260, 75}},
+  MakeButton(s, failCard->transform, "GARAJ", "GARAGE", pair[1],
              ButtonAction(c.results, [](Success& r) { r.GARAJ(); }), palette::kButtonQuiet);
-  MakeButton(s, failCard->transform, "giris", "MENU", {{0.5f, 0}, {0, 15}, {260, 70}},
+  Place menu = rows[4];
+  menu.size = {260, 70};
+  MakeButton(s, failCard->transform, "giris", "MENU", menu,
              ButtonAction(c.results, [](Success& r) { r.giris(); }), palette::kButtonQuiet);
   failed->SetActive(false);
   hud.failedMenu = failed;
+  view->failedMenu = failed;
+  view->failReason = reason;
+  view->moreTime = &moreTime->gameObject();
+  view->failHint = &hint->gameObject();
 
   GameObject* pause = MakeFullPanel(s, top, "PauseMenu", {0, 0, 0, 0.6f});
   GameObject* pauseCard =
@@ -208,8 +308,11 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c) {
   hud.loadingText->gameObject().SetActive(false);
 
   GameObject* fade = MakeFullPanel(s, top, "startFade", {0.02f, 0.03f, 0.05f, 0.85f});
-  MakeLabel(s, fade->transform, "FadeText", "GET READY", {{0.5f, 0.5f}, {}, {800, 120}}, 64,
-            TextAnchor::MiddleCenter, palette::kButton);
+  std::vector<Place> fadeRows = Stack({{0.5f, 0.5f}, {0, 40}}, 800, {120, 40}, 10);
+  MakeLabel(s, fade->transform, "FadeText", "GET READY", fadeRows[0], 64, TextAnchor::MiddleCenter,
+            palette::kButton);
+  MakeLabel(s, fade->transform, "FadeHint", "Drive, steer or touch the screen to start",
+            fadeRows[1], 26);
   fade->SetActive(false);
   hud.startFade = fade;
 

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/core/ref.h"
 
 namespace hy {
+
+struct LevelSpec;
 
 class GameObject;
 class Image;
@@ -14,6 +19,7 @@ class Success;
 class Text;
 class VehicleHorn;
 class CameraManager;
+class ParkingHudView;
 
 // The driving scene's interface, built once and shared by every level of the scene.
 struct ParkingHud {
@@ -24,6 +30,7 @@ struct ParkingHud {
   Ref<GameObject> clockPanel;
   Ref<Text> clock;
   Ref<Text> levelName;
+  Ref<Text> objective;  // what the level asks, under its name
   Ref<GameObject> finishMenu;
   Ref<Text> finishScore;
   Ref<GameObject> stars[3];
@@ -35,6 +42,7 @@ struct ParkingHud {
   Ref<GameObject> touchControls;  // the on-screen driving controls
   Ref<GameObject> startFade;
   Ref<Text> loadingText;
+  ParkingHudView* view = nullptr;  // speed, gear, hit row, failure reason, views, bay arrow
 };
 
 // The controls object's components, which the interface's buttons call.
@@ -47,6 +55,12 @@ struct ParkingControls {
 };
 
 // Builds the HUD, the result and pause screens and the on-screen controls, wired to `controls`.
-ParkingHud BuildParkingHud(Scene& scene, ParkingControls& controls);
+// `viewNames` name the camera manager's cameras, in its order, as the HUD shows them.
+ParkingHud BuildParkingHud(Scene& scene, ParkingControls& controls,
+                           const std::vector<std::string>& viewNames = {"CHASE VIEW"});
+
+// The level's task in one line: which bay, driven or backed in, held four seconds, and on a
+// timed level before the clock runs out. `index` counts from 0, as the bay numbers do from 1.
+std::string ObjectiveLine(const LevelSpec& level, int index);
 
 }  // namespace hy

@@ -22,12 +22,17 @@ GameObject* BuildLevelProp(Scene& scene, const LevelProp& prop, const std::strin
 
 // The bay's sensor layout for a truck of this size, in the bay's own space (+z: the way the
 // parked truck faces). Shared with the tests and the level checker.
+//
+// What counts as parked is what the paint shows: the truck's outline inside the outer edges of
+// the painted lines, which lie just outside the bay's `width` × `length`. The lines themselves
+// are the tolerance: a wheel on the line counts, a wheel past it does not.
 struct BaySensors {
   Vec3 corner[4];  // centres of the four area volumes, tNum 1 to 4
   Vec3 cornerSize;
   Vec3 front, back;  // centres of the front and back volumes
   Vec3 endSize;
-  float length = 0, width = 0;  // of the painted bay
+  float length = 0, width = 0;  // of the bay inside its lines
+  float line = 0;               // width of the painted lines
 };
 BaySensors LayOutBay(const TruckSpec& truck, float bayWidth);
 

@@ -16,6 +16,7 @@
 #include "scenes/driving_kit.h"
 #include "scenes/menu_panels.h"
 #include "scenes/parking_level.h"
+#include "scenes/parking_lot.h"
 #include "scenes/ui_kit.h"
 #include "state/store_keys.h"
 #include "state/t_money.h"
@@ -37,13 +38,11 @@ void BuildParking(Scene& scene) {
   // before anything else of the scene starts.
   auto* loader = scene.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
 
-  BuildOutdoors(scene, {220, 220});
+  // Each level brings its own lot; the grass runs on past its walls.
+  BuildOutdoors(scene, {0, 0});
   GameObject* chase = BuildChaseCamera(scene, levels[shown].spawns.front().position());
-  GameObject* top = scene.CreateObject("TopCamera");
-  top->transform.localPosition = levels[shown].bay.position(32) + Vec3{0, 0, -14};
-  top->transform.LookAt(levels[shown].bay.position());
-  top->AddComponent<Camera>()->SetEnabled(false);
   (void)chase;
+  BuildTopCamera(scene, levels[shown].spawns.front().position());
   BuildHornSource(scene);
 
   GameObject* controlsObject = BuildDrivingControls(scene, {"ChaseCamera", "TopCamera"});
@@ -54,7 +53,7 @@ void BuildParking(Scene& scene) {
   controls.pause = controlsObject->AddComponent<PauseMen>();
   controls.pause->garageName = "garaj";
   controls.results = controlsObject->AddComponent<Success>();
-  ParkingHud hud = BuildParkingHud(scene, controls);
+  ParkingHud hud = BuildParkingHud(scene, controls, {"CHASE VIEW", "TOP VIEW"});
   // Interstitials only at the breaks: the finish and failure screens' ways on, and the pause
   // menu's way back to the garage; never while the truck can be driven.
   Adverts adverts = MakeAdverts(scene);
@@ -67,6 +66,8 @@ void BuildParking(Scene& scene) {
       if (b->gameObject().name == "Exit") AddAdBreak(b, adverts.breaks);
   if (Text* name = hud.levelName.get())
     name->text = "LEVEL " + std::to_string(shown + 1) + "  " + levels[shown].name;
+  if (Text* objective = hud.objective.get())
+    objective->text = ObjectiveLine(levels[shown], static_cast<int>(shown));
 
   // The wallet pays the fees of the obstacles.
   GameObject* walletObject = scene.CreateObject("Wallet");
@@ -100,6 +101,9 @@ void BuildParking(Scene& scene) {
 
   for (size_t i = 0; i < levels.size(); ++i)
     loader->Levels.push_back(BuildParkingLevel(scene, levels[i], static_cast<int>(i), truck, hud));
+  // Only the level on show is ever woken in this scene (the next one comes with a reload), so
+  // only it gets its lot built.
+  BuildParkingLot(scene, loader->Levels[shown]->transform, levels[shown], static_cast<int>(shown));
 }
 
 }  // namespace hy

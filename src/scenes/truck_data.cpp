@@ -1,5 +1,7 @@
 #include "scenes/truck_data.h"
 
+#include <cmath>
+
 #include "scenes/json_fields.h"
 
 namespace hy {
@@ -33,6 +35,14 @@ std::vector<TruckSpec> LoadTrucks(const std::filesystem::path& file) {
     trucks.push_back(std::move(t));
   }
   return trucks;
+}
+
+int StockTopSpeed(const TruckSpec& truck) {
+  return truck.maxSpeed.empty() ? 0 : static_cast<int>(std::lround(truck.maxSpeed.front()));
+}
+
+int UpgradedTopSpeed(const TruckSpec& truck) {
+  return truck.maxSpeed.empty() ? 0 : static_cast<int>(std::lround(truck.maxSpeed.back()));
 }
 
 }  // namespace hy

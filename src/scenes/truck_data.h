@@ -29,6 +29,12 @@ struct TruckSpec {
   std::vector<float> brakePower;
 };
 
+// Top speed in whole mph, stock and with every speed upgrade bought. Past its maxSpeed entry a
+// truck's drag rises, so on flat ground it settles within a tenth of a mph of that entry (what
+// `haulyard trucks table` measures).
+int StockTopSpeed(const TruckSpec& truck);
+int UpgradedTopSpeed(const TruckSpec& truck);
+
 // Reads the truck list; a missing or wrong field is a DataError naming the file and field.
 std::vector<TruckSpec> LoadTrucks(const std::filesystem::path& file);
 

@@ -18,6 +18,7 @@
 #include "scenes/garage_data.h"
 #include "scenes/plate_kit.h"
 #include "scenes/world_kit.h"
+#include "vehicle/proximity_alarm.h"
 #include "vehicle/vehicle_audio.h"
 #include "vehicle/vehicle_controller.h"
 
@@ -121,10 +122,9 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
                            frame, {-w * 0.25f, frameTop + cabHeight * 0.45f, len / 2 - 0.7f});
 
         // Markers at both ends, for the bay's front and back sensors, and the coupling point.
-        AddBox(s, t, truck_parts::kFrontMarker, {0, 0.6f, len / 2 - 0.3f}, {w * 0.6f, 0.6f, 0.5f},
-               true, "Front");
-        AddBox(s, t, truck_parts::kBackMarker, {0, 0.6f, -len / 2 + 0.3f}, {w * 0.6f, 0.6f, 0.5f},
-               true, "Back");
+        const Vec3 marker{truck_parts::kEndMarkerSize, 0.6f, truck_parts::kEndMarkerSize};
+        AddBox(s, t, truck_parts::kFrontMarker, {0, 0.6f, len / 2 - 0.3f}, marker, true, "Front");
+        AddBox(s, t, truck_parts::kBackMarker, {0, 0.6f, -len / 2 + 0.3f}, marker, true, "Back");
         AddBox(s, t, truck_parts::kJoint, {0, 0.5f, rearAxle}, {0.8f, 0.4f, 0.8f}, true, "joint");
 
         // Wheels: a spring that carries a quarter of the truck at a tenth of a metre's compression,
@@ -205,6 +205,18 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
         beeper->loop = true;
         beeper->playOnAwake = false;
         audio->vehicleBackingUp = beeper;
+        // Parking sensors in both bumpers, with a pip of their own.
+        auto* sensors = root.AddComponent<ProximityAlarm>();
+        sensors->halfLength = len / 2;
+        sensors->halfWidth = w / 2;
+        sensors->rayHeight = 0.1f;  // about 0.6 m up: cones and barriers, not kerbs
+        GameObject* sensorObject = s.CreateObject("SensorBeeper", &t);
+        auto* pip = sensorObject->AddComponent<AudioSource>();
+        pip->playOnAwake = false;
+        pip->spatialBlend = 0;
+        pip->volume = 0.7f;
+        sensors->beeper = pip;
+        sensors->beep = synth::SensorBeep();
         GameObject* crashObject = s.CreateObject("CrashSound", &t);
         auto* crash = crashObject->AddComponent<AudioSource>();
         crash->SetClip(synth::CrashThump());

@@ -27,6 +27,9 @@ inline constexpr const char* kBody = "Body";
 inline constexpr const char* kFrontMarker = "FrontMarker";
 inline constexpr const char* kBackMarker = "BackMarker";
 inline constexpr const char* kJoint = "Coupling";
+// The end markers are small, so the bay's end sensors can tell where each end of the truck
+// stands to within a few centimetres.
+inline constexpr float kEndMarkerSize = 0.2f;
 }  // namespace truck_parts
 
 }  // namespace hy

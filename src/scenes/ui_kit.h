@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/ui/text_anchor.h"
+#include "scenes/ui_layout.h"
 
 namespace hy {
 
@@ -44,6 +46,18 @@ inline constexpr Color kDarkLabel{0.1f, 0.1f, 0.12f, 1};
 inline constexpr Color kCoin{1.0f, 0.84f, 0.25f, 1};
 }  // namespace palette
 
+// Simple layout: `count` cells of `cell` size side by side (Row) or one under the other
+// (Column, top first), `gap` apart, the whole strip anchored at `place.anchor` of the parent
+// with its pivot there and offset by `place.offset` (`place.size` is not used). A strip that
+// starts at a corner grows away from it, one anchored at a centre stays centred, so cells never
+// overlap each other and scale with the canvas the way every anchored widget does.
+std::vector<Place> Row(const Place& place, int count, Vec2 cell, float gap);
+std::vector<Place> Column(const Place& place, int count, Vec2 cell, float gap);
+// A column of cells of their own heights, all `width` wide. (Not an overload of Column: a
+// braced pair of heights would read as a cell size.)
+std::vector<Place> Stack(const Place& place, float width, const std::vector<float>& heights,
+                         float gap);
+
 GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder = 0);
 // A rectangle of colour; `stretch` makes it fill its parent.
 GameObject* MakePanel(Scene& scene, Transform& parent, const std::string& name, const Place& place,
@@ -56,5 +70,16 @@ Text* MakeLabel(Scene& scene, Transform& parent, const std::string& name, const 
 Button* MakeButton(Scene& scene, Transform& parent, const std::string& name,
                    const std::string& caption, const Place& place, std::function<void()> action,
                    Color color = palette::kButton);
+
+// The same widgets placed in a slot of the layout helper (ui_layout.h), for panels that cut
+// their area into rows, columns and grids.
+GameObject* PanelIn(Scene& scene, Transform& parent, const std::string& name, const Slot& slot,
+                    Color color);
+Text* LabelIn(Scene& scene, Transform& parent, const std::string& name, const std::string& text,
+              const Slot& slot, int fontSize = 28, TextAnchor align = TextAnchor::MiddleCenter,
+              Color color = palette::kLabel);
+Button* ButtonIn(Scene& scene, Transform& parent, const std::string& name,
+                 const std::string& caption, const Slot& slot, std::function<void()> action,
+                 Color color = palette::kButton, int fontSize = 30);
 
 }  // namespace hy

@@ -1,9 +1,13 @@
 #include "scenes/world_kit.h"
+#include <algorithm>
+#include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_merge.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
 
 namespace hy {
 
@@ -27,6 +31,47 @@ std::shared_ptr<Material> Glow(const std::string& name, Color color) {
   auto m = std::make_shared<Material>(name, color, ShaderKind::Unlit);
   m->emission = color;
   return m;
+}
+
+std::shared_ptr<Material> Textured(const std::string& name, std::shared_ptr<Texture> texture,
+                                   Color tint) {
+  auto m = std::make_shared<Material>(name, tint);
+  m->mainTexture = std::move(texture);
+  return m;
+}
+
+void MeshBatch::Add(const std::shared_ptr<Material>& material, const Mesh& part, Vec3 position,
+                    Quat rotation, float uvTile) {
+  int cx = cellSize > 0 ? static_cast<int>(std::floor(position.x / cellSize)) : 0;
+  int cz = cellSize > 0 ? static_cast<int>(std::floor(position.z / cellSize)) : 0;
+  Part* into = nullptr;
+  for (Part& p : parts_)
+    if (p.material == material && p.cellX == cx && p.cellZ == cz) into = &p;
+  if (!into) {
+    parts_.push_back({material, cx, cz, std::make_shared<Mesh>()});
+    into = &parts_.back();
+  }
+  AppendMesh(*into->mesh, part, position, rotation, uvTile);
+}
+
+void MeshBatch::Build(Scene& scene, Transform* parent, const std::string& name, bool castShadows) {
+  for (Part& part : parts_) {
+    const auto& material = part.material;
+    const auto& mesh = part.mesh;
+    mesh->name = name + material->name;
+    // The object stands at the middle of what it holds, so the renderer can tell how near it is.
+    Vec3 lo = mesh->positions.empty() ? Vec3{} : mesh->positions.front(), hi = lo;
+    for (Vec3 p : mesh->positions) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    Vec3 mid = (lo + hi) * 0.5f;
+    for (Vec3& p : mesh->positions)
+      p = p - mid;
+    GameObject* o = MakeMeshObject(scene, parent, name + material->name, mesh, material, mid);
+    o->GetComponent<MeshRenderer>()->castShadows = castShadows;
+  }
+  parts_.clear();
 }
 
 }  // namespace hy

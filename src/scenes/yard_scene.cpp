@@ -1,10 +1,16 @@
 #include "scenes/yard_scene.h"
 
+#include "parking/result_screens.h"
+#include "parking/vehicle_horn.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/ui/text.h"
 #include "scenes/driving_kit.h"
 #include "scenes/menu_panels.h"
+#include "scenes/parking_hud.h"
 #include "scenes/ui_kit.h"
+#include "vehicle/camera_manager.h"
+#include "vehicle/input_system.h"
 
 namespace hy {
 
@@ -12,7 +18,29 @@ void BuildYard(Scene& scene) {
   BuildOutdoors(scene, {160, 160});
   BuildChaseCamera(scene, {0, 0, 0});
   BuildHornSource(scene);
-  BuildDrivingControls(scene, {"ChaseCamera"});
+  GameObject* controlsObject = BuildDrivingControls(scene, {"ChaseCamera"});
+  // The driving HUD and the pause menu of the parking levels; with no level here, no result
+  // screen ever shows, and Exit goes back to the garage.
+  ParkingControls controls;
+  controls.input = controlsObject->GetComponent<InputSystem>();
+  controls.horn = controlsObject->GetComponent<VehicleHorn>();
+  controls.cameras = controlsObject->GetComponent<CameraManager>();
+  controls.pause = controlsObject->AddComponent<PauseMen>();
+  controls.pause->garageName = "garaj";
+  controls.results = controlsObject->AddComponent<Success>();
+  ParkingHud hud = BuildParkingHud(scene, controls);
+  if (Text* name = hud.levelName.get()) name->text = "PRACTICE YARD";
+  // Practice starts at once: no "GET READY" screen over the yard.
+  controls.pause->startFade = Ref<GameObject>();
+  controls.pause->fadeTime = 0;
+  // There is no level here to finish or fail: the HUD's result screens go, so nothing (the
+  // run's level watch included) takes the yard for a parking level.
+  for (Ref<GameObject>* screen : {&hud.finishMenu, &hud.failedMenu})
+    if (GameObject* o = screen->get()) {
+      o->SetActive(false);
+      o->name = "Unused" + o->name;
+      scene.Destroy(o);
+    }
   // The truck faces +z from the middle of the yard; the obstacles stand well clear of the
   // straight ahead, so a driving test has the first 60 metres to itself.
   BuildTruckSpawner(scene, ShippedTrucks(), {{{0, 0.6f, 0}, 0}});

@@ -25,6 +25,14 @@ class SmoothFollow : public Component {
   float withTrailerHeight = 7.25f;
   float nonTrailerDistance = 10.76f;
   float withTrailerDistance = 25.71f;
+  // Swings round behind the direction of travel while the truck drives backward, so reversing
+  // into a bay shows the bay; off, the camera always trails the truck's heading.
+  bool followTravel = false;
+
+  // A short jolt (a hit): the camera trembles sideways for `seconds`, fading out.
+  void Shake(float seconds, float metres = 0.35f);
+  bool backing() const { return backing_; }
+  static constexpr float kSwingDamping = 2.5f;
 
   void Start() override;
   void LateUpdate() override;
@@ -32,6 +40,9 @@ class SmoothFollow : public Component {
 
  private:
   Routine StartUp();
+  bool backing_ = false;
+  bool swinging_ = false;  // turning round after the truck changed its direction of travel
+  float shakeLeft_ = 0, shakeLength_ = 0, shakeSize_ = 0;
 };
 
 }  // namespace hy

@@ -36,6 +36,12 @@ TEST(Script, MalformedLinesAreErrorsBeforeTheRun) {
       {"1 key sideways Up\n", "usage: key down|up KEY"},
       {"1 key down Warp\n", "unknown key 'Warp'"},
       {"1 expect-pref Coins\n", "usage: expect-pref KEY VALUE"},
+      {"1 pad down a\n2 pad up DpadLeft\n3 pad axis triggerright 0.5\n", ""},
+      {"1 pad down Turbo\n", "unknown pad button 'Turbo'"},
+      {"1 pad axis LeftX nan\n", "usage: pad down|up BUTTON, or pad axis AXIS VALUE"},
+      {"1 pad axis Throttle 1\n", "unknown pad axis 'Throttle'"},
+      {"1 pad down A B\n", "usage: pad"},
+      {"1 expect-focus\n", "usage: expect-focus NAME"},
   };
   for (auto c : cases) {
     std::string e = ParseError(c.text);

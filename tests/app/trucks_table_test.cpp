@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/program.h"
+#include "scenes/driving_kit.h"
+#include "scenes/truck_data.h"
 
 namespace hy {
 namespace {
@@ -115,6 +117,19 @@ TEST_F(TrucksTable, EachUpgradeStepImprovesItsOwnFigure) {
       EXPECT_GE(Find(t, "Speed", level).top - Find(t, "Speed", level - 1).top, 0.5f);
       EXPECT_GE(Compare(Find(t, "Brake", level), Find(t, "Brake", level - 1)).braking, 0.01f);
     }
+}
+
+// The garage's truck information quotes top speeds from the truck data; they must be what the
+// truck really reaches, stock and with every speed upgrade, to the whole mph shown.
+TEST_F(TrucksTable, TheGaragesTopSpeedsAreTheMeasuredOnes) {
+  const auto& trucks = ShippedTrucks();
+  ASSERT_EQ(Trucks(), static_cast<int>(trucks.size())) << printed_;
+  for (int t = 0; t < Trucks(); ++t) {
+    const TruckSpec& spec = trucks[static_cast<size_t>(t)];
+    const int top = static_cast<int>(spec.maxSpeed.size()) - 1;
+    EXPECT_NEAR(StockTopSpeed(spec), Find(t, "stock", 0).top, 0.5f) << spec.name;
+    EXPECT_NEAR(UpgradedTopSpeed(spec), Find(t, "Speed", top).top, 0.5f) << spec.name;
+  }
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include "platform/core/game.h"
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/services/services.h"
+#include "platform/ui/button.h"
 #include "platform/ui/pointer_events.h"
+#include "platform/ui/ui_query.h"
 #include "scenes/driving_kit.h"
 #include "scenes/garage_data.h"
+#include "state/money_format.h"
 #include "state/t_money.h"
 
 namespace hy {
@@ -32,7 +35,7 @@ TEST(VehicleSelect, FreshStoreOwnsTruckZeroEvenWhenTheGarageOpensFirst) {
   EXPECT_EQ(g.Pref("FirstRun"), 3);
   EXPECT_FALSE(g.Shown("Lock"));
   EXPECT_FALSE(g.Shown("BuyCar"));
-  EXPECT_EQ(g.Text("VehiclePrice"), "0 $");
+  EXPECT_EQ(g.Text("VehiclePrice"), "OWNED");
   EXPECT_TRUE(g.Shown("Camera-4-Orbit"));
 }
 
@@ -51,7 +54,11 @@ TEST(VehicleSelect, CarouselStopsAtBothEndsAndRebuildsTheTruck) {
   EXPECT_EQ(g.Pref("TruckID"), 1);
   EXPECT_TRUE(g.Shown("Lock"));
   EXPECT_TRUE(g.Shown("BuyCar"));
-  EXPECT_EQ(g.Text("VehiclePrice"), std::to_string(TruckPrice(1)) + " $");
+  EXPECT_EQ(g.Text("VehiclePrice"), FormatBalance(TruckPrice(1)));
+  EXPECT_FALSE(FindWidget<Button>(g.scene(), "SelectCar")->interactable);
+  g.Click("PrevCar");
+  EXPECT_TRUE(FindWidget<Button>(g.scene(), "SelectCar")->interactable);
+  g.Click("NextCar");
   for (int i = 0; i < last + 2; ++i)
     g.Click("NextCar");
   EXPECT_EQ(g.Pref("TruckID"), last);
@@ -87,9 +94,12 @@ TEST(VehicleSelect, UnownedTruckCannotBeSelectedOrCustomised) {
   GarageRun g;
   g.Open();
   g.Click("NextCar");
-  g.Click("SelectCar");
-  EXPECT_FALSE(g.Shown("GarageMenu"));
+  // SELECT is greyed for a truck not owned, and the action refuses it even when called.
+  EXPECT_EQ(ClickByName(g.scene(), "SelectCar"), ClickResult::NotInteractable);
   auto* select = g.scene().FindObjectOfType<VehicleSelect>();
+  select->SelectCar();
+  g.t.Frames(1);
+  EXPECT_FALSE(g.Shown("GarageMenu"));
   select->OpenCustomizeMenu();
   GameObject* target = g.scene().Find("InfoPanel");
   select->GoToCustomize(target);
@@ -109,7 +119,7 @@ TEST(VehicleSelect, StoredTruckOutsideTheCarouselShowsTheNearestAndKeepsTheStore
     g.Open();
     ASSERT_NE(g.scene().FindObjectOfType<T_Rings>(), nullptr);
     EXPECT_EQ(g.scene().FindObjectOfType<T_Rings>()->carID, c.shown) << c.stored;
-    EXPECT_EQ(g.Text("VehiclePrice"), std::to_string(TruckPrice(c.shown)) + " $");
+    EXPECT_EQ(g.Text("VehiclePrice"), c.shown == 0 ? "OWNED" : FormatBalance(TruckPrice(c.shown)));
     g.t.Frames(5);
     EXPECT_EQ(g.Pref("TruckID"), c.stored);
     // A step moves from the truck on show, not from the stored value.
@@ -118,26 +128,51 @@ TEST(VehicleSelect, StoredTruckOutsideTheCarouselShowsTheNearestAndKeepsTheStore
   }
 }
 
-TEST(aracsec, StepsForwardStoresBackDoesNot) {
+// Beside the carousel the information pages show the truck on show, whatever position the
+// store holds; the page steps keep their own rule (a forward step stores, a back step does not).
+TEST(aracsec, PagesFollowTheCarouselAndTheStepsKeepTheirStore) {
   GarageRun g;
   g.t.prefs.SetInt("TruckBilgi", 3);
   g.Open();
-  EXPECT_TRUE(g.Shown("TruckInfo3"));
-  g.Click("aracdegisileri");
-  g.Click("aracdegisileri");  // stays at 4, and stores 4 again
+  EXPECT_TRUE(g.Shown("TruckInfo0"));
+  EXPECT_FALSE(g.Shown("TruckInfo3"));
+  g.Click("NextCar");
+  EXPECT_TRUE(g.Shown("TruckInfo1"));
+  EXPECT_FALSE(g.Shown("TruckInfo0"));
+  EXPECT_EQ(g.Pref("TruckBilgi"), 3);  // following the carousel stores nothing
+  auto* pages = g.scene().FindObjectOfType<aracsec>();
+  for (int i = 0; i < 5; ++i)
+    pages->aracdegisileri();  // stops at 4, and stores 4 again
+  g.t.Frames(1);
   EXPECT_TRUE(g.Shown("TruckInfo4"));
   EXPECT_EQ(g.Pref("TruckBilgi"), 4);
   for (int i = 0; i < 6; ++i)
-    g.Click("aracdegisgeri");
+    pages->aracdegisgeri();
+  g.t.Frames(1);
   EXPECT_TRUE(g.Shown("TruckInfo0"));
   EXPECT_FALSE(g.Shown("TruckInfo1"));
   EXPECT_EQ(g.Pref("TruckBilgi"), 4);
+}
 
-  GarageRun outside;
-  outside.t.prefs.SetInt("TruckBilgi", 9);
-  outside.Open();
-  EXPECT_TRUE(outside.Shown("TruckInfo4"));
-  EXPECT_EQ(outside.Pref("TruckBilgi"), 9);
+// Without a carousel the pages start at the stored position, the nearest page for one beyond
+// them, and the store keeps its value.
+TEST(aracsec, StoredPositionOutsideThePagesShowsTheNearest) {
+  test::TestGame t;
+  t.Open("Pages", [](Scene& s) {
+    auto* pages = s.CreateObject("Pages")->AddComponent<aracsec>();
+    Ref<GameObject>* slots[] = {&pages->bir, &pages->iki, &pages->uc, &pages->dort, &pages->bes};
+    for (int p = 0; p < 5; ++p) {
+      GameObject* page = s.CreateObject("Page" + std::to_string(p), &pages->transform());
+      page->SetActive(false);
+      *slots[p] = page;
+    }
+  });
+  t.prefs.SetInt("TruckBilgi", 9);
+  t.game.OpenScene("Pages");
+  t.Frames(1);
+  EXPECT_NE(t.scene().Find("Page4"), nullptr);
+  EXPECT_EQ(t.scene().Find("Page0"), nullptr);
+  EXPECT_EQ(t.prefs.GetInt("TruckBilgi"), 9);
 }
 
 TEST(MenuCamera, StandsDownWhereTheSceneNameSaysGarage) {

@@ -9,6 +9,7 @@
 #include "platform/ui/slider.h"
 #include "scenes/driving_kit.h"
 #include "scenes/garage_data.h"
+#include "scenes/level_data.h"
 
 namespace hy {
 namespace {
@@ -131,6 +132,24 @@ TEST(tekerboya, ATintCostsThreeHundredEachTimeAndIsNotKept) {
         g.scene().FindIncludingInactive("PaintPanel")->GetComponent<tekerboya>()->teker->color,
         before);
   }
+}
+
+// The paint panel's own wallet label follows every change of the balance, not only its own
+// tints: a colour bought beside it, coins granted elsewhere.
+TEST(tekerboya, TheWalletLabelFollowsTheBalanceWhateverChangesIt) {
+  GarageRun g;
+  g.Open();
+  g.SelectTruck();
+  g.Coins(1400);
+  g.Click("OpenPaint");
+  EXPECT_EQ(g.Text("TintCoinsText"), "1,400 $");
+  g.Click("ikiboya");
+  ASSERT_EQ(g.Pref("Coins"), 1350);
+  EXPECT_EQ(g.Text("TintCoinsText"), "1,350 $");
+  EXPECT_EQ(g.Text("CoinsText"), "1,350 $");
+  g.Coins(25000);
+  EXPECT_EQ(g.Text("TintCoinsText"), "25,000 $");
+  EXPECT_EQ(g.Text("CoinsText"), "25,000 $");
 }
 
 TEST(UpgradeSystem, AnUpgradeWantsMoreThanItsPrice) {
@@ -303,6 +322,41 @@ TEST(LevelSelect, SelectLevelNowStoresTheLastAcceptedLevel) {
   EXPECT_EQ(g.Pref("TruckLevelID"), 3);
 }
 
+// Every shipped level has its button, twelve to a page: paging through reaches the last one,
+// and the panel opens on the page of the stored level.
+TEST(LevelSelect, PagesReachEveryShippedLevel) {
+  const int count = static_cast<int>(ShippedLevels().size());
+  ASSERT_GT(count, 12);
+  const int pages = (count + 11) / 12;
+  GarageRun g;
+  g.t.prefs.SetInt("TruckLevelNum", 30);
+  g.Open();
+  g.SelectTruck();
+  g.Click("OpenLevelSelect");
+  EXPECT_EQ(g.Text("LevelPageText"), "1 / " + std::to_string(pages));
+  EXPECT_FALSE(g.Shown("LevelPagePrev"));
+  EXPECT_TRUE(g.Shown("SelectLevel11"));
+  EXPECT_FALSE(g.Shown("SelectLevel12"));
+  for (int p = 1; p < pages; ++p)
+    g.Click("LevelPageNext");
+  EXPECT_FALSE(g.Shown("LevelPageNext"));
+  EXPECT_FALSE(g.Shown("SelectLevel0"));
+  g.Click("SelectLevel" + std::to_string(count - 1));
+  EXPECT_EQ(g.Pref("TruckLevelID"), count - 1);
+  EXPECT_FALSE(g.Shown("LevelLock" + std::to_string(count - 1)));
+  g.Click("LevelPagePrev");
+  EXPECT_EQ(g.Text("LevelPageText"), std::to_string(pages - 1) + " / " + std::to_string(pages));
+
+  GarageRun back;
+  back.t.prefs.SetInt("TruckLevelNum", 30);
+  back.t.prefs.SetInt("TruckLevelID", count - 1);
+  back.Open();
+  back.SelectTruck();
+  back.Click("OpenLevelSelect");
+  EXPECT_TRUE(back.Shown("SelectLevel" + std::to_string(count - 1)));
+  EXPECT_EQ(back.Text("LevelPageText"), std::to_string(pages) + " / " + std::to_string(pages));
+}
+
 TEST(LevelSelect, TheDriveButtonLoadsTheParkingScene) {
   GarageRun g;
   g.Open();
@@ -332,7 +386,7 @@ TEST(Statistics, ShowsTheTotalsBalanceAndExperience) {
   EXPECT_EQ(g.Text("TotalFailedText"), "0");
   EXPECT_EQ(g.Text("PassedLevelsText"), "0");
   EXPECT_EQ(g.Text("TotalCollisionsText"), "0");
-  EXPECT_EQ(g.Text("TotalScoresText"), "1400 $");
+  EXPECT_EQ(g.Text("TotalScoresText"), "1,400 $");
   EXPECT_EQ(g.Text("LevelXPText"), "1");
 
   g.t.prefs.SetInt("TotalPassed", 7);
@@ -346,7 +400,7 @@ TEST(Statistics, ShowsTheTotalsBalanceAndExperience) {
   EXPECT_EQ(g.Text("TotalFailedText"), "2");
   EXPECT_EQ(g.Text("PassedLevelsText"), "3");
   EXPECT_EQ(g.Text("TotalCollisionsText"), "11");
-  EXPECT_EQ(g.Text("TotalScoresText"), "1234567 $");
+  EXPECT_EQ(g.Text("TotalScoresText"), "1,234,567 $");
   // Above the bar's maximum the bar is full and the text shows the maximum.
   const float max = ShippedGarage().experienceBarMax;
   EXPECT_EQ(g.Text("LevelXPText"), FloatText(max));

@@ -179,7 +179,8 @@ TEST_F(ParkingScene, PauseWaitsForTheStartFade) {
 
 TEST_F(ParkingScene, StoredNumbersOutsideTheTablesUseTheNearestAndStayStored) {
   Open(57, 9);
-  EXPECT_NE(t.scene().Find("Level11"), nullptr);
+  const std::string last = "Level" + std::to_string(ShippedLevels().size() - 1);
+  EXPECT_NE(t.scene().Find(last), nullptr);
   EXPECT_NE(t.scene().FindWithTag("Player"), nullptr);
   EXPECT_EQ(t.prefs.GetInt("TruckLevelID"), 57);
   EXPECT_EQ(t.prefs.GetInt("TruckID"), 9);

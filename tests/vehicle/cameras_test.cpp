@@ -4,6 +4,7 @@
 #include "platform/render/render_settings.h"
 #include "vehicle/camera_manager.h"
 #include "vehicle/smooth_follow.h"
+#include "vehicle/top_view.h"
 #include "vehicle/truck_fixture.h"
 
 namespace hy {
@@ -86,6 +87,86 @@ TEST_F(ChaseCamera, TrailerModeMovesFurtherBackAndUp) {
   EXPECT_FLOAT_EQ(follow->distance, 10.76f);
   follow->UpdateCameraMode(5);
   EXPECT_FLOAT_EQ(follow->distance, 10.76f);
+}
+
+TEST_F(ChaseCamera, FollowingTravelTurnsRoundBehindABackingTruckAndBackAgain) {
+  // Reversing at walking pace, as into a bay: the camera looks the way the truck goes.
+  follow->followTravel = true;
+  float heading = truckObject->transform.eulerAngles().y;
+  body->SetVelocity(Vec3{0, 0, -1.5f});
+  t().Frames(1);
+  EXPECT_TRUE(follow->backing());
+  for (int i = 0; i < 150; ++i) {  // 2.5 s, the velocity held as the truck would hold it
+    body->SetVelocity(Vec3{0, 0, -1.5f});
+    t().Frames(1);
+  }
+  EXPECT_NEAR(std::fabs(mathf::DeltaAngle(heading, CameraHeading())), 180, 6);
+  // The camera stands beyond the truck's nose, the look point behind its tail.
+  EXPECT_GT(follow->transform().position().z, Position().z + 5);
+
+  // Driving forward again turns it back behind the truck.
+  for (int i = 0; i < 150; ++i) {
+    body->SetVelocity(Vec3{0, 0, 1.5f});
+    t().Frames(1);
+  }
+  EXPECT_FALSE(follow->backing());
+  EXPECT_NEAR(mathf::DeltaAngle(heading, CameraHeading()), 0, 6);
+
+  // A truck rocking at rest (a few centimetres a second backward) leaves the view alone.
+  for (int i = 0; i < 60; ++i) {
+    body->SetVelocity(Vec3{0, 0, -0.2f});
+    t().Frames(1);
+  }
+  EXPECT_FALSE(follow->backing());
+}
+
+TEST_F(ChaseCamera, WithoutFollowingTravelABackingTruckKeepsTheCameraBehindItsHeading) {
+  float heading = truckObject->transform.eulerAngles().y;
+  for (int i = 0; i < 150; ++i) {
+    body->SetVelocity(Vec3{0, 0, -1.5f});
+    t().Frames(1);
+  }
+  EXPECT_FALSE(follow->backing());
+  EXPECT_NEAR(mathf::DeltaAngle(heading, CameraHeading()), 0, 1);
+}
+
+TEST_F(ChaseCamera, AShakeTremblesTheViewAndLeavesItWhereItWas) {
+  t().Seconds(5);  // settled behind the standing truck
+  Vec3 rest = follow->transform().position();
+  follow->Shake(0.4f);
+  float furthest = 0;
+  for (int i = 0; i < 20; ++i) {
+    t().Frames(1);
+    furthest = std::max(furthest, (follow->transform().position() - rest).magnitude());
+  }
+  EXPECT_GT(furthest, 0.1f);
+  t().Frames(30);
+  EXPECT_LT((follow->transform().position() - rest).magnitude(), 0.01f);
+}
+
+TEST_F(ChaseCamera, TheTopViewFollowsTheTruckFromAboveWithItsNoseUpTheScreen) {
+  GameObject* topObject = nullptr;
+  TopView* top = nullptr;
+  Reset({});
+  Build(0, [&](Scene& s) {
+    topObject = s.CreateObject("TopCamera");
+    topObject->AddComponent<Camera>();
+    top = topObject->AddComponent<TopView>();
+  });
+  body->Teleport({30, 0.6f, -20}, Quat::Euler(0, 90, 0));  // facing +x
+  t().Seconds(3);
+  EXPECT_EQ(top->target.get(), truckObject);
+  Vec3 at = topObject->transform.position();
+  EXPECT_NEAR(at.y - Position().y, top->height, 0.5f);
+  EXPECT_NEAR(at.x, Position().x - top->behind, 0.5f);  // a little back along the heading
+  EXPECT_NEAR(at.z, Position().z, 0.5f);
+  // Looking down, with the screen's up along the truck's forward.
+  EXPECT_LT(topObject->transform.forward().y, -0.9f);
+  EXPECT_GT(Dot(topObject->transform.up(), truckObject->transform.forward()), 0.9f);
+  Camera* cam = topObject->GetComponent<Camera>();
+  Vec3 truckOnScreen = cam->WorldToScreenPoint(Position(), {1280, 720});
+  EXPECT_NEAR(truckOnScreen.x, 640, 80);
+  EXPECT_NEAR(truckOnScreen.y, 360, 200);
 }
 
 TEST(ChaseCameraLoad, FirstEntryLoadsTheSceneTwiceAndResolutionIsAPixelHeight) {

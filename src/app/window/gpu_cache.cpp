@@ -148,12 +148,29 @@ void GpuCache::Upload(TextureEntry& e, const hy::Texture& t, uint64_t hash) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                t.pixels().data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  blendMips_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.0f);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GpuCache::SetFiltering(bool blendMips, float anisotropy) {
+  anisotropy = std::max(1.0f, anisotropy);
+  if (anisotropy == anisotropy_ && blendMips == blendMips_) return;
+  anisotropy_ = anisotropy;
+  blendMips_ = blendMips;
+  const bool aniso = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
+  for (auto& [k, e] : textures_) {
+    if (!e.id) continue;
+    glBindTexture(GL_TEXTURE_2D, e.id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    blendMips_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+    if (aniso) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
+  }
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 

@@ -32,6 +32,11 @@ class GpuCache {
   // A GL texture name for the picture; 0 for an empty one.
   unsigned Texture(const std::shared_ptr<const hy::Texture>& texture);
 
+  // How finely every texture is filtered: `blendMips` blends the two nearest mipmap levels,
+  // `anisotropy` above 1 sharpens ground seen at a slant. Each costs a software renderer a
+  // multiple of the plain lookup, so only the high quality level asks for them.
+  void SetFiltering(bool blendMips, float anisotropy);
+
   // Frees what no frame has used for `keepFrames` frames, and what the game has let go of.
   void EndFrame(int keepFrames = 300);
   void Clear();
@@ -66,6 +71,8 @@ class GpuCache {
   std::unordered_map<const hy::Mesh*, MeshEntry> meshes_;
   std::unordered_map<const hy::Texture*, TextureEntry> textures_;
   uint64_t frame_ = 1;
+  float anisotropy_ = 1;
+  bool blendMips_ = false;
   uint64_t uploads_ = 0;
 };
 

@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "platform/ui/pad_navigation.h"
+
 namespace hy {
 
 Key KeyFromScancode(int scancode) {
@@ -56,30 +58,62 @@ Key KeyFromScancode(int scancode) {
   }
 }
 
-Key KeyFromGamepadButton(int button) {
+PadButton PadButtonFromSdl(int button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return Key::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return Key::Down;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return Key::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return Key::Right;
     case SDL_CONTROLLER_BUTTON_A:
-      return Key::Space;
-    case SDL_CONTROLLER_BUTTON_X:
-      return Key::R;
-    case SDL_CONTROLLER_BUTTON_Y:
-      return Key::C;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      return Key::H;
+      return PadButton::A;
     case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::Y;
     case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::Back;
     case SDL_CONTROLLER_BUTTON_START:
-      return Key::Escape;
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return PadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::DpadRight;
     default:
-      return Key::None;
+      return PadButton::Count;
+  }
+}
+
+Key KeyFromGamepadButton(int button) {
+  PadButton b = PadButtonFromSdl(button);
+  return b == PadButton::Count ? Key::None : PadNavigator::DrivingKey(b);
+}
+
+PadFamily PadFamilyFromSdl(int type) {
+  switch (type) {
+    case SDL_CONTROLLER_TYPE_XBOX360:
+    case SDL_CONTROLLER_TYPE_XBOXONE:
+      return PadFamily::Xbox;
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5:
+      return PadFamily::PlayStation;
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+      return PadFamily::Nintendo;
+    default:
+      return PadFamily::Generic;
   }
 }
 
@@ -287,20 +321,22 @@ InputPump::Outcome InputPump::Handle(const SDL_Event& e, const Context& ctx) {
         SDL_GameControllerClose(it->second);
         pads_.erase(it);
       }
-      if (pads_.empty()) {
-        input_->SetExternalAxis("Horizontal", 0);
-        input_->SetExternalAxis("Vertical", 0);
-      }
+      if (pads_.empty())
+        for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a)
+          input_->SetPadAxis(static_cast<PadAxis>(a), 0);
       return Outcome::None;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      Key key = KeyFromGamepadButton(e.cbutton.button);
-      if (key == Key::None) return Outcome::None;
-      if (e.type == SDL_CONTROLLERBUTTONUP)
-        input_->ReleaseKey(key);
-      else if (!ctx.typing)
-        input_->PressKey(key);
+      PadButton button = PadButtonFromSdl(e.cbutton.button);
+      if (button == PadButton::Count) return Outcome::None;
+      if (e.type == SDL_CONTROLLERBUTTONUP) {
+        input_->ReleasePadButton(button);
+      } else if (!ctx.typing) {
+        input_->PressPadButton(button);
+        if (auto it = pads_.find(e.cbutton.which); it != pads_.end())
+          input_->SetPadFamily(PadFamilyFromSdl(SDL_GameControllerGetType(it->second)));
+      }
       return Outcome::None;
     }
     default:
@@ -333,21 +369,28 @@ void InputPump::PublishTouches() {
 
 void InputPump::BeginFrame() {
   if (!pads_.empty()) {
-    // With several pads, the one pushed furthest wins each axis.
-    float h = 0, v = 0;
-    for (auto& [id, pad] : pads_) {
-      float x = GamepadAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
-      float y = -GamepadAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
-      float gas =
-          GamepadAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 0.05f);
-      float brake =
-          GamepadAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT), 0.05f);
-      float drive = std::clamp(gas - brake + y, -1.0f, 1.0f);
-      if (std::fabs(x) > std::fabs(h)) h = x;
-      if (std::fabs(drive) > std::fabs(v)) v = drive;
+    // With several pads, the one pushed furthest wins each axis. What the axes mean (steering,
+    // or moving the focus) the game's pad navigation decides.
+    struct Source {
+      PadAxis axis;
+      SDL_GameControllerAxis sdl;
+      float sign, deadZone;
+    };
+    constexpr Source kAxes[] = {
+        {PadAxis::LeftX, SDL_CONTROLLER_AXIS_LEFTX, 1, 0.15f},
+        {PadAxis::LeftY, SDL_CONTROLLER_AXIS_LEFTY, -1, 0.15f},  // SDL's y runs down
+        {PadAxis::RightX, SDL_CONTROLLER_AXIS_RIGHTX, 1, 0.15f},
+        {PadAxis::RightY, SDL_CONTROLLER_AXIS_RIGHTY, -1, 0.15f},
+        {PadAxis::TriggerLeft, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1, 0.05f},
+        {PadAxis::TriggerRight, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1, 0.05f}};
+    for (const Source& s : kAxes) {
+      float v = 0;
+      for (auto& [id, pad] : pads_) {
+        float x = s.sign * GamepadAxis(SDL_GameControllerGetAxis(pad, s.sdl), s.deadZone);
+        if (std::fabs(x) > std::fabs(v)) v = x;
+      }
+      input_->SetPadAxis(s.axis, v);
     }
-    input_->SetExternalAxis("Horizontal", h);
-    input_->SetExternalAxis("Vertical", v);
   }
   if (!sensorTried_) OpenSensor();
   // SDL reports metres per second squared, away from the earth; the game reads g toward it.

@@ -19,10 +19,14 @@ class Scene;
 
 // The game key for an SDL scancode; Key::None for keys the game does not know.
 Key KeyFromScancode(int scancode);
-// The game key a gamepad button stands for: the d-pad steers like the arrows, A is the handbrake
-// (Space), X toggles reverse (R), Y changes the camera (C), the left shoulder sounds the horn (H)
-// and B, Back and Start are the back key (Escape).
+// The game's name for an SDL pad button; PadButton::Count for buttons the game does not use.
+PadButton PadButtonFromSdl(int button);
+// The game key an SDL pad button stands for while driving: the d-pad steers like the arrows, A
+// is the handbrake (Space), X toggles reverse (R), Y changes the camera (C), the left shoulder
+// sounds the horn (H) and B, Back and Start are the back key (Escape).
 Key KeyFromGamepadButton(int button);
+// The family of an SDL pad type, for the glyphs drawn on screen.
+PadFamily PadFamilyFromSdl(int type);
 // A stick or trigger reading in [-1, 1] with the dead zone around rest taken out.
 float GamepadAxis(int16_t raw, float deadZone = 0.15f);
 

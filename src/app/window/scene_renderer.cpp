@@ -395,7 +395,7 @@ QualityProfile ProfileFor(int level) {
     case 1:
       return {true, false, 1024, false, 8};
     default:
-      return {true, true, 2048, true, kMaxLamps};
+      return {true, true, 2048, true, kMaxLamps, 4};
   }
 }
 
@@ -524,6 +524,7 @@ void SceneRenderer::Draw(const RenderList& list, int qualityLevel, int width, in
   // as they were.
   q.smoothEdges = q.smoothEdges && ProfileFor(list.antiAliasingLevel).smoothEdges;
   specular_ = q.specular;
+  cache_.SetFiltering(q.anisotropy > 1, q.anisotropy);
   if (!list.hasCamera) {
     // No camera: nothing of the world to show; the interface covers the screen.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -781,8 +782,21 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
   lit_.SetVec4Array("uLampDir[0]", lampCount, dir);
   lit_.SetVec4Array("uLampCone[0]", lampCount, cone);
 
+  // A software renderer shades a covered pixel only once when what covers it is drawn first.
+  // So solid meshes go nearest first, then the flat layers of the ground from the top down:
+  // painted lines, then the asphalt, then the grass the asphalt lies on.
+  order_.clear();
+  for (const DrawItem& item : items)
+    order_.push_back({&item, cache_.Mesh(item.mesh).flat, item.world.TransformPoint({}).y});
+  if (&items == &list.opaque)
+    std::stable_sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) {
+      if (a.flat != b.flat) return !a.flat;
+      if (a.flat) return a.height > b.height;
+      return a.item->viewDepth < b.item->viewDepth;
+    });
   float normal[9];
-  for (const DrawItem& item : items) {
+  for (const Ordered& drawn : order_) {
+    const DrawItem& item = *drawn.item;
     const GpuMesh& g = cache_.Mesh(item.mesh);
     if (!g.indexCount) continue;
     const Material& m = *item.material;

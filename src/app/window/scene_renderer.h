@@ -19,6 +19,7 @@ struct QualityProfile {
   int shadowMap = 0;         // texels a side of the sun's shadow map; 0: no shadows
   bool softShadows = false;  // filtered edges, for suns that ask for soft shadows
   int maxLamps = 8;
+  float anisotropy = 1;  // texture filtering of slanted surfaces; 1: plain
 };
 QualityProfile ProfileFor(int qualityLevel);
 
@@ -101,6 +102,12 @@ class SceneRenderer {
   Stats stats_;
   bool specular_ = true;
   std::vector<float> labelVertices_;
+  struct Ordered {
+    const DrawItem* item;
+    bool flat;
+    float height;
+  };
+  std::vector<Ordered> order_;
 };
 
 // The screen point of the sun for the shafts: where the light comes from, in 0..1 of the view;

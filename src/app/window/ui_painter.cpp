@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
+#include <array>
 
 #include <algorithm>
 #include <cfloat>
@@ -12,6 +13,7 @@
 #include "app/window/gpu_cache.h"
 #include "app/window/ui_fonts.h"
 #include "app/window/ui_pointer.h"
+#include "platform/core/game.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/render/texture.h"
@@ -161,9 +163,16 @@ ImVec2 Polar(ImVec2 c, float radius, float degrees) {
   return {c.x - std::sin(a) * radius, c.y - std::cos(a) * radius};
 }
 
+// How far a picture is turned on the screen, counter-clockwise: read from where its up points,
+// since Euler angles may spell a half turn about z as half turns about x and y.
+float ScreenTurn(Quat rotation) {
+  Vec3 up = rotation * Vec3{0, 1, 0};
+  return std::atan2(-up.x, up.y) * kRad2Deg;
+}
+
 // The game's named pictures, drawn from shapes, as there are no picture files: the steering
-// wheel (turned as its object is), a star, hazard stripes. False for names it does not know,
-// which are drawn as their plain rectangle.
+// wheel (turned as its object is), a star, a padlock, hazard stripes. False for names it does not
+// know, which are drawn as their plain rectangle.
 bool PaintSprite(ImDrawList* dl, const std::string& sprite, Box b, Color c, float alpha,
                  float degrees, float scale) {
   const ImVec2 centre{(b.p0.x + b.p1.x) * 0.5f, (b.p0.y + b.p1.y) * 0.5f};
@@ -194,6 +203,39 @@ bool PaintSprite(ImDrawList* dl, const std::string& sprite, Box b, Color c, floa
       dl->AddTriangleFilled(tips[i], inner[i], inner[(i + 4) % 5], fill);
     return true;
   }
+  if (sprite == "lock") {
+    // A padlock: a shackle arched over a body with a keyhole.
+    constexpr float kPi = 3.14159265f;
+    const float w = b.w(), h = b.h();
+    const ImU32 fill = Col(c, alpha), dark = Col({0.08f, 0.08f, 0.1f, c.a}, alpha);
+    const ImVec2 body0{b.p0.x + w * 0.08f, b.p0.y + h * 0.42f}, body1{b.p1.x - w * 0.08f, b.p1.y};
+    const float arcR = w * 0.28f, thick = std::max(1.5f, w * 0.13f);
+    const ImVec2 arcC{centre.x, b.p0.y + arcR + thick * 0.5f};
+    dl->PathArcTo(arcC, arcR, kPi, 2 * kPi, 16);
+    dl->PathLineTo({arcC.x + arcR, body0.y});
+    dl->PathStroke(fill, 0, thick);
+    dl->PathLineTo({arcC.x - arcR, body0.y});
+    dl->PathLineTo({arcC.x - arcR, arcC.y});
+    dl->PathStroke(fill, 0, thick);
+    dl->AddRectFilled(body0, body1, fill, w * 0.1f);
+    const ImVec2 hole{centre.x, (body0.y + body1.y) * 0.5f};
+    dl->AddCircleFilled({hole.x, hole.y - h * 0.04f}, w * 0.09f, dark, 12);
+    dl->AddRectFilled({hole.x - w * 0.04f, hole.y - h * 0.04f},
+                      {hole.x + w * 0.04f, hole.y + h * 0.14f}, dark);
+    return true;
+  }
+  if (sprite == "arrow") {
+    // A broad arrowhead pointing at `degrees`, with a dark edge so it reads on sky and asphalt.
+    const ImVec2 tip = Polar(centre, r, degrees), backL = Polar(centre, r * 0.85f, degrees + 140),
+                 backR = Polar(centre, r * 0.85f, degrees - 140),
+                 notch = Polar(centre, r * 0.3f, degrees + 180);
+    const ImU32 edge = Col({0.05f, 0.05f, 0.06f, 0.9f * c.a}, alpha);
+    dl->AddTriangleFilled(tip, backL, notch, Col(c, alpha));
+    dl->AddTriangleFilled(tip, notch, backR, Col(c, alpha));
+    dl->AddPolyline(std::array<ImVec2, 4>{tip, backL, notch, backR}.data(), 4, edge,
+                    ImDrawFlags_Closed, std::max(1.5f, r * 0.08f));
+    return true;
+  }
   if (sprite == "hazard_stripes") {
     dl->AddRectFilled(b.p0, b.p1, Col(c, alpha));
     dl->PushClipRect(b.p0, b.p1, true);
@@ -208,7 +250,45 @@ bool PaintSprite(ImDrawList* dl, const std::string& sprite, Box b, Color c, floa
   return false;
 }
 
+// The pad's bottom face button as its family prints it: a letter in a coloured disc (A for most
+// pads, B where the family puts B at the bottom), or a cross for the families that mark it so.
+void PaintConfirmGlyph(ImDrawList* dl, UiFonts& fonts, ImVec2 centre, float r, PadFamily family) {
+  dl->AddCircleFilled(Offset(centre, 0, r * 0.12f), r, Col({0, 0, 0, 0.35f}), 24);
+  const Color disc = family == PadFamily::PlayStation ? Color{0.28f, 0.42f, 0.85f, 1}
+                                                      : Color{0.23f, 0.68f, 0.29f, 1};
+  dl->AddCircleFilled(centre, r, Col(disc), 24);
+  dl->AddCircle(centre, r, Col({1, 1, 1, 0.85f}), 24, std::max(1.0f, r * 0.1f));
+  if (family == PadFamily::PlayStation) {
+    const float k = r * 0.45f, w = std::max(1.5f, r * 0.22f);
+    dl->AddLine(Offset(centre, -k, -k), Offset(centre, k, k), Col(kLight), w);
+    dl->AddLine(Offset(centre, -k, k), Offset(centre, k, -k), Col(kLight), w);
+    return;
+  }
+  UiFonts::Choice f = fonts.Pick(r * 1.3f, true);
+  if (!f.font) return;
+  const char* letter = family == PadFamily::Nintendo ? "B" : "A";
+  ImVec2 size = f.font->CalcTextSizeA(f.size, FLT_MAX, 0, letter);
+  dl->AddText(f.font, f.size,
+              {std::round(centre.x - size.x * 0.5f), std::round(centre.y - size.y * 0.5f)},
+              Col(kLight), letter);
+}
+
 }  // namespace
+
+void PaintFocus(ImDrawList* dl, UiFonts& fonts, const Rect& r, Vec2 screen, float scale,
+                PadFamily family) {
+  Box b = ToScreen(r, screen);
+  // A bright ring just outside the widget, over a dark one, reads on light and dark panels.
+  const float gap = std::max(2.0f, 4 * scale), w = std::max(2.0f, 4 * scale);
+  const float round = PanelRounding(b.w(), b.h(), scale, false) + gap;
+  ImVec2 p0 = Offset(b.p0, -gap, -gap), p1 = Offset(b.p1, gap, gap);
+  dl->AddRect(Offset(p0, -w * 0.5f, -w * 0.5f), Offset(p1, w * 0.5f, w * 0.5f),
+              Col({0.05f, 0.06f, 0.08f, 0.7f}), round + w * 0.5f, 0, w);
+  dl->AddRect(p0, p1, Col({1.0f, 0.86f, 0.25f, 1}), round, 0, w);
+  // The button that presses it, at the widget's top right corner.
+  const float gr = std::clamp(std::min(b.h(), b.w()) * 0.22f, 9 * scale, 18 * scale);
+  PaintConfirmGlyph(dl, fonts, {p1.x - gr * 0.3f, p0.y + gr * 0.3f}, gr, family);
+}
 
 float PanelRounding(float width, float height, float scale, bool fillsScreen) {
   if (fillsScreen) return 0;
@@ -235,10 +315,14 @@ void UiPainter::Paint(Scene& scene, Vec2 screenSize, std::optional<Vec2> mouse) 
     if (GameObject* hit = PickUi(scene, screenSize, *mouse))
       if (Component* handler = PointerHandler(*hit)) live = &handler->gameObject();
 
+  const Input& in = scene.game().input();
+  focusDrawn_ = false;
   for (Canvas* canvas : CanvasesInDrawOrder(scene)) {
     Context ctx;
     ctx.scale = RootScale(canvas->gameObject(), screenSize);
     ctx.live = live;
+    ctx.showFocus = in.padInUse();
+    ctx.family = in.padFamily();
     PaintTree(canvas->gameObject(), *canvas, ctx, dl);
   }
   ImGui::End();
@@ -321,8 +405,7 @@ void UiPainter::PaintObject(GameObject& o, Context& ctx, ImDrawList* dl) {
     // A lit reversing lamp on the R button shows the gear is in.
     if (image->sprite == "reverse_on") c = {kAccent.r, kAccent.g, kAccent.b, c.a};
     unsigned tex = image->texture ? cache_->Texture(image->texture) : 0;
-    if (!tex &&
-        PaintSprite(dl, image->sprite, face, c, a, o.transform.rotation().eulerAngles().z, s)) {
+    if (!tex && PaintSprite(dl, image->sprite, face, c, a, ScreenTurn(o.transform.rotation()), s)) {
       // drawn from shapes
     } else if (tex) {
       // Pictures are stored bottom row first.
@@ -474,6 +557,11 @@ void UiPainter::PaintObject(GameObject& o, Context& ctx, ImDrawList* dl) {
   }
 
   if (o.GetComponent<Text>()) PaintText(o, ctx, dl);
+  // The pad's focus, over the widget and its own face; its children's captions draw on top.
+  if (selectable && selectable->focused && interactable && ctx.showFocus) {
+    PaintFocus(dl, *fonts_, r, screen_, s, ctx.family);
+    focusDrawn_ = true;
+  }
   if (selectable && !interactable) ctx.alpha *= 0.55f;
 }
 

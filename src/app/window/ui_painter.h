@@ -8,6 +8,8 @@
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/input/input.h"
+#include "platform/ui/rect.h"
 
 struct ImDrawList;
 
@@ -41,6 +43,8 @@ class UiPainter {
   // Runs and clears the queued widget actions; returns how many there were.
   int RunActions();
   size_t queuedActions() const { return actions_.size(); }
+  // Whether the last Paint drew the pad's focus ring on a widget.
+  bool focusDrawn() const { return focusDrawn_; }
 
  private:
   // What a canvas passes down its tree while it is drawn.
@@ -48,6 +52,8 @@ class UiPainter {
     float scale = 1;             // pixels per canvas unit of the layer's root canvas
     float alpha = 1;             // dims the children of a locked widget
     GameObject* live = nullptr;  // the widget object the pointer may operate this frame
+    bool showFocus = false;      // a pad is in use: the focused widget shows it
+    PadFamily family = PadFamily::Generic;
   };
   void PaintTree(GameObject& o, const Canvas& layer, Context ctx, ImDrawList* dl);
   void PaintObject(GameObject& o, Context& ctx, ImDrawList* dl);
@@ -58,6 +64,7 @@ class UiPainter {
   GpuCache* cache_;
   Vec2 screen_;
   std::vector<std::function<void()>> actions_;
+  bool focusDrawn_ = false;
   // The text being typed into each field, kept while ImGui edits it.
   struct FieldBuffer {
     Ref<InputField> field;
@@ -65,6 +72,11 @@ class UiPainter {
   };
   std::unordered_map<const void*, FieldBuffer> fields_;
 };
+
+// The pad's focus on a widget whose rectangle is `r` (screen pixels, bottom-left origin): a ring
+// around it and the glyph of the button that presses it.
+void PaintFocus(ImDrawList* dl, UiFonts& fonts, const Rect& r, Vec2 screen, float scale,
+                PadFamily family);
 
 // Corner radius of a panel of this size, in pixels: round enough to read as a game's panel,
 // never so round a thin bar turns into a pill, and square for whatever fills the screen.

@@ -155,6 +155,16 @@ static std::shared_ptr<AudioClip> GenerateReversingBeeper() {
   return Clip("beeper", std::move(s), 0.6f);
 }
 
+static std::shared_ptr<AudioClip> GenerateSensorBeep() {
+  const float beep = 0.07f;
+  auto s = Silence(beep);
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = TimeOf(i);
+    s[i] = std::sin(kTwoPi * 2200 * t) * Envelope(t, beep, 0.005f, 0.01f);
+  }
+  return Clip("sensor beep", std::move(s), 0.5f);
+}
+
 static std::shared_ptr<AudioClip> GenerateCarAlarm() {
   // The siren sweeps 900 ± 300 Hz four times in two seconds. Its phase is the integral of that
   // frequency, which gains a whole 1800 turns over the clip, so the loop has no seam.
@@ -257,6 +267,10 @@ std::shared_ptr<AudioClip> AirBrake() {
 }
 std::shared_ptr<AudioClip> ReversingBeeper() {
   static const std::shared_ptr<AudioClip> clip = GenerateReversingBeeper();
+  return clip;
+}
+std::shared_ptr<AudioClip> SensorBeep() {
+  static const std::shared_ptr<AudioClip> clip = GenerateSensorBeep();
   return clip;
 }
 std::shared_ptr<AudioClip> CarAlarm() {

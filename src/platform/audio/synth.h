@@ -17,6 +17,7 @@ std::shared_ptr<AudioClip> EngineLoop();       // loop: a diesel's idle; raise p
 std::shared_ptr<AudioClip> Horn();             // an air horn's two tones together
 std::shared_ptr<AudioClip> AirBrake();         // the hiss of released air
 std::shared_ptr<AudioClip> ReversingBeeper();  // loop: one beep and its pause
+std::shared_ptr<AudioClip> SensorBeep();       // one short pip of the parking sensors
 std::shared_ptr<AudioClip> CarAlarm();         // loop: a rising and falling siren
 std::shared_ptr<AudioClip> CoinsChime();       // money earned or spent
 std::shared_ptr<AudioClip> CrashThump();       // a hit on another vehicle or a wall

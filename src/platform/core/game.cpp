@@ -6,6 +6,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/render/render_settings.h"
 #include "platform/services/services.h"
+#include "platform/ui/pad_navigation.h"
 
 namespace hy {
 
@@ -26,7 +27,8 @@ Game::Game(PrefStore& prefs, Services& services, GameOptions options)
       services_(&services),
       options_(options),
       random_(options.seed),
-      render_(std::make_unique<RenderSettings>()) {
+      render_(std::make_unique<RenderSettings>()),
+      pad_(std::make_unique<PadNavigator>()) {
   services_->Attach(this);
 }
 
@@ -97,6 +99,8 @@ void Game::Frame(float realSeconds) {
   // 1. Input.
   input_.Sample(realSeconds);
   if (!scene_) return;
+  // A pad runs the menus or drives; until one has been used there is nothing to do.
+  if (input_.padSeen()) pad_->Step(*this);
 
   // 2. Fixed steps.
   fixedAccumulator_ += frameDelta;

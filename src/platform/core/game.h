@@ -13,6 +13,7 @@
 
 namespace hy {
 
+class PadNavigator;
 class PrefStore;
 class Scene;
 class Services;
@@ -69,6 +70,8 @@ class Game {
   Services& services() { return *services_; }
   SceneRegistry& scenes() { return registry_; }
   RenderSettings& render() { return *render_; }
+  // How a gamepad runs the interface: the focus it moves, or the driving it does.
+  PadNavigator& pad() { return *pad_; }
   const GameOptions& options() const { return options_; }
   GameOptions& options() { return options_; }
 
@@ -114,6 +117,7 @@ class Game {
   Random random_;
   SceneRegistry registry_;
   std::unique_ptr<RenderSettings> render_;
+  std::unique_ptr<PadNavigator> pad_;
   std::unique_ptr<Scene> scene_;
   std::string pendingScene_;
   std::shared_ptr<AsyncOperation> pendingAsync_;

@@ -22,6 +22,34 @@ constexpr const char* kNames[] = {
     "F9",        "F10",       "F11",        "F12"};
 static_assert(std::size(kNames) == static_cast<size_t>(Key::Count));
 
+constexpr const char* kPadButtonNames[] = {"A",
+                                           "B",
+                                           "X",
+                                           "Y",
+                                           "Back",
+                                           "Start",
+                                           "LeftShoulder",
+                                           "RightShoulder",
+                                           "LeftStick",
+                                           "RightStick",
+                                           "DpadUp",
+                                           "DpadDown",
+                                           "DpadLeft",
+                                           "DpadRight"};
+static_assert(std::size(kPadButtonNames) == static_cast<size_t>(PadButton::Count));
+constexpr const char* kPadAxisNames[] = {"LeftX",  "LeftY",       "RightX",
+                                         "RightY", "TriggerLeft", "TriggerRight"};
+static_assert(std::size(kPadAxisNames) == static_cast<size_t>(PadAxis::Count));
+
+bool SameName(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i]; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return i == a.size() && !b[i];
+}
+
 // A digital axis that behaves like a stick: moves toward the target at `sensitivity` per second,
 // falls back at `gravity`, and snaps through zero when the direction flips.
 float EaseAxis(float current, float target, float dt) {
@@ -61,8 +89,48 @@ std::string KeyName(Key key) {
   return i < std::size(kNames) ? kNames[i] : "None";
 }
 
-void Input::PressKey(Key key) {
-  if (key != Key::None && key != Key::Count) pending_.push_back({key, true});
+PadButton PadButtonFromName(const std::string& name) {
+  for (size_t i = 0; i < std::size(kPadButtonNames); ++i)
+    if (SameName(name, kPadButtonNames[i])) return static_cast<PadButton>(i);
+  return PadButton::Count;
+}
+
+std::string PadButtonName(PadButton b) {
+  size_t i = static_cast<size_t>(b);
+  return i < std::size(kPadButtonNames) ? kPadButtonNames[i] : "None";
+}
+
+PadAxis PadAxisFromName(const std::string& name) {
+  for (size_t i = 0; i < std::size(kPadAxisNames); ++i)
+    if (SameName(name, kPadAxisNames[i])) return static_cast<PadAxis>(i);
+  return PadAxis::Count;
+}
+
+std::string PadAxisName(PadAxis a) {
+  size_t i = static_cast<size_t>(a);
+  return i < std::size(kPadAxisNames) ? kPadAxisNames[i] : "None";
+}
+
+void Input::PressPadButton(PadButton b) {
+  if (!PadValid(b)) return;
+  pendingPad_.push_back({b, true});
+  padSeen_ = true;
+}
+void Input::ReleasePadButton(PadButton b) {
+  if (PadValid(b)) pendingPad_.push_back({b, false});
+}
+void Input::SetPadAxis(PadAxis a, float value) {
+  if (a == PadAxis::Count || std::isnan(value)) return;
+  const bool trigger = a == PadAxis::TriggerLeft || a == PadAxis::TriggerRight;
+  value = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+  // Only a real push says the player took the pad up: a stick drifting near rest does not.
+  if (std::fabs(value) >= 0.5f) padMoved_ = true;
+  padAxes_[static_cast<size_t>(a)] = value;
+  padSeen_ = true;
+}
+
+void Input::PressKey(Key key, bool fromPad) {
+  if (key != Key::None && key != Key::Count) pending_.push_back({key, true, fromPad});
 }
 void Input::ReleaseKey(Key key) {
   if (key != Key::None && key != Key::Count) pending_.push_back({key, false});
@@ -96,7 +164,21 @@ void Input::Sample(float dt) {
     if (!e.press && held_[i]) up_[i] = true;
     held_[i] = e.press;
   }
+  const bool keyPressed = std::any_of(pending_.begin(), pending_.end(),
+                                      [](const KeyEvent& e) { return e.press && !e.fromPad; });
   pending_.clear();
+
+  padDown_.fill(false);
+  padUp_.fill(false);
+  bool padPressed = padMoved_;
+  for (const PadEvent& e : pendingPad_) {
+    size_t i = PadIndex(e.button);
+    if (e.press && !padHeld_[i]) padDown_[i] = true, padPressed = true;
+    if (!e.press && padHeld_[i]) padUp_[i] = true;
+    padHeld_[i] = e.press;
+  }
+  pendingPad_.clear();
+  padMoved_ = false;
 
   mouseDown_.fill(false);
   mouseUp_.fill(false);
@@ -105,6 +187,10 @@ void Input::Sample(float dt) {
     if (!press && mouseHeld_[b]) mouseUp_[b] = true;
     mouseHeld_[b] = press;
   }
+  const bool pointerPressed =
+      !pendingMouse_.empty() ||
+      std::any_of(pendingTouches_.begin(), pendingTouches_.end(),
+                  [](const Touch& t) { return t.phase == TouchPhase::Began; });
   pendingMouse_.clear();
   mouseDelta_ = pendingDelta_;
   pendingDelta_ = {};
@@ -123,6 +209,13 @@ void Input::Sample(float dt) {
                         pendingTouches_.end());
   for (Touch& t : pendingTouches_)
     t.deltaPosition = {};
+
+  // The pad takes over the screen's hints on its own press; a key, a click or a touch hands
+  // them back. The keys a pad stands for do not count.
+  if (padPressed)
+    padInUse_ = true;
+  else if (pointerPressed || keyPressed)
+    padInUse_ = false;
 
   horizontal_ = EaseAxis(horizontal_, RawDirection(Key::Left, Key::A, Key::Right, Key::D), dt);
   vertical_ = EaseAxis(vertical_, RawDirection(Key::Down, Key::S, Key::Up, Key::W), dt);

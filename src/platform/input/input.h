@@ -81,6 +81,34 @@ enum class Key : int {
 Key KeyFromName(const std::string& name);  // Key::None when unknown
 std::string KeyName(Key key);
 
+// A gamepad's controls, named by where they sit (the bottom face button is A whatever a pad
+// prints on it). Names (PadButtonName, PadAxisName) are what scripts write.
+enum class PadButton : int {
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Start,
+  LeftShoulder,
+  RightShoulder,
+  LeftStick,
+  RightStick,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  Count
+};
+enum class PadAxis : int { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+// Which family of pad is in use, for the button glyphs shown on screen.
+enum class PadFamily { Generic, Xbox, PlayStation, Nintendo };
+
+PadButton PadButtonFromName(const std::string& name);  // PadButton::Count when unknown
+std::string PadButtonName(PadButton button);
+PadAxis PadAxisFromName(const std::string& name);  // PadAxis::Count when unknown
+std::string PadAxisName(PadAxis axis);
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -96,7 +124,9 @@ class Input {
  public:
   // Feeding. Key events queue up and take effect at the next Sample, in order, so a press
   // and release within one frame still reads as down and up in that frame.
-  void PressKey(Key key);
+  // `fromPad`: the key stands for a pad's button (the back key, the driving keys), so it does
+  // not hand the screen back to the keyboard.
+  void PressKey(Key key, bool fromPad = false);
   void ReleaseKey(Key key);
   void ReleaseAllKeys();
   void SetMousePosition(Vec2 pixels);
@@ -112,6 +142,13 @@ class Input {
   void SetHasKeyboard(bool v) { hasKeyboard_ = v; }
   // True while something measures the device's tilt (a pad's motion sensor on a desktop).
   void SetHasAccelerometer(bool v) { hasAccelerometer_ = v; }
+
+  // A gamepad: buttons queue up like keys; axes hold their reading (sticks in [-1, 1], up and
+  // right positive; triggers in [0, 1]) until set again.
+  void PressPadButton(PadButton button);
+  void ReleasePadButton(PadButton button);
+  void SetPadAxis(PadAxis axis, float value);
+  void SetPadFamily(PadFamily family) { padFamily_ = family; }
 
   // Frame step 1.
   void Sample(float unscaledDeltaTime);
@@ -134,16 +171,31 @@ class Input {
   Vec3 acceleration() const { return acceleration_; }
   bool hasKeyboard() const { return hasKeyboard_; }
   bool hasAccelerometer() const { return hasAccelerometer_; }
+  bool GetPadButton(PadButton b) const { return PadValid(b) && padHeld_[PadIndex(b)]; }
+  bool GetPadButtonDown(PadButton b) const { return PadValid(b) && padDown_[PadIndex(b)]; }
+  bool GetPadButtonUp(PadButton b) const { return PadValid(b) && padUp_[PadIndex(b)]; }
+  float GetPadAxis(PadAxis a) const {
+    return a == PadAxis::Count ? 0.0f : padAxes_[static_cast<size_t>(a)];
+  }
+  PadFamily padFamily() const { return padFamily_; }
+  // True from a pad's button or a push of its stick until the next key, mouse button or touch:
+  // the screen then shows the focus and the pad's button glyphs.
+  bool padInUse() const { return padInUse_; }
+  // True once any pad button or axis has been fed.
+  bool padSeen() const { return padSeen_; }
   // The platform's back button, which is Escape on a keyboard.
   bool backPressed() const { return GetKeyDown(Key::Escape); }
 
  private:
   static size_t Index(Key k) { return static_cast<size_t>(k); }
+  static size_t PadIndex(PadButton b) { return static_cast<size_t>(b); }
+  static bool PadValid(PadButton b) { return static_cast<int>(b) >= 0 && b < PadButton::Count; }
   static bool Valid(int b) { return b >= 0 && b < 3; }
   float RawDirection(Key negA, Key negB, Key posA, Key posB) const;
   struct KeyEvent {
     Key key;
     bool press;
+    bool fromPad = false;
   };
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
   std::array<bool, kKeys> held_{}, down_{}, up_{};
@@ -156,6 +208,18 @@ class Input {
   Vec3 acceleration_{0, 0, -1};
   float horizontal_ = 0, vertical_ = 0;
   std::unordered_map<std::string, float> external_;
+  static constexpr size_t kPadButtons = static_cast<size_t>(PadButton::Count);
+  std::array<bool, kPadButtons> padHeld_{}, padDown_{}, padUp_{};
+  struct PadEvent {
+    PadButton button;
+    bool press;
+  };
+  std::vector<PadEvent> pendingPad_;
+  std::array<float, static_cast<size_t>(PadAxis::Count)> padAxes_{};
+  bool padMoved_ = false;  // a stick pushed well off rest since the last Sample
+  PadFamily padFamily_ = PadFamily::Generic;
+  bool padInUse_ = false;
+  bool padSeen_ = false;
   bool hasKeyboard_ = true;
   bool hasAccelerometer_ = false;
 };

@@ -38,13 +38,17 @@ Ray Camera::ScreenPointToRay(Vec2 point, Vec2 screen) const {
 }
 
 Camera* MainCamera(const Scene& scene) {
-  Camera* deepest = nullptr;
+  // An inset (a mirror drawn in a corner of the screen) is no main view while a camera that
+  // fills the screen is on, however deep it sits.
+  Camera *deepest = nullptr, *deepestInset = nullptr;
   for (Camera* c : scene.FindObjectsOfType<Camera>()) {
     if (!c->enabled()) continue;
     if (c->gameObject().CompareTag("MainCamera")) return c;
-    if (!deepest || c->depth > deepest->depth) deepest = c;
+    bool inset = c->rect.width < 1 || c->rect.height < 1;
+    Camera*& best = inset ? deepestInset : deepest;
+    if (!best || c->depth > best->depth) best = c;
   }
-  return deepest;
+  return deepest ? deepest : deepestInset;
 }
 
 }  // namespace hy

@@ -44,7 +44,8 @@ class Camera : public Component {
 };
 
 // The camera the game views through: the first enabled camera on an active object tagged
-// "MainCamera", else the enabled camera of the highest depth; null when there is none.
+// "MainCamera", else the enabled camera of the highest depth among those that fill the screen,
+// else the deepest inset; null when there is none.
 Camera* MainCamera(const Scene& scene);
 
 }  // namespace hy

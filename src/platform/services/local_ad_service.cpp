@@ -11,6 +11,7 @@
 #include "platform/ui/focus_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/pad_navigation.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -247,6 +248,8 @@ void LocalAdService::BuildBanner() {
     rt->sizeDelta = {0, timing_.bannerHeight};
     strip->AddComponent<Image>()->color = {0.06f, 0.08f, 0.11f, 0.97f};
     auto* press = strip->AddComponent<Button>();
+    // A banner is no stop on the pad's way round a screen, nor a reason to stop driving.
+    strip->AddComponent<PadPassesOver>();
     std::weak_ptr<bool> alive = alive_;
     press->onClick.AddListener([this, alive] {
       if (auto a = alive.lock(); a && *a) events.bannerClicked.Fire();

@@ -3,6 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "window_fixture.h"
 
 namespace hy {
@@ -152,6 +159,76 @@ TEST(WindowInput, AGamepadSteersDrivesAndPressesKeys) {
   EXPECT_EQ(w.front.gamepads(), 0);
   EXPECT_EQ(in.GetAxisRaw("Horizontal"), 0);  // a pad unplugged mid-turn lets go of the wheel
   EXPECT_FALSE(in.GetKey(Key::Space));
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// Pixels of the focus ring's yellow in a band of rows, across the whole width.
+int RingPixels(const Picture& p, int rowFrom, int rowTo) {
+  int n = 0;
+  for (int y = std::max(0, rowFrom); y < std::min(p.height, rowTo); ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const uint8_t* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+      if (px[0] > 235 && px[1] > 200 && px[1] < 235 && px[2] < 100) ++n;
+    }
+  return n;
+}
+
+TEST(WindowInput, AVirtualPadMovesTheFocusPressesAndTheWindowShowsIt) {
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  test::WindowedGame w(640, 360);
+  ASSERT_TRUE(w.opened) << w.error;
+  int upper = 0, lower = 0;
+  w.Open("Menu", [&](Scene& s) {
+    GameObject* c = s.CreateObject("Canvas");
+    c->AddComponent<RectTransform>()->Stretch();
+    c->AddComponent<Canvas>()->scaleWithScreen = false;
+    auto button = [&](const char* name, float y, int& count) {
+      GameObject* o = s.CreateObject(name, &c->transform);
+      auto* rt = o->AddComponent<RectTransform>();
+      rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+      rt->anchoredPosition = {220, y};
+      rt->sizeDelta = {200, 60};
+      o->AddComponent<Image>()->color = {0.27f, 0.33f, 0.43f, 1};
+      o->AddComponent<Button>()->onClick.AddListener([&count] { ++count; });
+    };
+    button("Upper", 200, upper);  // nearer the middle (y 180): the focus starts here
+    button("Lower", 60, lower);
+  });
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  w.Frames(2);
+  // Rows from the top: the upper button covers 100-160, the lower one 240-300.
+  EXPECT_EQ(RingPixels(w.front.Capture(), 80, 180), 0);  // no pad used yet: no ring
+
+  auto tap = [&](int button) {
+    SDL_JoystickSetVirtualButton(pad, button, 1);
+    w.Frames(2);
+    SDL_JoystickSetVirtualButton(pad, button, 0);
+    w.Frames(2);
+  };
+  tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // shows the focus where it starts
+  Picture first = w.front.Capture();
+  EXPECT_GT(RingPixels(first, 80, 180), 100);
+  EXPECT_EQ(RingPixels(first, 220, 320), 0);
+  tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  Picture second = w.front.Capture();
+  EXPECT_EQ(RingPixels(second, 80, 180), 0);
+  EXPECT_GT(RingPixels(second, 220, 320), 100);
+  tap(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(lower, 1);
+  EXPECT_EQ(upper, 0);
+  EXPECT_FALSE(w.game.input().GetKey(Key::Space));  // in a menu A presses, it does not brake
+
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
 }
 
 }  // namespace

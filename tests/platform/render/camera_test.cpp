@@ -17,6 +17,7 @@ TEST(Camera, MainCameraPrefersTheTaggedOneThenTheDeepest) {
     float depth;
     bool enabled = true;
     bool active = true;
+    bool inset = false;  // drawn in a corner of the screen
   };
   struct Case {
     const char* name;
@@ -29,6 +30,10 @@ TEST(Camera, MainCameraPrefersTheTaggedOneThenTheDeepest) {
       {"inactive tagged is skipped", {{true, 9, true, false}, {false, 0}}, 1},
       {"deepest untagged", {{false, 0}, {false, 3}, {false, 2}}, 1},
       {"first of equal depth", {{false, 2}, {false, 2}}, 0},
+      {"a deeper inset is no main view", {{false, 0}, {false, 10, true, true, true}}, 0},
+      {"an inset when nothing fills the screen",
+       {{false, 0, false}, {false, 10, true, true, true}},
+       1},
       {"none enabled", {{false, 1, false}, {true, 1, true, false}}, -1},
       {"no camera", {}, -1},
   };
@@ -41,6 +46,7 @@ TEST(Camera, MainCameraPrefersTheTaggedOneThenTheDeepest) {
         if (k.tagged) o->tag = "MainCamera";
         auto* cam = o->AddComponent<Camera>();
         cam->depth = k.depth;
+        if (k.inset) cam->rect = {0.36f, 0.72f, 0.28f, 0.17f};
         cam->SetEnabled(k.enabled);
         o->SetActive(k.active);
         made.push_back(cam);

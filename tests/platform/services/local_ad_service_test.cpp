@@ -268,7 +268,7 @@ TEST_F(LocalAdsTest, BannerBelongsToTheSceneThatLoadedIt) {
 
 // The driving scene as the player gets it: once the banner is up, none of the HUD's buttons sits
 // under it, at either window size the game ships screenshots for.
-TEST(DrivingHudUnderBanner, NoButtonIsCovered) {
+TEST(PadPassesOverUnderBanner, NoButtonIsCovered) {
   test::TestGame t;
   RegisterScenes(t.game.scenes());
   ASSERT_TRUE(t.game.OpenScene("Parking"));

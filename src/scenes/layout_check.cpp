@@ -1,0 +1,77 @@
+#include "scenes/layout_check.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_query.h"
+
+namespace hy {
+
+namespace {
+
+// Rounding in the canvas scale leaves edges a fraction of a pixel off; a real fault is wider.
+constexpr float kSlack = 0.5f;
+
+bool IsAncestor(const GameObject& a, const GameObject& b) {
+  for (const Transform* t = b.transform.parent(); t; t = t->parent())
+    if (&t->gameObject() == &a) return true;
+  return false;
+}
+
+std::string Describe(const GameObject& o, const Rect& r) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%s [%.0f,%.0f %.0fx%.0f]", o.name.c_str(), r.x, r.y, r.width,
+                r.height);
+  return buf;
+}
+
+bool Pressable(const GameObject& o) {
+  for (const auto& c : o.components())
+    if (const auto* s = dynamic_cast<const Selectable*>(c.get()))
+      if (s->IsInteractable()) return !BlockedByModal(o);
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutFaults(const Scene& scene, Vec2 screenSize) {
+  std::vector<std::string> faults;
+  struct Shown {
+    const GameObject* object;
+    Rect rect;
+  };
+  std::vector<Shown> pressable;
+  std::vector<const GameObject*> outside;
+  for (const GameObject* o : VisibleUi(scene)) {
+    if (!HasWidget(*o)) continue;
+    Rect r = ScreenRect(*o, screenSize);
+    if (r.width <= 0 || r.height <= 0) continue;
+    if (r.x < -kSlack || r.y < -kSlack || r.xMax() > screenSize.x + kSlack ||
+        r.yMax() > screenSize.y + kSlack) {
+      // One line for a panel past the edge, not one more for each thing it holds.
+      bool parentNamed = std::any_of(outside.begin(), outside.end(),
+                                     [&](const GameObject* p) { return IsAncestor(*p, *o); });
+      if (!parentNamed) faults.push_back(Describe(*o, r) + " reaches past the screen edge");
+      outside.push_back(o);
+    }
+    if (Pressable(*o)) pressable.push_back({o, r});
+  }
+  for (size_t i = 0; i < pressable.size(); ++i)
+    for (size_t j = i + 1; j < pressable.size(); ++j) {
+      const Shown& a = pressable[i];
+      const Shown& b = pressable[j];
+      if (IsAncestor(*a.object, *b.object) || IsAncestor(*b.object, *a.object)) continue;
+      float w = std::min(a.rect.xMax(), b.rect.xMax()) - std::max(a.rect.x, b.rect.x);
+      float h = std::min(a.rect.yMax(), b.rect.yMax()) - std::max(a.rect.y, b.rect.y);
+      if (w > kSlack && h > kSlack)
+        faults.push_back(Describe(*a.object, a.rect) + " overlaps " + Describe(*b.object, b.rect));
+    }
+  return faults;
+}
+
+}  // namespace hy

@@ -1,0 +1,192 @@
+#include "scenes/parking_hud_view.h"
+
+#include <cmath>
+
+#include "parking/parking_manager.h"
+#include "platform/core/game.h"
+#include "platform/core/scene.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "vehicle/camera_manager.h"
+#include "vehicle/input_system.h"
+#include "vehicle/smooth_follow.h"
+#include "vehicle/vehicle_controller.h"
+
+namespace hy {
+
+namespace {
+constexpr Color kGearForward{0.2f, 0.24f, 0.3f, 1};
+constexpr Color kGearReverse{0.86f, 0.12f, 0.1f, 1};
+constexpr float kRollingBackMph = 1;
+
+void SetText(Ref<Text>& label, const std::string& text) {
+  if (Text* t = label.get()) t->text = text;
+}
+void Show(Ref<GameObject>& o, bool on) {
+  if (GameObject* g = o.get())
+    if (g->activeSelf() != on) g->SetActive(on);
+}
+bool Shown(const Ref<GameObject>& o) {
+  const GameObject* g = o.get();
+  return g && g->activeInHierarchy();
+}
+}  // namespace
+
+std::optional<EdgeArrow> EdgeArrowFor(Vec3 projected, Vec2 screen, Vec2 margin) {
+  const float halfW = screen.x / 2 - margin.x, halfH = screen.y / 2 - margin.y;
+  if (halfW <= 0 || halfH <= 0) return std::nullopt;
+  const Vec2 centre{screen.x / 2, screen.y / 2};
+  Vec2 d{projected.x - centre.x, projected.y - centre.y};
+  if (projected.z > 0 && std::fabs(d.x) <= halfW && std::fabs(d.y) <= halfH) return std::nullopt;
+  // Behind the camera the projection comes out mirrored through the centre.
+  if (projected.z <= 0) d = {-d.x, -d.y};
+  if (std::fabs(d.x) < 1e-3f && std::fabs(d.y) < 1e-3f) d = {0, -1};  // straight behind
+  float t = std::min(std::fabs(d.x) > 1e-6f ? halfW / std::fabs(d.x) : INFINITY,
+                     std::fabs(d.y) > 1e-6f ? halfH / std::fabs(d.y) : INFINITY);
+  EdgeArrow a;
+  a.position = {centre.x + d.x * t, centre.y + d.y * t};
+  a.degrees = std::atan2(-d.x, d.y) * kRad2Deg;
+  return a;
+}
+
+std::string GearText(bool reverseChosen, bool rollingBack, float speedMph, int gear) {
+  if (reverseChosen || rollingBack) return "R";
+  if (speedMph < 0.5f) return "N";
+  return std::to_string(std::max(0, gear) + 1);
+}
+
+void ParkingHudView::Start() {
+  if (RectTransform* r = hitsPanel.get()) hitsHome_ = r->anchoredPosition;
+}
+
+void ParkingHudView::LateUpdate() {
+  if (!manager_.get() && reason_ == FailReason::None) manager_ = ParkingManager::instance.get();
+  ParkingManager* m = manager_.get();
+  ShowTruck();
+  ShowHits(m);
+  ShowFailure(m);
+  ShowView();
+  ShowBayArrow(m);
+}
+
+void ParkingHudView::ShowTruck() {
+  if (!truck_.get()) truck_ = scene().FindObjectOfType<VehicleController2017>();
+  VehicleController2017* t = truck_.get();
+  if (!t) return;
+  InputSystem* in = inputs.get();
+  bool chosen = in && in->reversing;
+  bool rollingBack = t->reversing && t->currentSpeed > kRollingBackMph;
+  SetText(speed, std::to_string(static_cast<int>(std::lround(t->currentSpeed))));
+  std::string g = GearText(chosen, rollingBack, t->currentSpeed, t->currentGear);
+  SetText(gear, g);
+  if (Image* box = gearBox.get()) box->color = g == "R" ? kGearReverse : kGearForward;
+  Show(reverseBadge, g == "R");
+}
+
+void ParkingHudView::ShowHits(ParkingManager* m) {
+  // The manager is gone once a fourth hit has failed the level.
+  int count = m ? m->CollisionCount : (reason_ == FailReason::Hits ? 4 : hitsSeen_);
+  if (m && m->CollisionCount >= 4) count = 4;
+  const float now = time().time;
+  if (count > hitsSeen_) {
+    hitAt_ = now;
+    if (!chase_.get())
+      if (GameObject* cam = scene().FindWithTag("MainCamera"))
+        chase_ = cam->GetComponent<SmoothFollow>();
+    if (SmoothFollow* f = chase_.get()) f->Shake(kShakeSeconds);
+  }
+  hitsSeen_ = count;
+  if (count >= 4)
+    for (int i = 0; i < 4; ++i)
+      Show(hits[i], i == 3);
+
+  const float since = now - hitAt_;
+  if (Image* flash = hitFlash.get()) {
+    float k = since >= 0 && since < kFlashSeconds ? 1 - since / kFlashSeconds : 0;
+    flash->color.a = 0.45f * k;
+    if (flash->gameObject().activeSelf() != (k > 0)) flash->gameObject().SetActive(k > 0);
+  }
+  if (RectTransform* r = hitsPanel.get()) {
+    float k = since >= 0 && since < kShakeSeconds ? 1 - since / kShakeSeconds : 0;
+    r->anchoredPosition =
+        hitsHome_ + Vec2{std::sin(since * 70) * 9 * k, std::cos(since * 55) * 4 * k};
+  }
+}
+
+void ParkingHudView::ShowFailure(ParkingManager* m) {
+  if (!Shown(failedMenu)) {
+    // Closed by "+5 MIN": the run goes on, and a later failure says its own reason.
+    if (reason_ == FailReason::Time) reason_ = FailReason::None;
+    return;
+  }
+  if (reason_ == FailReason::None)
+    reason_ = m && m->timedOut() && m->CollisionCount < 4 ? FailReason::Time : FailReason::Hits;
+  if (reason_ == FailReason::Time)
+    SetText(failReason, "OUT OF TIME\nThe clock ran out before the truck was parked.");
+  else
+    SetText(failReason, "TOO MANY HITS\nThe fourth hit ends the level.");
+  Show(moreTime, reason_ == FailReason::Time);
+  Show(failHint, reason_ == FailReason::Hits);
+}
+
+void ParkingHudView::ShowView() {
+  CameraManager* cams = cameras.get();
+  if (!cams) return;
+  int id = cams->CameraID;
+  std::string name = id >= 0 && id < static_cast<int>(viewNames.size())
+                         ? viewNames[static_cast<size_t>(id)]
+                         : "VIEW " + std::to_string(id + 1);
+  const float now = time().unscaledTime;
+  if (id != viewShown_) {
+    // The first view is named in the corner only; a change is announced.
+    if (viewShown_ >= 0) viewAt_ = now;
+    viewShown_ = id;
+  }
+  InputSystem* in = inputs.get();
+  bool keys = !in || in->controllType == InputType::Keyboard;
+  SetText(viewName, name + (keys ? "  [C]" : ""));
+  SetText(viewBanner, name);
+  if (Text* banner = viewBanner.get()) {
+    float since = now - viewAt_;
+    bool on = since >= 0 && since < kBannerSeconds;
+    if (banner->gameObject().activeSelf() != on) banner->gameObject().SetActive(on);
+    banner->color.a = on ? std::min(1.0f, (kBannerSeconds - since) * 3) : 0;
+  }
+}
+
+void ParkingHudView::ShowBayArrow(ParkingManager* m) {
+  RectTransform* arrow = bayArrow.get();
+  if (!arrow) return;
+  MeshRenderer* bay = m ? m->ParkRenderer.get() : nullptr;
+  // The view the player steps through, not a mirror or another inset that is also on.
+  Camera* cam = nullptr;
+  if (CameraManager* cams = cameras.get())
+    if (cams->CameraID >= 0 && cams->CameraID < static_cast<int>(cams->Cams.size()))
+      cam = cams->Cams[static_cast<size_t>(cams->CameraID)].get();
+  if (!cam || !cam->enabled()) cam = MainCamera(scene());
+  std::optional<EdgeArrow> a;
+  const ScreenResolution& res = game().render().resolution;
+  Vec2 screen{static_cast<float>(res.width), static_cast<float>(res.height)};
+  // The run has to be on: no arrow over a result screen.
+  bool running = m && !m->FinisheD() && reason_ == FailReason::None;
+  if (bay && cam && running && screen.x > 0 && screen.y > 0) {
+    float scale = 1;
+    for (Transform* t = &arrow->gameObject().transform; t; t = t->parent())
+      if (Canvas* c = t->gameObject().GetComponent<Canvas>()) scale = c->ScaleFactor(screen);
+    a = EdgeArrowFor(cam->WorldToScreenPoint(bay->gameObject().transform.position(), screen),
+                     screen, Vec2{70, 140} * scale);
+    if (a) {
+      arrow->anchoredPosition = {a->position.x / scale, a->position.y / scale};
+      arrow->gameObject().transform.localRotation = Quat::Euler(0, 0, a->degrees);
+    }
+  }
+  if (arrow->gameObject().activeSelf() != a.has_value())
+    arrow->gameObject().SetActive(a.has_value());
+}
+
+}  // namespace hy

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace hy {
+
+class CameraManager;
+class Image;
+class InputSystem;
+class ParkingManager;
+class RectTransform;
+class SmoothFollow;
+class Text;
+class VehicleController2017;
+
+// Where the arrow to an off-screen point sits: its centre in screen pixels (from the bottom
+// left) and its turn, counter-clockwise from pointing straight up.
+struct EdgeArrow {
+  Vec2 position;
+  float degrees = 0;
+};
+// The arrow for a point the camera projects to `projected` (pixels, z its distance in front),
+// held `margin` pixels (sideways, up and down) inside the edge of a `screen`; none while the
+// point is on screen.
+std::optional<EdgeArrow> EdgeArrowFor(Vec3 projected, Vec2 screen, Vec2 margin);
+
+// What the gear box reads: "R" while reverse is chosen or the truck rolls backward, "N" at a
+// standstill, else the forward gear from 1.
+std::string GearText(bool reverseChosen, bool rollingBack, float speedMph, int gear);
+
+// Why a failed run failed, as the failure screen says it.
+enum class FailReason { None, Hits, Time };
+
+// The driving HUD's live parts: speed, gear and reverse, the filling hit row with its flash and
+// shake, the failure screen's reason, the camera's name and the arrow to the bay. It only shows
+// what the level manager, the truck and the cameras already decide.
+class ParkingHudView : public Component {
+ public:
+  Ref<Text> speed;
+  Ref<Text> gear;
+  Ref<Image> gearBox;
+  Ref<GameObject> reverseBadge;
+  Ref<GameObject> hits[4];       // the row filled for 1 to 4 hits (the manager shows 1 to 3)
+  Ref<RectTransform> hitsPanel;  // shaken on a hit
+  Ref<Image> hitFlash;
+  Ref<GameObject> failedMenu;
+  Ref<Text> failReason;
+  Ref<GameObject> moreTime;  // the "+5 MIN" button, offered for a time-out only
+  Ref<GameObject> failHint;  // in its place after hits
+  Ref<Text> viewName;        // the camera's name, always shown
+  Ref<Text> viewBanner;      // the camera's name, big for a moment after a change
+  std::vector<std::string> viewNames;
+  Ref<RectTransform> bayArrow;  // a child of the canvas root, anchored at its bottom left
+  Ref<CameraManager> cameras;
+  Ref<InputSystem> inputs;
+
+  static constexpr float kFlashSeconds = 0.45f;
+  static constexpr float kShakeSeconds = 0.4f;
+  static constexpr float kBannerSeconds = 1.6f;
+
+  void Start() override;
+  void LateUpdate() override;
+
+  FailReason reason() const { return reason_; }
+
+ private:
+  void ShowTruck();
+  void ShowHits(ParkingManager* manager);
+  void ShowFailure(ParkingManager* manager);
+  void ShowView();
+  void ShowBayArrow(ParkingManager* manager);
+
+  Ref<VehicleController2017> truck_;
+  Ref<ParkingManager> manager_;
+  Ref<SmoothFollow> chase_;
+  int hitsSeen_ = 0;
+  float hitAt_ = -100;
+  int viewShown_ = -1;
+  float viewAt_ = -100;
+  Vec2 hitsHome_;
+  FailReason reason_ = FailReason::None;
+};
+
+}  // namespace hy

@@ -1,0 +1,100 @@
+#include "vehicle/proximity_alarm.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/game.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/physics/physics_world.h"
+#include "platform/ui/image.h"
+#include "vehicle/input_system.h"
+#include "vehicle/vehicle_controller.h"
+
+namespace hy {
+
+namespace {
+// The quickest pips, at the edge of the steady tone, and the slowest, at the edge of range.
+constexpr float kFastest = 0.12f, kSlowest = 0.7f;
+}  // namespace
+
+float ProximityAlarm::Nearness(float distance) const {
+  if (!(distance < range) || range <= 0) return 0;
+  return std::clamp(1.0f - distance / range, 0.0f, 1.0f);
+}
+
+float ProximityAlarm::Interval(float distance) const {
+  if (!(distance < range)) return 0;
+  if (distance <= steadyBelow) return 0.07f;  // pip after pip: one tone
+  float t = (distance - steadyBelow) / std::max(0.01f, range - steadyBelow);
+  return kFastest + (kSlowest - kFastest) * t;
+}
+
+float ProximityAlarm::Measure(float direction) const {
+  const Transform& t = transform();
+  Vec3 forward = t.forward() * direction;
+  Vec3 right = t.right();
+  float nearest = kNothing;
+  // Three rays a bumper: the corners and the middle.
+  for (float side : {-0.85f, 0.0f, 0.85f}) {
+    Vec3 origin = t.position() + t.up() * rayHeight + right * (side * halfWidth) +
+                  forward * (halfLength + 0.05f);
+    RaycastHit hit;
+    if (Raycast(scene(), origin, forward, range, hit)) nearest = std::min(nearest, hit.distance);
+  }
+  return nearest;
+}
+
+void ProximityAlarm::Start() {
+  truck_ = gameObject().GetComponent<VehicleController2017>();
+  controls_ = scene().FindObjectOfType<InputSystem>();
+}
+
+void ProximityAlarm::Update() {
+  VehicleController2017* truck = truck_.get();
+  InputSystem* controls = controls_.get();
+  active_ = truck && controls && controls->controller.get() == truck && truck->canControll &&
+            truck->currentSpeed < activeBelowMph;
+  if (!active_) {
+    front_ = back_ = kNothing;
+    sinceBeep_ = 0;
+    return;
+  }
+  front_ = Measure(1);
+  back_ = Measure(-1);
+  float interval = Interval(std::min(front_, back_));
+  if (interval <= 0) {
+    sinceBeep_ = kSlowest;  // the first pip comes as soon as something is in range
+    return;
+  }
+  sinceBeep_ += time().deltaTime;
+  if (sinceBeep_ < interval) return;
+  sinceBeep_ = 0;
+  if (AudioSource* s = beeper.get(); s && beep) s->PlayOneShot(beep);
+}
+
+void ProximityBar::LateUpdate() {
+  if (!sensors_)
+    if (GameObject* player = scene().FindWithTag("Player"))
+      sensors_ = player->GetComponent<ProximityAlarm>();
+  ProximityAlarm* s = sensors_.get();
+  if (GameObject* b = bar.get(); b && b->activeSelf() != (s && s->active()))
+    b->SetActive(s && s->active());
+  if (!s) return;
+  static const Color lit[4] = {{0.2f, 0.8f, 0.3f, 1},
+                               {0.85f, 0.85f, 0.2f, 1},
+                               {1.0f, 0.55f, 0.1f, 1},
+                               {0.95f, 0.15f, 0.1f, 1}};
+  const Color off{0.25f, 0.27f, 0.3f, 0.8f};
+  auto paint = [&](std::vector<Ref<Image>>& segments, float distance) {
+    const size_t n = segments.size();
+    size_t on = static_cast<size_t>(std::ceil(s->Nearness(distance) * static_cast<float>(n)));
+    for (size_t i = 0; i < n; ++i)
+      if (Image* img = segments[i].get()) img->color = i < on ? lit[std::min<size_t>(i, 3)] : off;
+  };
+  paint(frontSegments, s->front());
+  paint(backSegments, s->back());
+}
+
+}  // namespace hy

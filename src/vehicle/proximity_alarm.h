@@ -1,0 +1,69 @@
+#pragma once
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace hy {
+
+class AudioClip;
+class AudioSource;
+class Image;
+class InputSystem;
+class VehicleController2017;
+
+// The truck's parking sensors: rays from both bumpers find the nearest obstacle ahead and
+// behind, and a pip repeats faster as it comes closer, unbroken when it is very near. Like a
+// real truck's, they rest at road speed and while the truck is not the player's to drive (a
+// truck on show in the garage never beeps).
+class ProximityAlarm : public Component {
+ public:
+  static constexpr float kNothing = std::numeric_limits<float>::infinity();
+
+  float halfLength = 3.5f;  // from the body's centre to each bumper, metres
+  float halfWidth = 1.2f;
+  float rayHeight = 0.6f;     // above the body's origin
+  float range = 3.0f;         // metres at which the first pips start
+  float steadyBelow = 0.4f;   // metres: one unbroken tone
+  float activeBelowMph = 12;  // above this the sensors rest
+  Ref<AudioSource> beeper;
+  std::shared_ptr<AudioClip> beep;
+
+  // Metres to the nearest obstacle ahead and behind; kNothing when none is in range.
+  float front() const { return front_; }
+  float back() const { return back_; }
+  bool active() const { return active_; }
+  // How near an obstacle at `distance` is, from 0 (out of range) to 1 (touching).
+  float Nearness(float distance) const;
+  // Seconds from one pip to the next for the nearer of the two ends; 0 when out of range.
+  float Interval(float distance) const;
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  float Measure(float direction) const;
+
+  Ref<VehicleController2017> truck_;
+  Ref<InputSystem> controls_;
+  float front_ = kNothing, back_ = kNothing;
+  bool active_ = false;
+  float sinceBeep_ = 0;
+};
+
+// The sensors' small bar on the driving HUD: a row of four segments for each end, lit green to
+// red as an obstacle comes near. It reads the sensors of the truck tagged "Player".
+class ProximityBar : public Component {
+ public:
+  std::vector<Ref<Image>> frontSegments, backSegments;  // nearest last
+  Ref<GameObject> bar;                                  // shown while the sensors work
+
+  void LateUpdate() override;
+
+ private:
+  Ref<ProximityAlarm> sensors_;
+};
+
+}  // namespace hy

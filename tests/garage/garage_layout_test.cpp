@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "garage/t_shop.h"
+#include "garage_fixture.h"
+#include "platform/render/camera.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_query.h"
+#include "scenes/garage_data.h"
+#include "scenes/layout_check.h"
+
+namespace hy::test {
+namespace {
+
+const Vec2 kScreens[] = {{1280, 720}, {800, 600}, {1920, 1080}};
+
+// Every screen the garage opens, reached through its buttons: after each step the visible
+// interface must hold no two pressable widgets on top of each other and nothing past the edge.
+TEST(GarageLayout, EveryPanelAndDialogFitsAtEachScreenSize) {
+  GarageRun g;
+  g.Open();
+  std::vector<std::string> faults;
+  auto check = [&](const std::string& step) {
+    for (Vec2 screen : kScreens)
+      for (const std::string& f : LayoutFaults(g.scene(), screen))
+        faults.push_back(step + " at " + std::to_string(static_cast<int>(screen.x)) + "x" +
+                         std::to_string(static_cast<int>(screen.y)) + ": " + f);
+  };
+  auto press = [&](const std::vector<std::string>& buttons) {
+    for (const std::string& b : buttons) {
+      g.Click(b);
+      check(b);
+    }
+  };
+  check("carousel");
+  press({"OpenStatistics", "CloseStatistics"});
+  // An unowned truck, and the coin offer its price opens.
+  g.Coins(0);
+  press({"NextCar", "BuyCar", "CloseOffer", "PrevCar"});
+  press({"SelectCar", "OpenLevelSelect", "CloseLevelSelect", "OpenCustomizeMenu"});
+  for (const char* tab : {"ShowRims", "ShowWheels", "ShowStickers", "ShowHorns", "ShowGuards",
+                          "ShowRoofs", "ShowExhausts"})
+    press({tab});
+  // The last exhaust is not owned: its purchase window, then the offer on a short wallet.
+  press({"SelectExhaust" + std::to_string(ShippedGarage().exhausts.size() - 1), "BuyItem",
+         "CloseOffer", "CloseCustomize"});
+  press({"OpenPaint", "ClosePaint", "OpenUpgrade", "EngineUpgrade", "CloseOffer", "OpenUpgrade",
+         "BackToCarousel"});
+  EXPECT_TRUE(faults.empty()) << [&] {
+    std::string all;
+    for (const std::string& f : faults)
+      all += f + "\n";
+    return all;
+  }();
+}
+
+// The objects of one item of each shop on the truck shown: a rim on each wheel, the roof item.
+std::vector<GameObject*> ItemObjects(Scene& scene, ItemType kind, int item) {
+  std::vector<GameObject*> out;
+  auto group = [&](GroupDisplay* d) {
+    if (!d) return;
+    if (auto* g = d->Group(item))
+      for (const Ref<GameObject>& o : *g)
+        if (o.get()) out.push_back(o.get());
+  };
+  auto list = [&](std::vector<Ref<GameObject>>& items) {
+    if (static_cast<size_t>(item) < items.size() && items[static_cast<size_t>(item)].get())
+      out.push_back(items[static_cast<size_t>(item)].get());
+  };
+  switch (kind) {
+    case ItemType::Ring:
+      group(scene.FindObjectOfType<T_Rings>());
+      break;
+    case ItemType::Teker:
+      group(scene.FindObjectOfType<T_Teker>());
+      break;
+    case ItemType::Sticker:
+      group(scene.FindObjectOfType<T_Sticker>());
+      break;
+    case ItemType::Horn:
+      if (auto* d = scene.FindObjectOfType<T_Horn>()) list(d->Horns);
+      break;
+    case ItemType::Guard:
+      if (auto* d = scene.FindObjectOfType<T_Guard>()) list(d->Guards);
+      break;
+    case ItemType::Roof:
+      if (auto* d = scene.FindObjectOfType<T_Roof>()) list(d->Roofs);
+      break;
+    case ItemType::Exhaust:
+      if (auto* d = scene.FindObjectOfType<T_Exhaust>()) list(d->Exhausts);
+      break;
+  }
+  return out;
+}
+
+// With a shop's tab open, the camera shows the part it changes: the nearest of the item's
+// objects lands on screen, clear of every panel drawn over the garage, at each screen shape.
+TEST(GarageLayout, EachShopsPartIsInViewAndClearOfThePanels) {
+  GarageRun g;
+  g.Open();
+  g.OpenCustomize();
+  struct Case {
+    const char* tab;
+    ItemType kind;
+    int item;
+  } cases[] = {{"ShowRims", ItemType::Ring, 1},        {"ShowWheels", ItemType::Teker, 1},
+               {"ShowStickers", ItemType::Sticker, 1}, {"ShowHorns", ItemType::Horn, 1},
+               {"ShowGuards", ItemType::Guard, 1},     {"ShowRoofs", ItemType::Roof, 1},
+               {"ShowExhausts", ItemType::Exhaust, 1}};
+  for (const Case& c : cases) {
+    g.Click(c.tab);
+    g.t.Seconds(2);
+    Camera* camera = g.scene().Find("Camera-4-Orbit")->GetComponent<Camera>();
+    std::vector<GameObject*> parts = ItemObjects(g.scene(), c.kind, c.item);
+    ASSERT_FALSE(parts.empty()) << c.tab;
+    for (Vec2 screen : kScreens) {
+      camera->SetAspect(screen.x / screen.y);
+      GameObject* nearest = parts[0];
+      for (GameObject* p : parts)
+        if ((p->transform.position() - camera->transform().position()).magnitude() <
+            (nearest->transform.position() - camera->transform().position()).magnitude())
+          nearest = p;
+      Vec3 at = camera->WorldToScreenPoint(nearest->transform.position(), screen);
+      std::string where = std::string(c.tab) + " at " + std::to_string(int(screen.x)) + "x" +
+                          std::to_string(int(screen.y)) + ": " + nearest->name + " at (" +
+                          std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) + ")";
+      EXPECT_GT(at.z, 0) << where;
+      EXPECT_TRUE(at.x > 0 && at.x < screen.x && at.y > 0 && at.y < screen.y) << where;
+      for (GameObject* o : VisibleUi(g.scene())) {
+        const Image* image = o->GetComponent<Image>();
+        if (!image || image->color.a < 0.5f) continue;
+        Rect r = ScreenRect(*o, screen);
+        if (r.width >= screen.x && r.height >= screen.y) continue;  // a backdrop, none here
+        EXPECT_FALSE(r.Contains({at.x, at.y})) << where << " under " << o->name;
+      }
+    }
+    camera->ResetAspect();
+  }
+}
+
+}  // namespace
+}  // namespace hy::test

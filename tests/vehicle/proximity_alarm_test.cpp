@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/image.h"
+#include "scenes/driving_kit.h"
+#include "scenes/level_data.h"
+#include "scenes/scenes.h"
+#include "support/test_game.h"
+#include "vehicle/proximity_alarm.h"
+
+namespace hy {
+namespace {
+
+// The first level's truck held with its front bumper `gap` metres from the wall at the head of
+// the bay, for two seconds: how often the sensors pip, and what they and the HUD bar show.
+struct Seen {
+  float front = 0, back = 0;
+  int pips = 0;
+  int litFront = 0, litBack = 0;
+};
+
+Seen NoseToTheWall(float gap) {
+  test::TestGame t;
+  t.prefs.SetInt("TruckLevelID", 0);
+  t.prefs.SetInt("TruckID", 0);
+  RegisterScenes(t.game.scenes());
+  t.game.OpenScene("Parking");
+  t.Seconds(3.5f);  // the start fade is over and the controls have the truck
+  Seen seen;
+  GameObject* truck = t.scene().FindWithTag("Player");
+  if (!truck) {
+    ADD_FAILURE() << "no truck";
+    return seen;
+  }
+  auto* body = truck->GetComponent<Rigidbody>();
+  auto* sensors = truck->GetComponent<ProximityAlarm>();
+  // The wall of level 1 stands across the bay's head: 0.4 m thick at z = 42.
+  const float z = 42 - 0.2f - gap - ShippedTrucks()[0].size.z / 2;
+  AudioSource* pip = sensors->beeper.get();
+  bool was = false;
+  for (int frame = 0; frame < 120; ++frame) {
+    body->Teleport({0, body->position().y, z}, Quat::identity());
+    t.Frames(1);
+    bool now = pip->isPlaying();
+    if (now && !was) ++seen.pips;
+    was = now;
+  }
+  seen.front = sensors->front();
+  seen.back = sensors->back();
+  auto* bar = t.scene().FindObjectOfType<ProximityBar>();
+  auto lit = [](std::vector<Ref<Image>>& segments) {
+    int n = 0;
+    for (auto& s : segments)
+      if (s && s->color.a > 0.9f) ++n;  // the unlit grey is a little see-through
+    return n;
+  };
+  seen.litFront = lit(bar->frontSegments);
+  seen.litBack = lit(bar->backSegments);
+  return seen;
+}
+
+TEST(ProximityAlarm, PipsComeFasterAsTheTruckNearsAWall) {
+  Seen near = NoseToTheWall(0.8f), far = NoseToTheWall(2.4f), clear = NoseToTheWall(6);
+  EXPECT_NEAR(near.front, 0.8f, 0.1f);
+  EXPECT_NEAR(far.front, 2.4f, 0.1f);
+  EXPECT_EQ(near.back, ProximityAlarm::kNothing);
+  EXPECT_GT(near.pips, far.pips + 2);
+  EXPECT_GE(far.pips, 2);
+  EXPECT_EQ(clear.pips, 0);
+  EXPECT_EQ(clear.front, ProximityAlarm::kNothing);
+  // The bar: more segments lit for the nearer wall, none for the end with nothing behind it.
+  EXPECT_GT(near.litFront, far.litFront);
+  EXPECT_GE(far.litFront, 1);
+  EXPECT_EQ(near.litBack, 0);
+  EXPECT_EQ(clear.litFront, 0);
+}
+
+// The truck on show in the garage stands next to walls too, and must stay quiet.
+TEST(ProximityAlarm, TheTruckOnShowInTheGarageNeverPips) {
+  test::TestGame t;
+  RegisterScenes(t.game.scenes());
+  t.game.OpenScene("garaj");
+  t.Seconds(2);
+  auto sensors = t.scene().FindObjectsOfType<ProximityAlarm>();
+  ASSERT_FALSE(sensors.empty());
+  for (ProximityAlarm* s : sensors) {
+    EXPECT_FALSE(s->active());
+    EXPECT_FALSE(s->beeper->isPlaying());
+  }
+}
+
+}  // namespace
+}  // namespace hy
