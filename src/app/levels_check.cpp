@@ -14,6 +14,7 @@
 #include "scenes/level_data.h"
 #include "scenes/probes.h"
 #include "scenes/scenes.h"
+#include "scenes/settings_data.h"
 #include "state/store_keys.h"
 
 namespace hy {
@@ -24,7 +25,7 @@ LevelRun DriveLevel(int index, int truck, float maxSeconds) {
   prefs.SetInt(keys::kTruckLevelNum, index + 1);
   prefs.SetInt(keys::kTruckID, truck);
   prefs.SetInt("Loaded", 7);  // the chase camera's double load runs as it does for a player
-  Services services;
+  Services services{ShippedServiceSettings()};
   GameOptions options;
   options.autopilot = true;
   options.headless = true;
@@ -69,7 +70,7 @@ LevelRun DriveMission(const MissionLevel& level, int truck, float maxSeconds) {
   prefs.SetInt(keys::kTruckID, truck);
   prefs.SetInt(keys::kCoins, 1000);
   if (level.cargo > 0) prefs.SetInt("kargo", level.cargo);
-  Services services;
+  Services services{ShippedServiceSettings()};
   GameOptions options;
   options.autopilot = true;
   Game game(prefs, services, options);

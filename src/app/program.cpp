@@ -20,6 +20,7 @@
 #include "platform/services/services.h"
 #include "scenes/data_file.h"
 #include "scenes/scenes.h"
+#include "scenes/settings_data.h"
 
 namespace hy {
 
@@ -142,11 +143,18 @@ int RunGame(const GameArgs& a, std::ostream& out, std::ostream& err) {
     return 1;
   }
 
+  ServiceSettings serviceSettings;
+  try {
+    serviceSettings = ShippedServiceSettings();
+  } catch (const DataError& e) {
+    err << "haulyard: " << e.what() << '\n';
+    return 1;
+  }
   std::unique_ptr<Services> services;
   if (a.headless)
-    services = std::make_unique<Services>();
+    services = std::make_unique<Services>(serviceSettings);
   else
-    services = std::make_unique<WindowServices>();
+    services = std::make_unique<WindowServices>(serviceSettings);
   GameOptions options;
   options.seed = a.seed;
   options.devKeys = a.devKeys;

@@ -1,5 +1,7 @@
 #include "missions/flash_light.h"
 
+#include "platform/audio/audio_source.h"
+#include "platform/audio/synth.h"
 #include "platform/core/game_object.h"
 #include "platform/render/light.h"
 
@@ -52,6 +54,7 @@ Routine FlashLight::Flashing(int side) {
     SetLamp(side, 0);
     co_await WaitForSeconds(flashTime);
     SetLamp(side, 1);
+    if (AudioSource* tick = tickSource.get()) tick->PlayOneShot(synth::IndicatorTick());
     co_await WaitForSeconds(flashTime);
   }
 }

@@ -6,6 +6,7 @@
 
 namespace hy {
 
+class AudioSource;
 class Light;
 
 // The turn-signal guidance on the player's truck: the indicator on the side of the target
@@ -30,6 +31,8 @@ class FlashLight : public Component {
   // The lamps seen on the truck: each side's indicator is the light plus its twin at the
   // other end of the truck, which follows it.
   std::vector<Ref<Light>> leftTwins, rightTwins;
+  // Where the relay's tick sounds each time a lamp lights; none keeps the guidance silent.
+  Ref<AudioSource> tickSource;
 
  private:
   Routine StartUp();

@@ -123,7 +123,7 @@ void BuildPhoneMenu(Scene& s, Transform& root, Transform& overlay) {
              ButtonAction(
                  phone, [pref = Ref<GameObject>(panel)](PhoneMenu& m) { m.SetFalse(pref.get()); }));
   Button* toggle = MakeButton(
-      s, root, "ToggleObjectPhoneMenu", "PHONE", {{0, 1}, {20, -100}, {120, 60}},
+      s, root, "ToggleObjectPhoneMenu", "PHONE", {{0, 1}, {20, -99}, {120, 60}},
       ButtonAction(phone,
                    [pref = Ref<GameObject>(panel)](PhoneMenu& m) { m.ToggleObject(pref.get()); }),
       palette::kButtonQuiet);

@@ -93,7 +93,9 @@ void BuildParking(Scene& scene) {
     });
   }
   GameObject* phone = MakeCanvas(scene, "PhoneCanvas", 5);
-  BuildPhoneMenu(scene, phone->transform, phone->transform);
+  // Below the advert banner with the rest of the HUD, in the gap the HUD leaves under its hits.
+  Transform& phoneRoot = MakeSafeRoot(scene, phone);
+  BuildPhoneMenu(scene, phoneRoot, phoneRoot);
 
   auto* pilot = scene.CreateObject("Autopilot")->AddComponent<Autopilot>();
   for (const PathLeg& leg : levels[shown].path)

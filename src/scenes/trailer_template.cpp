@@ -6,6 +6,7 @@
 
 #include "missions/flash_light.h"
 #include "missions/trailer_coupling.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/hinge_joint.h"
@@ -127,40 +128,46 @@ Template TrailerTemplate(const TrailerSpec& spec, int index) {
         auto* trailer = root.AddComponent<Trailer>();
         trailer->kingpin = {0, 0, 0};
         trailer->axleZ = axle;
+        trailer->axleY = mountY - 0.05f;  // where the wheels ride under load, as drawn
         trailer->landingGear = legs;
       }};
 }
 
 Template MissionTruckTemplate(const TruckSpec& spec, int index, float fuelShare) {
   Template base = TruckTemplate(spec, index);
-  return Template{base.name, [base, spec, fuelShare](GameObject& root) {
-                    base.build(root);
-                    // A tractor: the load rides on the trailer.
-                    for (const char* part : {"LoadBox", "LoadShape"})
-                      if (Transform* p = root.transform.Find(part))
-                        p->gameObject().SetActive(false);
-                    Vec3 fifth = FifthWheelOf(spec);
-                    MakeMeshObject(root.scene(), &root.transform, "FifthWheel",
-                                   MakeBox({1.2f, 0.12f, 1.1f}),
-                                   Paint("FifthWheelSteel", {0.2f, 0.2f, 0.22f, 1}),
-                                   fifth + Vec3{0, -0.06f, 0});
-                    auto* vehicle = root.AddComponent<DrivableVehicle>();
-                    vehicle->fuelCapacity = spec.fuelCapacity;
-                    vehicle->fuel = spec.fuelCapacity * std::clamp(fuelShare, 0.0f, 1.0f);
-                    vehicle->fifthWheel = fifth;
-                    // The coupling collider ("joint") bears an attach point too.
-                    if (Transform* joint = root.transform.Find(truck_parts::kJoint))
-                      joint->gameObject().AddComponent<TrailerAttachPoint>();
-                    // The route's guidance blinks the truck's own indicators, front and rear.
-                    auto* guidance = root.AddComponent<FlashLight>();
-                    auto lamp = [&](const char* name) -> Light* {
-                      Transform* l = root.transform.Find(name);
-                      return l ? l->gameObject().GetComponent<Light>() : nullptr;
-                    };
-                    guidance->flashLights = {lamp("TurnSignalFrontL"), lamp("TurnSignalFrontR")};
-                    guidance->leftTwins = {lamp("TurnSignalRearL")};
-                    guidance->rightTwins = {lamp("TurnSignalRearR")};
-                  }};
+  return Template{
+      base.name, [base, spec, fuelShare](GameObject& root) {
+        base.build(root);
+        // A tractor: the load rides on the trailer.
+        for (const char* part : {"LoadBox", "LoadShape"})
+          if (Transform* p = root.transform.Find(part)) p->gameObject().SetActive(false);
+        Vec3 fifth = FifthWheelOf(spec);
+        MakeMeshObject(root.scene(), &root.transform, "FifthWheel", MakeBox({1.2f, 0.12f, 1.1f}),
+                       Paint("FifthWheelSteel", {0.2f, 0.2f, 0.22f, 1}),
+                       fifth + Vec3{0, -0.06f, 0});
+        auto* vehicle = root.AddComponent<DrivableVehicle>();
+        vehicle->fuelCapacity = spec.fuelCapacity;
+        vehicle->fuel = spec.fuelCapacity * std::clamp(fuelShare, 0.0f, 1.0f);
+        vehicle->fifthWheel = fifth;
+        // The coupling collider ("joint") bears an attach point too.
+        if (Transform* joint = root.transform.Find(truck_parts::kJoint))
+          joint->gameObject().AddComponent<TrailerAttachPoint>();
+        // The route's guidance blinks the truck's own indicators, front and rear.
+        auto* guidance = root.AddComponent<FlashLight>();
+        auto lamp = [&](const char* name) -> Light* {
+          Transform* l = root.transform.Find(name);
+          return l ? l->gameObject().GetComponent<Light>() : nullptr;
+        };
+        guidance->flashLights = {lamp("TurnSignalFrontL"), lamp("TurnSignalFrontR")};
+        guidance->leftTwins = {lamp("TurnSignalRearL")};
+        guidance->rightTwins = {lamp("TurnSignalRearR")};
+        // The relay ticks in the cab, heard alike wherever the camera is.
+        GameObject* relay = root.scene().CreateObject("IndicatorRelay", &root.transform);
+        auto* tick = relay->AddComponent<AudioSource>();
+        tick->playOnAwake = false;
+        tick->volume = 0.8f;
+        guidance->tickSource = tick;
+      }};
 }
 
 }  // namespace hy

@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/text.h"
+#include "scenes/ad_kit.h"
 #include "scenes/driving_kit.h"
 #include "scenes/menu_panels.h"
 #include "scenes/parking_hud.h"
@@ -45,7 +46,9 @@ void BuildYard(Scene& scene) {
   // straight ahead, so a driving test has the first 60 metres to itself.
   BuildTruckSpawner(scene, ShippedTrucks(), {{{0, 0.6f, 0}, 0}});
   GameObject* phone = MakeCanvas(scene, "PhoneCanvas", 5);
-  BuildPhoneMenu(scene, phone->transform, phone->transform);
+  // Below the advert banner with the rest of the HUD, in the gap the HUD leaves under its hits.
+  Transform& phoneRoot = MakeSafeRoot(scene, phone);
+  BuildPhoneMenu(scene, phoneRoot, phoneRoot);
   int n = 0;
   for (float x : {-12.0f, 12.0f})
     for (float z : {10.0f, 25.0f, 40.0f})

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio_source.h"
+
 #include "menus/camera_distance.h"
 #include "missions/checkpoint_route.h"
 #include "missions/flash_light.h"
@@ -180,11 +182,15 @@ TEST(CheckpointPulse, ChangesHeightEvery300msTallFirstEasingAtRate7) {
 struct Indicators : ::testing::Test {
   test::TestGame t;
   FlashLight* f = nullptr;
+  AudioSource* tick = nullptr;
   GameObject* target = nullptr;
   void SetUp() override {
     t.Open("Lamps", [&](Scene& s) {
       GameObject* bar = s.CreateObject("Truck");
       f = bar->AddComponent<FlashLight>();
+      tick = bar->AddComponent<AudioSource>();
+      tick->playOnAwake = false;
+      f->tickSource = tick;
       for (float x : {-1.0f, 1.0f}) {
         GameObject* l = s.CreateObject(x < 0 ? "Left" : "Right", &bar->transform);
         l->transform.localPosition = {x, 0, 2};
@@ -249,6 +255,41 @@ TEST_F(Indicators, BlinkOnTheTargetsSideAndSwapWithinAFrame) {
   EXPECT_TRUE(t.game.log().Contains("Cancel"));
   EXPECT_EQ(Lamp(0), l);
   EXPECT_EQ(Lamp(1), r);
+}
+
+// The relay ticks each time the lamp lights, every 2 x 0.47 s, and only while guidance is on.
+TEST_F(Indicators, TickEachTimeTheLampLights) {
+  auto ticks = [&] { return tick->oneShotsStarted().size(); };
+  t.Frames(60);
+  EXPECT_EQ(ticks(), 0u);  // guidance off: silent
+  f->SetTarget(target);
+  f->isActive = true;
+  std::vector<double> lit, ticked;
+  double start = t.game.time().timeD;
+  float last = 0;
+  while (t.game.time().timeD < start + 3) {
+    size_t before = ticks();
+    t.game.Frame(1.0f / 120.0f);
+    double now = t.game.time().timeD - start;
+    if (Lamp(0) > 0 && last == 0) lit.push_back(now);
+    if (ticks() > before) {
+      ticked.push_back(now);
+      EXPECT_TRUE(tick->isPlaying());
+    }
+    last = Lamp(0);
+  }
+  ASSERT_GE(lit.size(), 3u);
+  EXPECT_EQ(ticked, lit);  // one tick in the very frame each blink lights
+  for (size_t i = 1; i < ticked.size(); ++i)
+    EXPECT_NEAR(ticked[i] - ticked[i - 1], 0.94, 1.5 / 120) << i;
+  for (const auto& name : tick->oneShotsStarted())
+    EXPECT_EQ(name, "indicator");
+  // Straight ahead the blinking stops, and the ticking with it.
+  target->transform.localPosition = {0, 0, 30};
+  t.Frames(1);
+  size_t stopped = ticks();
+  t.Frames(240);
+  EXPECT_EQ(ticks(), stopped);
 }
 
 // With the assist on, steering right while backing sends the trailer's tail to the right, the

@@ -282,16 +282,21 @@ TEST(LevelFiles, AMissingOrWrongFieldNamesTheFileAndTheField) {
 }
 
 // Every shipped level, with every truck of the garage, driven by the autopilot: completed,
-// no hit, and within the time limit where there is one.
-TEST(ShippedLevels, EveryLevelIsCompletedWithoutAHit) {
-  size_t trucks = 5;
-  for (int truck = 0; truck < static_cast<int>(trucks); ++truck)
-    for (size_t level = 0; level < ShippedLevels().size(); ++level) {
-      LevelRun run = DriveLevel(static_cast<int>(level), truck);
-      EXPECT_TRUE(run.completed) << "level " << level << " truck " << truck << ": " << run.problem;
-      EXPECT_EQ(run.hits, 0) << "level " << level << " truck " << truck;
-    }
+// no hit, and within the time limit where there is one. One test per truck, so that each fits
+// the test timeout on a sanitizer build.
+class ShippedLevelsWithTruck : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedLevelsWithTruck, EveryLevelIsCompletedWithoutAHit) {
+  const int truck = GetParam();
+  ASSERT_LT(static_cast<size_t>(truck), ShippedTrucks().size());
+  for (size_t level = 0; level < ShippedLevels().size(); ++level) {
+    LevelRun run = DriveLevel(static_cast<int>(level), truck);
+    EXPECT_TRUE(run.completed) << "level " << level << " truck " << truck << ": " << run.problem;
+    EXPECT_EQ(run.hits, 0) << "level " << level << " truck " << truck;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryTruck, ShippedLevelsWithTruck, ::testing::Range(0, 5));
 
 }  // namespace
 }  // namespace hy

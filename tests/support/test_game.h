@@ -10,10 +10,15 @@
 
 namespace hy::test {
 
+// The outside world a test points at; the game's own values live in its settings file.
+inline ServiceSettings TestServiceSettings() {
+  return {"test.haulyard", "store.test", "TESTKEY"};
+}
+
 // A headless game with a memory store and a manual clock, for component and scenario tests.
 struct TestGame {
   MemoryPrefStore prefs;
-  Services services;
+  Services services{TestServiceSettings()};
   Game game;
 
   explicit TestGame(GameOptions options = {}) : game(prefs, services, options) {}

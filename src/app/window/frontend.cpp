@@ -22,6 +22,8 @@
 #include "app/window/ui_fonts.h"
 #include "app/window/ui_painter.h"
 #include "app/window/window_services.h"
+#include "menus/settings.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/core/game.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
@@ -285,6 +287,15 @@ bool Frontend::Open(const WindowOptions& options, std::string& error) {
 
   if (options.quality >= 0) m.game->render().SetQualityLevel(options.quality);
   ScreenResolution& res = m.game->render().resolution;
+  // The resolution the player chose last time sizes the window; a size on the command line wins.
+  if (options.width <= 0 && options.height <= 0) {
+    int stored = m.game->prefs().GetInt("Resolution");
+    for (const ScreenResolution& entry : Settings::Resolutions())
+      if (entry.height == stored) {
+        res.width = entry.width;
+        res.height = entry.height;
+      }
+  }
   int w = options.width > 0 ? options.width : res.width;
   int h = options.height > 0 ? options.height : res.height;
   bool full = options.fullScreen || res.fullScreen;

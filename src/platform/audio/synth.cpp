@@ -230,6 +230,18 @@ static std::shared_ptr<AudioClip> GenerateUiClick() {
   return Clip("click", std::move(s), 0.6f);
 }
 
+static std::shared_ptr<AudioClip> GenerateIndicatorTick() {
+  // A relay's dry click: a short low knock, then its faint ring.
+  auto s = Silence(0.1f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = TimeOf(i);
+    float knock = std::sin(kTwoPi * 900 * t) * std::exp(-t / 0.004f);
+    float ring = 0.3f * std::sin(kTwoPi * 3100 * t) * std::exp(-t / 0.012f);
+    s[i] = (knock + ring) * Envelope(t, 0.1f, 0.0003f, 0.01f);
+  }
+  return Clip("indicator", std::move(s), 0.5f);
+}
+
 static std::shared_ptr<AudioClip> GenerateErrorBuzz() {
   const float length = 0.35f, pulse = 0.14f, gap = 0.05f;
   auto s = Silence(length);
@@ -287,6 +299,10 @@ std::shared_ptr<AudioClip> CrashThump() {
 }
 std::shared_ptr<AudioClip> Ambience() {
   static const std::shared_ptr<AudioClip> clip = GenerateAmbience();
+  return clip;
+}
+std::shared_ptr<AudioClip> IndicatorTick() {
+  static const std::shared_ptr<AudioClip> clip = GenerateIndicatorTick();
   return clip;
 }
 std::shared_ptr<AudioClip> UiClick() {

@@ -25,6 +25,7 @@ std::shared_ptr<AudioClip> Ambience();         // loop: a yard's soft background
 std::shared_ptr<AudioClip> UiClick();          // a button press
 std::shared_ptr<AudioClip> ErrorBuzz();        // a refused action, such as too few coins
 std::shared_ptr<AudioClip> SuccessJingle();    // a truck parked, a level done
+std::shared_ptr<AudioClip> IndicatorTick();    // the indicator relay's click as the lamp lights
 
 }  // namespace synth
 }  // namespace hy

@@ -11,12 +11,13 @@ namespace hy {
 
 class Game;
 
-// Settings of the outside world the game points at.
+// Settings of the outside world the game points at. The values live in the game's settings file
+// (its "services" section), never in code; a test builds its own.
 struct ServiceSettings {
-  std::string packageIdentifier = "com.brindlecast.haulyard";
-  std::string storeHost = "store.example.com";  // the app store's web host
+  std::string packageIdentifier;
+  std::string storeHost;  // the app store's web host
   // The ad mediation service's application key; the adverts object of every scene passes it on.
-  std::string adAppKey = "1a2b3c4d5";
+  std::string adAppKey;
 };
 
 // What the game asks of the platform outside the engine: quitting, opening web addresses and

@@ -110,7 +110,7 @@ Vec3 Trailer::kingpinPosition() const {
 }
 
 Vec3 Trailer::axlePosition() const {
-  return transform().TransformPoint({kingpin.x, kingpin.y, axleZ});
+  return transform().TransformPoint({kingpin.x, axleY, axleZ});
 }
 
 float Trailer::heading() const {

@@ -19,6 +19,7 @@ class Trailer : public Component {
  public:
   Vec3 kingpin;                 // this object's space
   float axleZ = -6;             // local z of the (middle of the) trailer's axles
+  float axleY = 0;              // local y of the wheel centres
   float jackknifeLimit = 75;    // degrees either way
   float jackknifeWarning = 55;  // degrees: the game warns from here on
 

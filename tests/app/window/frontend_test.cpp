@@ -12,6 +12,7 @@
 
 #include "app/window/ui_pointer.h"
 #include "menus/store_links.h"
+#include "platform/prefs/memory_pref_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -88,6 +89,33 @@ struct Lot {
   }
   Rgb Look(Vec3 world) { return At(w.front.Capture(), Screen(world)); }
 };
+
+// The window opens at the stored resolution entry; a size on the command line wins, and a
+// stored height that is no entry of the list leaves the default size.
+TEST(Window, OpensAtTheStoredResolutionUnlessTheCommandLineGivesASize) {
+  struct Case {
+    int stored, width, height;  // the stored "Resolution"; the command line's size (0: none)
+    int wantW, wantH;
+  } cases[] = {
+      {506, 0, 0, 900, 506},      {1080, 0, 0, 1920, 1080}, {720, 0, 0, 1280, 720},
+      {1080, 640, 360, 640, 360}, {777, 0, 0, 1280, 720},   {0, 0, 0, 1280, 720},
+  };
+  for (const Case& c : cases) {
+    MemoryPrefStore prefs;
+    if (c.stored) prefs.SetInt("Resolution", c.stored);
+    WindowServices services;
+    Game game(prefs, services);
+    Frontend front(game, &services);
+    WindowOptions o;
+    o.width = c.width;
+    o.height = c.height;
+    o.quality = 0;
+    std::string error;
+    ASSERT_TRUE(front.Open(o, error)) << error;
+    EXPECT_EQ(game.render().resolution.width, c.wantW) << c.stored << " " << c.width;
+    EXPECT_EQ(game.render().resolution.height, c.wantH) << c.stored << " " << c.width;
+  }
+}
 
 TEST(Rendering, ALitWorldUnderASkyGradient) {
   Lot lot;

@@ -24,7 +24,7 @@ TEST(Synth, EverySoundIsShortMonoBoundedAudibleAndTheSameEachTime) {
       {"alarm", synth::CarAlarm, true},         {"coins", synth::CoinsChime, false},
       {"crash", synth::CrashThump, false},      {"ambience", synth::Ambience, true},
       {"click", synth::UiClick, false},         {"error", synth::ErrorBuzz, false},
-      {"success", synth::SuccessJingle, false},
+      {"success", synth::SuccessJingle, false}, {"indicator", synth::IndicatorTick, false},
   };
   for (const Case& c : cases) {
     auto clip = c.make();

@@ -4,6 +4,7 @@
 
 #include "platform/vehicles/follow_camera.h"
 #include "platform/vehicles/rig_fixture.h"
+#include "scenes/trailer_data.h"
 
 namespace hy {
 namespace {
@@ -50,6 +51,16 @@ TEST_P(OffTracking, AxleRunsOnTheInnerRadiusOfASteadyCircle) {
 INSTANTIATE_TEST_SUITE_P(Rigs, OffTracking,
                          ::testing::Values(OffTrackingCase{0, 0, 0.5f}, OffTrackingCase{0, 2, 0.3f},
                                            OffTrackingCase{3, 3, -0.5f}));
+
+// The axle is reported where the wheels turn, not at the kingpin's height above them.
+TEST_F(TruckAndTrailer, AxleIsAtWheelCentreHeight) {
+  Build(0, 1);
+  Drive(0, 0, 2);
+  Transform* wheel = trailerObject->transform.Find("TrailerWheelLModel");
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_NEAR(trailer->axlePosition().y, wheel->position().y, 0.06f);
+  EXPECT_NEAR(trailer->axlePosition().y, ShippedTrailers()[1].wheelRadius, 0.15f);
+}
 
 TEST_F(TruckAndTrailer, ReversingTurnsTheTrailerAgainstTheSteeringUntilTheJointStopsIt) {
   Build(1, 2);
