@@ -1,6 +1,9 @@
 #include "parking/parking_manager.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "parking/level_setup.h"
 #include "parking/time_text.h"
@@ -24,6 +27,10 @@ constexpr Color kBayHeld{0, 1, 0, 1};
 
 void SetText(Ref<Text>& label, const std::string& text) {
   if (Text* t = label.get()) t->text = text;
+}
+// Bit for bit, so that -0 and 0 (which print differently) are told apart.
+bool SameValue(float a, float b) {
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
 void ShowObjectOf(Ref<Text>& label, bool on) {
   if (Text* t = label.get()) t->gameObject().SetActive(on);
@@ -94,7 +101,7 @@ void ParkingManager::Update() {
 void ParkingManager::TimeDown() {
   switch (StepCountdown(minutes, seconds, time().deltaTime)) {
     case CountdownTick::Running:
-      SetText(_text, ClockText(minutes, seconds));
+      ShowClock();
       break;
     case CountdownTick::RanOut:
       SetText(_text, "0:00");
@@ -103,6 +110,20 @@ void ParkingManager::TimeDown() {
       break;
   }
   if (CountdownOver(minutes, seconds)) TimeFailed();
+}
+
+void ParkingManager::ShowClock() {
+  Text* label = _text.get();
+  if (!label) return;
+  // ClockText reads the minutes and the whole seconds (at least 0), nothing else.
+  float whole = std::floor(std::max(0.0f, seconds));
+  if (SameValue(minutes, shownMinutes_) && whole == shownWholeSeconds_ &&
+      label->text == shownClock_)
+    return;
+  label->text = ClockText(minutes, seconds);
+  shownMinutes_ = minutes;
+  shownWholeSeconds_ = whole;
+  shownClock_ = label->text;
 }
 
 void ParkingManager::TimeFailed() {

@@ -71,6 +71,7 @@ class ParkingManager : public Component {
   void UpdateBestTime();
   std::string LevelKey(const char* prefix);
   static void Show(Ref<GameObject>& o, bool on);
+  void ShowClock();
 
   bool isFinish_ = false;
   bool finished_ = false;
@@ -80,6 +81,11 @@ class ParkingManager : public Component {
   float endTime_ = 0;
   Ref<AudioSource> As_;
   RoutineHandle finishWait_;
+  // The clock text only changes once a second: what it was made from, so the frames between
+  // do not format it again (the label's text is compared too, as others may write it).
+  float shownMinutes_ = -1;
+  float shownWholeSeconds_ = -1;
+  std::string shownClock_;
 };
 
 // Makes the player's truck stand frozen (its rigid body kinematic).

@@ -32,7 +32,13 @@ void T_Money::Update() {
 }
 
 void T_Money::UpdateDisplay() {
-  if (Text* label = totalMoneyText.get()) label->text = FormatBalance(totalMoney);
+  Text* label = totalMoneyText.get();
+  if (!label) return;
+  if (label == shownLabel_ && totalMoney == shownBalance_ && label->text == shownText_) return;
+  label->text = FormatBalance(totalMoney);
+  shownLabel_ = label;
+  shownBalance_ = totalMoney;
+  shownText_ = label->text;
 }
 
 int32_t T_Money::ReadBalance() {

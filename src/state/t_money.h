@@ -62,6 +62,12 @@ class T_Money : public Component {
  private:
   void Grant(int64_t amount);
   void Charge(int32_t amount);
+
+  // What the label was last given, so that a balance that did not change is not formatted
+  // again every frame; the label's own text is compared too, as others may write it.
+  const Text* shownLabel_ = nullptr;
+  int32_t shownBalance_ = 0;
+  std::string shownText_;
 };
 
 // A random coin bonus: one on every activation, and one per press of its button.

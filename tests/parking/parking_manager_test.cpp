@@ -242,6 +242,26 @@ TEST_F(ManagerScene, TimeLimitFailsOnceAtZeroAndExtraTimeResumesFrom459) {
   EXPECT_FLOAT_EQ(m->minutes, 4);
 }
 
+// The clock text is made again only when the whole seconds or the minutes change; a label that
+// someone wrote over within a second still shows the time from the next frame.
+TEST_F(ManagerScene, ClockShowsEachSecondAndComesBackOverAnOverwrittenLabel) {
+  Reset();
+  Open([](ParkingManager& pm) {
+    pm.timeLimit = true;
+    pm.minutes = 1;
+    pm.seconds = 10.5f;
+  });
+  t().Frames(1);
+  EXPECT_EQ(Label("ClockText"), "01:10");
+  t().scene().FindIncludingInactive("ClockText")->GetComponent<Text>()->text = "?";
+  t().Frames(1);
+  EXPECT_EQ(Label("ClockText"), "01:10");
+  t().Seconds(1);
+  EXPECT_EQ(Label("ClockText"), "01:09");
+  t().Seconds(9);
+  EXPECT_EQ(Label("ClockText"), "01:00");
+}
+
 TEST_F(ManagerScene, RunningOutOfTimeWhileHoldingFailsTheLevelAndDoesNotComplete) {
   Reset();
   Open([](ParkingManager& pm) {

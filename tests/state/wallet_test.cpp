@@ -73,6 +73,23 @@ TEST_F(WalletTest, GrantsShowOnTheLabelFromTheNextFrame) {
   EXPECT_EQ(label->text, "1,900 $");
 }
 
+// The label is only formatted again when the balance changes: a label that someone else wrote
+// over, or a new label, still shows the unchanged balance from the next frame.
+TEST_F(WalletTest, AnUnchangedBalanceStillReachesAnOverwrittenOrNewLabel) {
+  Open(1400);
+  g().Frames(2);
+  label->text = "?";
+  g().Frames(1);
+  EXPECT_EQ(label->text, "1,400 $");
+  Text* other = g().scene().CreateObject("OtherCoinsText")->AddComponent<Text>();
+  wallet->totalMoneyText = other;
+  g().Frames(1);
+  EXPECT_EQ(other->text, "1,400 $");
+  g().prefs.SetInt("Coins", 1401);
+  g().Frames(1);
+  EXPECT_EQ(other->text, "1,401 $");
+}
+
 TEST_F(WalletTest, GrantTable) {
   struct Case {
     void (T_Money::*action)();
