@@ -35,13 +35,7 @@ void BuildCargoDrop(Scene& s) {
   BuildFollowCamera(s, {0, 0.6f, 0});
   BuildHornSource(s);
   GameObject* controlsObject = BuildDrivingControls(s, {"FollowCamera"});
-  ParkingControls controls;
-  controls.input = controlsObject->GetComponent<InputSystem>();
-  controls.horn = controlsObject->GetComponent<VehicleHorn>();
-  controls.cameras = controlsObject->GetComponent<CameraManager>();
-  controls.pause = controlsObject->AddComponent<PauseMen>();
-  controls.pause->garageName = "garaj";
-  controls.results = controlsObject->AddComponent<Success>();
+  ParkingControls controls = AttachParkingControls(*controlsObject);
   controls.results->garageName = "garaj";
   ParkingHud hud = BuildParkingHud(s, controls);
   if (Text* name = hud.levelName.get()) name->text = "QUARRY  PUSH THREE ROCKS INTO THE ZONE";

@@ -80,12 +80,7 @@ Kit BuildDrivingKit(Scene& s, const std::string& title, Vec3 cameraAt, Vec3 rout
   rc->SetEnabled(false);
   BuildHornSource(s);
   GameObject* controlsObject = BuildDrivingControls(s, {"FollowCamera", "RouteCamera"});
-  k.controls.input = controlsObject->GetComponent<InputSystem>();
-  k.controls.horn = controlsObject->GetComponent<VehicleHorn>();
-  k.controls.cameras = controlsObject->GetComponent<CameraManager>();
-  k.controls.pause = controlsObject->AddComponent<PauseMen>();
-  k.controls.pause->garageName = "garaj";
-  k.controls.results = controlsObject->AddComponent<Success>();
+  k.controls = AttachParkingControls(*controlsObject);
   k.controls.results->garageName = "garaj";
   k.hud = BuildParkingHud(s, k.controls, {"CHASE VIEW", "ROUTE VIEW"});
   if (Text* name = k.hud.levelName.get()) name->text = title;

@@ -43,6 +43,17 @@ std::string ObjectiveLine(const LevelSpec& level, int index) {
   return line;
 }
 
+ParkingControls AttachParkingControls(GameObject& controlsObject) {
+  ParkingControls controls;
+  controls.input = controlsObject.GetComponent<InputSystem>();
+  controls.horn = controlsObject.GetComponent<VehicleHorn>();
+  controls.cameras = controlsObject.GetComponent<CameraManager>();
+  controls.pause = controlsObject.AddComponent<PauseMen>();
+  controls.pause->garageName = "garaj";
+  controls.results = controlsObject.AddComponent<Success>();
+  return controls;
+}
+
 ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
                            const std::vector<std::string>& viewNames) {
   ParkingHud hud;

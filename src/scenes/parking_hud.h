@@ -54,6 +54,11 @@ struct ParkingControls {
   Success* results = nullptr;
 };
 
+// The controls a driving scene's HUD is wired to, from the object `BuildDrivingControls` made:
+// its input, horn and camera manager, and a pause menu (whose garage is "garaj") and result
+// screens added to it.
+ParkingControls AttachParkingControls(GameObject& controlsObject);
+
 // Builds the HUD, the result and pause screens and the on-screen controls, wired to `controls`.
 // `viewNames` name the camera manager's cameras, in its order, as the HUD shows them.
 ParkingHud BuildParkingHud(Scene& scene, ParkingControls& controls,

@@ -46,13 +46,7 @@ void BuildParking(Scene& scene) {
   BuildHornSource(scene);
 
   GameObject* controlsObject = BuildDrivingControls(scene, {"ChaseCamera", "TopCamera"});
-  ParkingControls controls;
-  controls.input = controlsObject->GetComponent<InputSystem>();
-  controls.horn = controlsObject->GetComponent<VehicleHorn>();
-  controls.cameras = controlsObject->GetComponent<CameraManager>();
-  controls.pause = controlsObject->AddComponent<PauseMen>();
-  controls.pause->garageName = "garaj";
-  controls.results = controlsObject->AddComponent<Success>();
+  ParkingControls controls = AttachParkingControls(*controlsObject);
   ParkingHud hud = BuildParkingHud(scene, controls, {"CHASE VIEW", "TOP VIEW"});
   // Interstitials only at the breaks: the finish and failure screens' ways on, and the pause
   // menu's way back to the garage; never while the truck can be driven.

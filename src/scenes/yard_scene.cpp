@@ -22,13 +22,7 @@ void BuildYard(Scene& scene) {
   GameObject* controlsObject = BuildDrivingControls(scene, {"ChaseCamera"});
   // The driving HUD and the pause menu of the parking levels; with no level here, no result
   // screen ever shows, and Exit goes back to the garage.
-  ParkingControls controls;
-  controls.input = controlsObject->GetComponent<InputSystem>();
-  controls.horn = controlsObject->GetComponent<VehicleHorn>();
-  controls.cameras = controlsObject->GetComponent<CameraManager>();
-  controls.pause = controlsObject->AddComponent<PauseMen>();
-  controls.pause->garageName = "garaj";
-  controls.results = controlsObject->AddComponent<Success>();
+  ParkingControls controls = AttachParkingControls(*controlsObject);
   ParkingHud hud = BuildParkingHud(scene, controls);
   if (Text* name = hud.levelName.get()) name->text = "PRACTICE YARD";
   // Practice starts at once: no "GET READY" screen over the yard.
