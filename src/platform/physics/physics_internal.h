@@ -206,7 +206,8 @@ class World {
   void RemoveWheel(WheelRec* rec);
 
   void FixedStep(float dt);
-  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers);
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+               const RayFilter& filter);
 
   // Body helpers for Rigidbody.
   Pose BodyPose(const BodyRec& rec) const;
@@ -290,6 +291,7 @@ class World {
   void Unplace(ColliderRec& rec);
   void MoveStatic(ColliderRec& rec);
   void PlaceBodyTriggers();
+  void PlaceTriggersOf(const BodyRec& body);
   void RefreshForQueries();
   void ApplyDamping(float step);
   void SaveVelocities();

@@ -69,14 +69,22 @@ struct PairFilter final : btOverlapFilterCallback {
   }
 };
 
-// The closest hit, remembering which compound part it was.
+// The closest hit, remembering which compound part it was. A body to ignore is passed over
+// before Bullet looks at its shapes: its parts and its triggers carry its id as user index.
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (ignoreId &&
+        static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex() == ignoreId)
+      return false;
+    return ClosestRayResultCallback::needsCollision(proxy);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
   }
   int part = -1;
+  int ignoreId = 0;  // 0: none (statics carry 0, but they are never ignored)
 };
 
 // Rotation of a diagonal inertia into body space, as the full tensor's diagonal and the
@@ -724,16 +732,18 @@ void World::SaveVelocities() {
 }
 
 void World::PlaceBodyTriggers() {
-  for (BodyRec* b : liveBodies_) {
-    if (b->triggers.empty()) continue;
-    // From the centre of mass, where Bullet keeps the body.
-    const btTransform& body = b->body->getWorldTransform();
-    for (ColliderRec* t : b->triggers) {
-      Pose local = ShapePose(*t);
-      local.position -= b->com;
-      // Bullet makes its matrix from any quaternion's direction: no need to normalise first.
-      t->object->setWorldTransform(body * btTransform(ToBt(local.rotation), ToBt(local.position)));
-    }
+  for (BodyRec* b : liveBodies_)
+    if (!b->triggers.empty()) PlaceTriggersOf(*b);
+}
+
+void World::PlaceTriggersOf(const BodyRec& b) {
+  // From the centre of mass, where Bullet keeps the body.
+  const btTransform& body = b.body->getWorldTransform();
+  for (ColliderRec* t : b.triggers) {
+    Pose local = ShapePose(*t);
+    local.position -= b.com;
+    // Bullet makes its matrix from any quaternion's direction: no need to normalise first.
+    t->object->setWorldTransform(body * btTransform(ToBt(local.rotation), ToBt(local.position)));
   }
 }
 
@@ -741,8 +751,11 @@ void World::RefreshForQueries() {
   if (dirty_) Sync();
   if (!queriesStale_) return;
   queriesStale_ = false;
-  PlaceBodyTriggers();
   for (BodyRec* b : liveBodies_) {
+    // Asleep as the step began and still asleep: Bullet did not move it, and the step's own
+    // bounding boxes are where it stands. A pile of resting props costs the rays nothing.
+    if (b->asleep && !b->body->isActive()) continue;
+    PlaceTriggersOf(*b);
     dynamics_->updateSingleAabb(b->body);
     for (ColliderRec* t : b->triggers)
       dynamics_->updateSingleAabb(t->object);
@@ -822,7 +835,7 @@ void World::WriteBack() {
 // Rays.
 
 bool World::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
-                    bool hitTriggers) {
+                    const RayFilter& filter) {
   Vec3 dir = direction.normalized();
   if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
   RefreshForQueries();
@@ -830,7 +843,8 @@ bool World::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& 
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   RayCallback cb(from, to);
   cb.m_collisionFilterGroup = kGroupAll;
-  cb.m_collisionFilterMask = hitTriggers ? kGroupAll : kGroupSolids;
+  cb.m_collisionFilterMask = filter.hitTriggers ? kGroupAll : kGroupSolids;
+  if (filter.ignore && filter.ignore->rec_) cb.ignoreId = static_cast<int>(filter.ignore->rec_->id);
   dynamics_->rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
   ColliderRec* rec = RecOf(cb.m_collisionObject, cb.part);
@@ -885,13 +899,23 @@ void PhysicsWorld::FixedStep(float dt) {
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                            bool hitTriggers) {
-  return impl_->Raycast(origin, direction, maxDistance, hit, hitTriggers);
+  return impl_->Raycast(origin, direction, maxDistance, hit, RayFilter{hitTriggers, nullptr});
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           const RayFilter& filter) {
+  return impl_->Raycast(origin, direction, maxDistance, hit, filter);
 }
 
 bool Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
              bool hitTriggers) {
+  return Raycast(scene, origin, direction, maxDistance, hit, RayFilter{hitTriggers, nullptr});
+}
+
+bool Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+             const RayFilter& filter) {
   auto* world = scene.system<PhysicsWorld>();
-  return world && world->Raycast(origin, direction, maxDistance, hit, hitTriggers);
+  return world && world->Raycast(origin, direction, maxDistance, hit, filter);
 }
 
 Rigidbody* RaycastHit::rigidbody() const {
