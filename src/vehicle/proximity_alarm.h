@@ -31,7 +31,7 @@ class ProximityAlarm : public Component {
   float range = 3.0f;            // metres at which the first pips start
   float steadyBelow = 0.4f;      // metres: one unbroken tone
   float activeBelowMph = 12;     // above this the sensors rest
-  float readingsPerSecond = 15;  // at each end
+  float readingsPerSecond = 10;  // at each end
   Ref<AudioSource> beeper;
   std::shared_ptr<AudioClip> beep;
 

@@ -345,18 +345,36 @@ BodyRec* World::Locate(const GameObject& object, Vec3 point, bool staticOnly, Po
   return found;
 }
 
-bool PoseChain::Unchanged(uint64_t bodiesGeneration) const {
+bool PoseChain::Unchanged(uint64_t bodiesGeneration, SuffixMemo* memo) const {
   if (bodies != bodiesGeneration) return false;
   // From the object up: a link is only looked at once the one below it still has it as parent,
-  // so a link that was re-parented away (and may be gone) is never read.
+  // so a link that was re-parented away (and may be gone) is never read. The memo is asked
+  // before a link is read, and is told only what this walk saw from each link to the end.
+  auto note = [&](int upTo, bool unchanged) {
+    for (int j = 1; j < upTo; ++j) {
+      SuffixMemo::Entry& e = memo->At(links[j].transform);
+      e = {links[j].transform, memo->pass, unchanged};
+    }
+  };
   for (int i = 0; i < count; ++i) {
     const Link& l = links[i];
+    if (memo && i > 0) {
+      const SuffixMemo::Entry& e = memo->At(l.transform);
+      if (e.transform == l.transform && e.pass == memo->pass) {
+        note(i, e.unchanged);
+        return e.unchanged;
+      }
+    }
     const Transform& t = *l.transform;
-    if (t.parent() != l.parent || !SameBits(t.localScale, l.scale)) return false;
-    if (!l.bodyFrame &&
-        (!SameBits(t.localPosition, l.position) || !SameBits(t.localRotation, l.rotation)))
+    bool same = t.parent() == l.parent && SameBits(t.localScale, l.scale) &&
+                (l.bodyFrame ||
+                 (SameBits(t.localPosition, l.position) && SameBits(t.localRotation, l.rotation)));
+    if (!same) {
+      if (memo) note(i + 1, false);
       return false;
+    }
   }
+  if (memo) note(count, true);
   return true;
 }
 
@@ -379,6 +397,7 @@ void World::SetBodyPose(BodyRec& rec, const Pose& pose, bool keepVelocity) {
   }
   rec.body->activate(true);
   dynamics_->updateSingleAabb(rec.body);
+  rec.queriedAfter = BodyRec::kNotQueried;
   queriesStale_ = true;
 }
 
@@ -425,6 +444,7 @@ void World::SyncBodies() {
 }
 
 void World::SyncColliders() {
+  ++suffixes_.pass;
   for (ColliderSeen& seen : colliders_) {
     if (!seen.collider) continue;
     const Collider& c = *seen.collider;
@@ -433,7 +453,7 @@ void World::SyncColliders() {
     bool trigger = c.isTrigger && !plane;
     if (trigger == seen.trigger && shape.kind == seen.shape.kind &&
         SameBits(shape.center, seen.shape.center) && SameBits(shape.size, seen.shape.size) &&
-        seen.chain.Unchanged(bodiesGeneration_))
+        seen.chain.Unchanged(bodiesGeneration_, plane ? nullptr : &suffixes_))
       continue;
     ColliderRec& r = *seen.rec;
     seen.shape = shape;
@@ -747,11 +767,17 @@ void World::PlaceTriggersOf(const BodyRec& b) {
   }
 }
 
-void World::RefreshForQueries() {
+void World::RefreshForQueries(const BodyRec* ignore) {
   if (dirty_) Sync();
   if (!queriesStale_) return;
-  queriesStale_ = false;
+  bool behind = false;
   for (BodyRec* b : liveBodies_) {
+    if (b->queriedAfter == counters_.steps) continue;
+    if (b == ignore) {
+      behind = true;
+      continue;
+    }
+    b->queriedAfter = counters_.steps;
     // Asleep as the step began and still asleep: Bullet did not move it, and the step's own
     // bounding boxes are where it stands. A pile of resting props costs the rays nothing.
     if (b->asleep && !b->body->isActive()) continue;
@@ -760,6 +786,7 @@ void World::RefreshForQueries() {
     for (ColliderRec* t : b->triggers)
       dynamics_->updateSingleAabb(t->object);
   }
+  queriesStale_ = behind;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -838,13 +865,14 @@ bool World::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& 
                     const RayFilter& filter) {
   Vec3 dir = direction.normalized();
   if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
-  RefreshForQueries();
+  const BodyRec* ignore = filter.ignore ? filter.ignore->rec_ : nullptr;
+  RefreshForQueries(ignore);
   float length = std::min(maxDistance, kLongestRay);
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   RayCallback cb(from, to);
   cb.m_collisionFilterGroup = kGroupAll;
   cb.m_collisionFilterMask = filter.hitTriggers ? kGroupAll : kGroupSolids;
-  if (filter.ignore && filter.ignore->rec_) cb.ignoreId = static_cast<int>(filter.ignore->rec_->id);
+  if (ignore) cb.ignoreId = static_cast<int>(ignore->id);
   dynamics_->rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
   ColliderRec* rec = RecOf(cb.m_collisionObject, cb.part);
