@@ -36,20 +36,18 @@ float ProximityAlarm::Measure(float direction) const {
   const Transform& t = transform();
   Vec3 forward = t.forward() * direction;
   Vec3 right = t.right();
-  float nearest = kNothing;
-  // The truck's own shapes are never an obstacle; passing them over spares the rays a look
-  // at every part of its body.
+  Vec3 base = t.position() + t.up() * rayHeight + forward * (halfLength + 0.05f);
+  // Three rays a bumper, the corners and the middle, cast together. The truck's own shapes
+  // are never an obstacle; passing them over spares the rays a look at every part of its body.
+  Vec3 origins[3];
+  const float sides[3] = {-0.85f, 0.0f, 0.85f};
+  for (int i = 0; i < 3; ++i)
+    origins[i] = base + right * (sides[i] * halfWidth);
+  float distances[3];
   RayFilter filter;
   filter.ignore = body_.get();
-  // Three rays a bumper: the corners and the middle.
-  for (float side : {-0.85f, 0.0f, 0.85f}) {
-    Vec3 origin = t.position() + t.up() * rayHeight + right * (side * halfWidth) +
-                  forward * (halfLength + 0.05f);
-    RaycastHit hit;
-    if (Raycast(scene(), origin, forward, range, hit, filter))
-      nearest = std::min(nearest, hit.distance);
-  }
-  return nearest;
+  RaycastParallel(scene(), origins, 3, forward, range, distances, filter);
+  return std::min({distances[0], distances[1], distances[2]});
 }
 
 void ProximityAlarm::Start() {

@@ -233,6 +233,8 @@ class World {
   void FixedStep(float dt);
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                const RayFilter& filter);
+  void RaycastParallel(const Vec3* origins, int count, Vec3 direction, float maxDistance,
+                       float* distances, const RayFilter& filter);
 
   // Body helpers for Rigidbody.
   Pose BodyPose(const BodyRec& rec) const;
@@ -364,6 +366,7 @@ class World {
   btDiscreteDynamicsWorld* dynamics_ = nullptr;
 
   std::vector<ColliderSeen> colliders_;
+  std::vector<const btCollisionObject*> rayCandidates_;  // for parallel rays
   SuffixMemo suffixes_;
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<WheelRec>> wheels_;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -884,6 +885,64 @@ bool World::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& 
   return true;
 }
 
+void World::RaycastParallel(const Vec3* origins, int count, Vec3 direction, float maxDistance,
+                            float* distances, const RayFilter& filter) {
+  constexpr float kNone = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < count; ++i)
+    distances[i] = kNone;
+  Vec3 dir = direction.normalized();
+  if (count <= 0 || dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return;
+  const BodyRec* ignore = filter.ignore ? filter.ignore->rec_ : nullptr;
+  RefreshForQueries(ignore);
+  const float length = std::min(maxDistance, kLongestRay);
+  btVector3 lo = ToBt(origins[0]), hi = lo;
+  for (int i = 0; i < count; ++i)
+    for (Vec3 p : {origins[i], origins[i] + dir * length}) {
+      lo.setMin(ToBt(p));
+      hi.setMax(ToBt(p));
+    }
+  // Every object whose bounding box meets the box round all the rays, as each ray's own walk
+  // through the broadphase would offer it; then each ray meets those alone.
+  struct Candidates final : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>* found = nullptr;
+    int mask = 0;
+    int ignoreId = 0;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if ((proxy->m_collisionFilterGroup & mask) && (proxy->m_collisionFilterMask & kGroupAll) &&
+          !(ignoreId && o->getUserIndex() == ignoreId))
+        found->push_back(o);
+      return true;
+    }
+  } candidates;
+  rayCandidates_.clear();
+  candidates.found = &rayCandidates_;
+  candidates.mask = filter.hitTriggers ? kGroupAll : kGroupSolids;
+  candidates.ignoreId = ignore ? static_cast<int>(ignore->id) : 0;
+  dynamics_->getBroadphase()->aabbTest(lo, hi, candidates);
+  if (rayCandidates_.empty()) return;
+  for (int i = 0; i < count; ++i) {
+    btVector3 from = ToBt(origins[i]), to = ToBt(origins[i] + dir * length);
+    btTransform fromPose(btQuaternion::getIdentity(), from),
+        toPose(btQuaternion::getIdentity(), to);
+    // The nearest hit, and as with Raycast none when that names a collider no longer there.
+    float best = 1;
+    ColliderRec* nearest = nullptr;
+    bool any = false;
+    for (const btCollisionObject* o : rayCandidates_) {
+      RayCallback one(from, to);
+      one.m_closestHitFraction = best;
+      btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(o),
+                                      o->getCollisionShape(), o->getWorldTransform(), one);
+      if (!one.hasHit() || one.m_closestHitFraction >= best) continue;
+      best = one.m_closestHitFraction;
+      nearest = RecOf(o, one.part);
+      any = true;
+    }
+    if (any && nearest && nearest->collider) distances[i] = best * length;
+  }
+}
+
 }  // namespace physics_detail
 
 // ---------------------------------------------------------------------------------------------
@@ -933,6 +992,21 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                            const RayFilter& filter) {
   return impl_->Raycast(origin, direction, maxDistance, hit, filter);
+}
+
+void PhysicsWorld::RaycastParallel(const Vec3* origins, int count, Vec3 direction,
+                                   float maxDistance, float* distances, const RayFilter& filter) {
+  impl_->RaycastParallel(origins, count, direction, maxDistance, distances, filter);
+}
+
+void RaycastParallel(Scene& scene, const Vec3* origins, int count, Vec3 direction,
+                     float maxDistance, float* distances, const RayFilter& filter) {
+  if (auto* world = scene.system<PhysicsWorld>()) {
+    world->RaycastParallel(origins, count, direction, maxDistance, distances, filter);
+    return;
+  }
+  for (int i = 0; i < count; ++i)
+    distances[i] = std::numeric_limits<float>::infinity();
 }
 
 bool Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,

@@ -88,11 +88,21 @@ class PhysicsWorld : public SceneSystem {
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                const RayFilter& filter);
 
+  void RaycastParallel(const Vec3* origins, int count, Vec3 direction, float maxDistance,
+                       float* distances, const RayFilter& filter);
+
   physics_detail::World& impl() { return *impl_; }
 
  private:
   std::unique_ptr<physics_detail::World> impl_;
 };
+
+// Parallel rays cast at once, as a bumper's sensors do: for each of `count` origins the distance
+// along `direction` to the first collider it meets within `maxDistance` (infinity for none),
+// exactly as a Raycast from that origin would find it, after one look at the broadphase for
+// them all. Infinity for all when the scene has no physics.
+void RaycastParallel(Scene& scene, const Vec3* origins, int count, Vec3 direction,
+                     float maxDistance, float* distances, const RayFilter& filter = {});
 
 // Casts a ray in the scene's physics; false when nothing is hit or the scene has no physics.
 bool Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,

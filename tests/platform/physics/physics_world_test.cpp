@@ -2,6 +2,9 @@
 
 #include "physics_fixture.h"
 
+#include <iterator>
+#include <limits>
+
 namespace hy::physics_test {
 namespace {
 
@@ -48,6 +51,38 @@ TEST_P(RaycastTest, HitsTheFirstColliderAlongTheRay) {
     EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
     EXPECT_NEAR(Distance(hit.point, c.origin + c.direction.normalized() * c.distance), 0, 1e-3f);
     EXPECT_NEAR(Distance(hit.normal, c.normal), 0, 1e-3f);
+  }
+  // The same ray cast as one of a parallel set finds the same distance.
+  float distance = 0;
+  RayFilter filter;
+  filter.hitTriggers = c.triggers;
+  if (c.ignore) filter.ignore = &g.Get<Rigidbody>(c.ignore);
+  RaycastParallel(g.scene(), &c.origin, 1, c.direction, c.maxDistance, &distance, filter);
+  if (c.hit)
+    EXPECT_NEAR(distance, c.distance, 1e-3f);
+  else
+    EXPECT_EQ(distance, std::numeric_limits<float>::infinity());
+}
+
+// Rays cast together each find what their own ray finds, however far apart they are and
+// whatever the others meet first.
+TEST(Physics, ParallelRaysEachFindWhatTheirOwnRayWould) {
+  PhysicsGame g(RayScene);
+  g.Steps(2);
+  // Onto the crate, the ground, through the mist, onto each of the cart's parts, and onto the
+  // ground far from everything.
+  const Vec3 origins[] = {{3, 10, 0},  {0, 10, 0},   {-3, 10, 0},
+                          {1, 20, 10}, {-1, 20, 10}, {60, 0.5f, 60}};
+  for (float reach : {100.0f, 9.0f}) {
+    SCOPED_TRACE(reach);
+    float together[std::size(origins)];
+    RaycastParallel(g.scene(), origins, static_cast<int>(std::size(origins)), {0, -1, 0}, reach,
+                    together);
+    for (size_t i = 0; i < std::size(origins); ++i) {
+      RaycastHit hit;
+      bool any = Raycast(g.scene(), origins[i], {0, -1, 0}, reach, hit);
+      EXPECT_EQ(together[i], any ? hit.distance : std::numeric_limits<float>::infinity()) << i;
+    }
   }
 }
 
