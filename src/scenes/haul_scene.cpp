@@ -265,12 +265,12 @@ void BuildHaul(Scene& s) {
   opener->testtt = pumpMenu;
   MakeButton(s, k.canvas->transform, "acbenzin", "PUMP", {{1, 1}, {-100, -296}, {170, 54}},
              ButtonAction(opener, [](testotuz& t) { t.acbenzin(); }), palette::kButtonQuiet);
-  MakeButton(
+  AsBack(MakeButton(
       s, pumpMenu->transform, "SetFalsePumpMenu", "CLOSE", {{0.5f, 0}, {0, 10}, {200, 44}},
       [m = Ref<GameObject>(pumpMenu)] {
         if (GameObject* o = m.get()) o->SetActive(false);
       },
-      palette::kButtonQuiet);
+      palette::kButtonQuiet));
 
   // The toll gantry.
   GameObject* toll = BuildTriggerBox(s, "TollSensor", {0, 1.5f, kTollZ}, {10, 3, 1.5f});
@@ -290,12 +290,12 @@ void BuildHaul(Scene& s) {
             {{0.5f, 1}, {0, -16}, {500, 44}}, 30, TextAnchor::MiddleCenter, palette::kCoin);
   MakeLabel(s, companyMenu->transform, "CompanyText", "Your company yard. Deliveries pay here.",
             {{0.5f, 0.5f}, {0, 6}, {500, 40}}, 24);
-  MakeButton(
+  AsBack(MakeButton(
       s, companyMenu->transform, "SetFalseCompanyMenu", "CLOSE", {{0.5f, 0}, {0, 14}, {200, 50}},
       [m = Ref<GameObject>(companyMenu)] {
         if (GameObject* o = m.get()) o->SetActive(false);
       },
-      palette::kButtonQuiet);
+      palette::kButtonQuiet));
   companyMenu->SetActive(false);
   GameObject* gate = BuildTriggerBox(s, "CompanyGate", {0, 1.5f, kCompanyZ}, {10, 3, 2});
   gate->AddComponent<sirketsistem>()->sirketalmenu = companyMenu;

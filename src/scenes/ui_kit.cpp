@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/ui/back_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -65,6 +66,11 @@ std::vector<Place> Stack(const Place& place, float width, const std::vector<floa
   for (float h : heights)
     sizes.push_back({width, h});
   return Strip(place, sizes, gap, 1);
+}
+
+Button* AsBack(Button* button) {
+  if (button) button->gameObject().AddComponent<BackButton>();
+  return button;
 }
 
 GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder) {

@@ -71,6 +71,10 @@ Button* MakeButton(Scene& scene, Transform& parent, const std::string& name,
                    const std::string& caption, const Place& place, std::function<void()> action,
                    Color color = palette::kButton);
 
+// Makes `button` the panel's way back: the back key (Escape, a pad's B) presses it while it
+// can be pressed. Returns it.
+Button* AsBack(Button* button);
+
 // The same widgets placed in a slot of the layout helper (ui_layout.h), for panels that cut
 // their area into rows, columns and grids.
 GameObject* PanelIn(Scene& scene, Transform& parent, const std::string& name, const Slot& slot,

@@ -203,6 +203,8 @@ void PadNavigator::Step(Game& game) {
   if (scene != scene_) {
     scene_ = scene;
     hadFocus_ = false;
+    returns_.clear();
+    topModal_ = nullptr;
   }
   if (keyboard_ && !keyboard_.get()->activeInHierarchy()) CloseKeyboard(false);
   // The field it types into went away with its screen: so does the keyboard.
@@ -277,6 +279,7 @@ void PadNavigator::Navigate(Game& game, const std::vector<FocusTarget>& targets)
   // the keyboard or the mouse had the screen) only shows it.
   const bool wasShown = shown_;
   shown_ = in.padInUse();
+  FollowModals(*scene_);
   if (!shown_) return;
   Selectable* now = focus_.get();
   const bool reachable = now && std::any_of(targets.begin(), targets.end(),
@@ -335,6 +338,28 @@ void PadNavigator::Navigate(Game& game, const std::vector<FocusTarget>& targets)
   }
   if (in.GetPadButtonDown(PadButton::A))
     if (Selectable* f = focus_.get()) Submit(game, *f);
+}
+
+void PadNavigator::FollowModals(const Scene& scene) {
+  Modal* top = TopModal(scene);
+  if (top == topModal_.get()) return;
+  // A dialog closed (or one under it came back on top): the focus goes back to where it was
+  // before the dialogs now gone opened, if that widget is still there.
+  auto back = std::find_if(returns_.begin(), returns_.end(), [&](const Return& r) {
+    return r.under.get() == top && r.dialog.get() != top;
+  });
+  if (back != returns_.end()) {
+    Selectable* was = back->focus.get();
+    returns_.erase(back, returns_.end());
+    if (was) Focus(was);
+  } else if (top) {
+    // A dialog opened: the focus goes into it (the widget under it is out of reach now) and
+    // remembers where it was.
+    returns_.push_back({topModal_, top, focus_});
+  }
+  // Dialogs whose panels went away without passing the top (closed together) are forgotten.
+  std::erase_if(returns_, [](const Return& r) { return !r.dialog; });
+  topModal_ = top;
 }
 
 void PadNavigator::Move(Vec2 d, const std::vector<FocusTarget>& targets) {
