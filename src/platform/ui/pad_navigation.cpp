@@ -28,6 +28,8 @@ namespace {
 constexpr float kRepeatDelay = 0.4f, kRepeatEvery = 0.15f;
 // How far the stick must lean to count as a push.
 constexpr float kStickPush = 0.5f;
+// How many covered widgets the focus remembers to go back to: panels nest only so deep.
+constexpr size_t kCoveredKept = 8;
 
 std::vector<const Canvas*> CanvasesByOrder(const Scene& scene) {
   std::vector<const Canvas*> out;
@@ -203,8 +205,7 @@ void PadNavigator::Step(Game& game) {
   if (scene != scene_) {
     scene_ = scene;
     hadFocus_ = false;
-    returns_.clear();
-    topModal_ = nullptr;
+    covered_.clear();
   }
   if (keyboard_ && !keyboard_.get()->activeInHierarchy()) CloseKeyboard(false);
   // The field it types into went away with its screen: so does the keyboard.
@@ -279,22 +280,41 @@ void PadNavigator::Navigate(Game& game, const std::vector<FocusTarget>& targets)
   // the keyboard or the mouse had the screen) only shows it.
   const bool wasShown = shown_;
   shown_ = in.padInUse();
-  FollowModals(*scene_);
   if (!shown_) return;
   Selectable* now = focus_.get();
   const bool reachable = now && std::any_of(targets.begin(), targets.end(),
                                             [&](const FocusTarget& t) { return t.widget == now; });
   if (!reachable) {
-    // The focused widget went away (its panel closed, a dialog opened over it): its nearest
-    // reachable neighbour takes over, or, on a fresh screen, the one nearest the middle.
-    Vec2 from = hadFocus_ ? lastRect_.center() : game.render().resolution.size() * 0.5f;
+    auto reach = [&](const Selectable* w) {
+      return w && std::any_of(targets.begin(), targets.end(),
+                              [&](const FocusTarget& t) { return t.widget == w; });
+    };
     Selectable* heir = nullptr;
+    if (now && now->IsInteractable()) {
+      // Still there but out of reach: a panel or dialog opened over it. The focus goes into
+      // what opened and comes back here when that closes.
+      std::erase_if(covered_, [&](const Ref<Selectable>& r) { return !r || r.get() == now; });
+      covered_.push_back(now);
+      if (covered_.size() > kCoveredKept) covered_.erase(covered_.begin());
+    } else {
+      // Gone (its panel closed): back to where the focus was before that panel opened.
+      while (!covered_.empty() && !heir) {
+        Selectable* was = covered_.back().get();
+        covered_.pop_back();
+        if (reach(was)) heir = was;
+      }
+    }
+    // Otherwise its nearest reachable neighbour takes over, or, on a fresh screen, the one
+    // nearest the middle.
+    Vec2 from = hadFocus_ ? lastRect_.center() : game.render().resolution.size() * 0.5f;
     float best = std::numeric_limits<float>::max();
+    Selectable* nearest = nullptr;
     for (const FocusTarget& t : targets)
       if (float d = Distance(t.rect.center(), from); d < best) {
         best = d;
-        heir = t.widget;
+        nearest = t.widget;
       }
+    if (!heir) heir = nearest;
     Focus(heir);
     if (heir) {
       // The press that brought the focus up only shows it: what it lands on is not pressed.
@@ -338,28 +358,6 @@ void PadNavigator::Navigate(Game& game, const std::vector<FocusTarget>& targets)
   }
   if (in.GetPadButtonDown(PadButton::A))
     if (Selectable* f = focus_.get()) Submit(game, *f);
-}
-
-void PadNavigator::FollowModals(const Scene& scene) {
-  Modal* top = TopModal(scene);
-  if (top == topModal_.get()) return;
-  // A dialog closed (or one under it came back on top): the focus goes back to where it was
-  // before the dialogs now gone opened, if that widget is still there.
-  auto back = std::find_if(returns_.begin(), returns_.end(), [&](const Return& r) {
-    return r.under.get() == top && r.dialog.get() != top;
-  });
-  if (back != returns_.end()) {
-    Selectable* was = back->focus.get();
-    returns_.erase(back, returns_.end());
-    if (was) Focus(was);
-  } else if (top) {
-    // A dialog opened: the focus goes into it (the widget under it is out of reach now) and
-    // remembers where it was.
-    returns_.push_back({topModal_, top, focus_});
-  }
-  // Dialogs whose panels went away without passing the top (closed together) are forgotten.
-  std::erase_if(returns_, [](const Return& r) { return !r.dialog; });
-  topModal_ = top;
 }
 
 void PadNavigator::Move(Vec2 d, const std::vector<FocusTarget>& targets) {

@@ -13,7 +13,6 @@ namespace hy {
 
 class Game;
 class InputField;
-class Modal;
 class Selectable;
 
 // Marks widgets the pad's focus passes over: a driving screen's heads-up controls (pause, camera,
@@ -76,16 +75,10 @@ class PadNavigator {
   float heldFor_ = 0;
   // The keys this pad holds down for driving, to let go of when driving stops.
   std::array<bool, static_cast<size_t>(PadButton::Count)> drivingHeld_{};
-  // The modal dialog that holds the presses, and for each one opened over another screen, where
-  // the focus was before it, to go back to when it closes.
-  void FollowModals(const Scene& scene);
-  struct Return {
-    Ref<Modal> under;  // the modal shown before this one opened (null: none)
-    Ref<Modal> dialog;
-    Ref<Selectable> focus;
-  };
-  Ref<Modal> topModal_;
-  std::vector<Return> returns_;
+  // Widgets that had the focus when a panel or dialog opened over them, the latest last: when
+  // the focus's widget goes away (its panel closed), the latest of them a player can reach again
+  // takes the focus back.
+  std::vector<Ref<Selectable>> covered_;
   Ref<GameObject> keyboard_;  // the on-screen keyboard, while it shows
   Ref<InputField> typingInto_;
 };
