@@ -16,7 +16,7 @@ namespace {
 //   A B X Y Start Up Down Left Right   press and let go of that button (d-pad for the arrows)
 //   wait:S                             let S seconds pass (a scene loading)
 //   focus:NAME  shown:NAME  hidden:NAME  text:NAME=TEXT  pref:KEY=VALUE   the checks
-// ('_' in a TEXT or VALUE stands for a blank). It becomes a run script of `pad` and `expect-`
+// ('~' in a TEXT or VALUE stands for a blank). It becomes a run script of `pad` and `expect-`
 // lines only, played headless from `scene` on a save that went through its first run and then
 // got `prefs` ("KEY int|text VALUE").
 struct Walk {
@@ -28,7 +28,7 @@ struct Walk {
 
 std::string Blanks(std::string s) {
   for (char& c : s)
-    if (c == '_') c = ' ';
+    if (c == '~') c = ' ';
   return s;
 }
 
@@ -134,14 +134,66 @@ TEST(PadWalks, Settings) {
         "B hidden:SettingsPanel focus:OpenSettings pref:Quality=2"});
 }
 
+// Each shop of the garage menu, opened from the menu of a chosen truck: the focus goes into
+// it, its items are reached and bought with A and charged, B closes it and the focus is back
+// on the menu button that opened it.
+TEST(PadWalks, GarageShops) {
+  const std::string toMenu = "wait:1 A focus:SelectCar A wait:0.5 focus:LoadLevelTrailers ";
+  const std::vector<std::string> rich = {"StartMenu int 3", "Coins int 100000"};
+  const Walk walks[] = {
+      {"accessories", "garaj", rich,
+       toMenu + "Up Up Up Up Up focus:OpenCustomizeMenu A wait:0.5 focus:ShowExhausts "
+                "Down focus:SelectRing8 Left focus:SelectRing7 A shown:PurchaseQuestion "
+                "focus:ShowWindowFalse Up Down Right focus:ShowWindowFalse "
+                "B hidden:PurchaseQuestion focus:SelectRing7 "
+                "A Left focus:BuyItem A hidden:PurchaseQuestion text:CoinsText=98,200~$ "
+                "Up focus:ShowRoofs Left Left Left focus:ShowStickers A shown:SelectRing2 "
+                "Left focus:ShowWheels Left focus:ShowRims Right Right Right focus:ShowHorns A "
+                "shown:SelectHorn1 B hidden:CloseCustomize focus:OpenCustomizeMenu"},
+      {"paint", "garaj", rich,
+       toMenu +
+           "Up Up Up Up focus:OpenPaint A wait:0.3 focus:dokuzboya A focus:SetColor8 "
+           "Left focus:sekizboya Up focus:WatchColorVideo Down focus:besboya Down focus:kirmzi "
+           "Right Right focus:siyah Right focus:mavi A text:CoinsText=99,650~$ "
+           "text:TintCoinsText=99,650~$ "
+           "B hidden:ClosePaint focus:OpenPaint"},
+      {"upgrades", "garaj", rich,
+       toMenu + "Up Up Up focus:OpenUpgrade A wait:0.3 shown:UpgradePanel Down "
+                "focus:BrakeUpgrade A text:CoinsText=99,700~$ text:BrakeTXT=1~/10 "
+                "Up focus:SpeedUpgrade A text:CoinsText=99,300~$ Up focus:EngineUpgrade "
+                "B hidden:UpgradePanel focus:OpenUpgrade shown:OpenLevelSelect"},
+      {"level pages",
+       "garaj",
+       {"StartMenu int 3", "TruckLevelNum int 30"},
+       toMenu +
+           "Up Up Up Up Up Up focus:OpenLevelSelect A wait:0.3 focus:SelectLevel5 "
+           "Down focus:SelectLevel11 Down focus:LevelPageNext A shown:SelectLevel23 "
+           "focus:SelectLevel23 Up focus:SelectLevel17 A pref:TruckLevelID=17 "
+           "Down Down focus:LoadLevelParking Left Left focus:LevelPagePrev A shown:SelectLevel0 "
+           "B hidden:LevelSelectPanel focus:OpenLevelSelect"},
+      {"statistics", "garaj", kRegistered,
+       "wait:1 A Up Left Left focus:OpenStatistics A focus:LoadState Left Up Down "
+       "focus:LoadState Right focus:CloseStatistics B hidden:StatisticsPanel "
+       "focus:OpenStatistics"},
+      // Name entry with the on-screen keyboard: "Al" typed, B closes the keyboard, SAVE stores.
+      {"profile", "garaj", kRegistered,
+       "wait:1 A Up Left focus:OpenProfile A focus:name A focus:KeyQ Down focus:KeyA A "
+       "Right Right Right Right Right Right Right Right focus:KeyL A "
+       "text:KeyboardText=Al_ B focus:name text:name=Al Down Down Down focus:SaveUsername A "
+       "pref:profilename=Al B hidden:CloseProfile focus:OpenProfile"},
+  };
+  for (const Walk& w : walks)
+    Play(w);
+}
+
 // The carousel: its arrows show the next truck, BUY buys it and charges its price, SELECT
 // takes it to the garage menu and B goes back to the trucks.
 TEST(PadWalks, GarageCarousel) {
   Play({"carousel",
         "garaj",
         {"StartMenu int 3", "Coins int 100000"},
-        "wait:1 A focus:SelectCar Right focus:NextCar A text:VehiclePrice=15,000_$ "
-        "Down focus:BuyCar A text:CoinsText=85,000_$ focus:SelectCar A "
+        "wait:1 A focus:SelectCar Right focus:NextCar A text:VehiclePrice=15,000~$ "
+        "Down focus:BuyCar A text:CoinsText=85,000~$ focus:SelectCar A "
         "wait:0.5 shown:OpenLevelSelect B wait:0.5 shown:SelectCar"});
 }
 

@@ -206,6 +206,7 @@ void PadNavigator::Step(Game& game) {
     scene_ = scene;
     hadFocus_ = false;
     covered_.clear();
+    seen_.clear();
   }
   if (keyboard_ && !keyboard_.get()->activeInHierarchy()) CloseKeyboard(false);
   // The field it types into went away with its screen: so does the keyboard.
@@ -280,6 +281,11 @@ void PadNavigator::Navigate(Game& game, const std::vector<FocusTarget>& targets)
   // the keyboard or the mouse had the screen) only shows it.
   const bool wasShown = shown_;
   shown_ = in.padInUse();
+  // The widgets in reach at the step before, to tell what has just come into sight.
+  std::vector<const Selectable*> before;
+  before.swap(seen_);
+  for (const FocusTarget& t : targets)
+    seen_.push_back(t.widget);
   if (!shown_) return;
   Selectable* now = focus_.get();
   const bool reachable = now && std::any_of(targets.begin(), targets.end(),
@@ -295,26 +301,32 @@ void PadNavigator::Navigate(Game& game, const std::vector<FocusTarget>& targets)
       // what opened and comes back here when that closes.
       std::erase_if(covered_, [&](const Ref<Selectable>& r) { return !r || r.get() == now; });
       covered_.push_back(now);
-      if (covered_.size() > kCoveredKept) covered_.erase(covered_.begin());
     } else {
-      // Gone (its panel closed): back to where the focus was before that panel opened.
-      while (!covered_.empty() && !heir) {
-        Selectable* was = covered_.back().get();
-        covered_.pop_back();
-        if (reach(was)) heir = was;
+      // Gone: its panel closed, and the focus goes back to where it was before that panel
+      // opened; or its screen gave way to another, and it is remembered to come back to.
+      auto back = std::find_if(covered_.rbegin(), covered_.rend(),
+                               [&](const Ref<Selectable>& r) { return reach(r.get()); });
+      if (back != covered_.rend()) {
+        heir = back->get();
+        covered_.erase(std::prev(back.base()), covered_.end());
+      } else if (now) {
+        covered_.push_back(now);
       }
     }
+    if (covered_.size() > kCoveredKept) covered_.erase(covered_.begin());
     // Otherwise its nearest reachable neighbour takes over, or, on a fresh screen, the one
     // nearest the middle.
     Vec2 from = hadFocus_ ? lastRect_.center() : game.render().resolution.size() * 0.5f;
-    float best = std::numeric_limits<float>::max();
-    Selectable* nearest = nullptr;
-    for (const FocusTarget& t : targets)
-      if (float d = Distance(t.rect.center(), from); d < best) {
-        best = d;
-        nearest = t.widget;
-      }
-    if (!heir) heir = nearest;
+    // What just came into sight (the panel or dialog that opened) goes first.
+    float best = std::numeric_limits<float>::max(), bestNew = best;
+    Selectable *nearest = nullptr, *nearestNew = nullptr;
+    for (const FocusTarget& t : targets) {
+      float d = Distance(t.rect.center(), from);
+      if (d < best) best = d, nearest = t.widget;
+      if (d < bestNew && std::find(before.begin(), before.end(), t.widget) == before.end())
+        bestNew = d, nearestNew = t.widget;
+    }
+    if (!heir) heir = nearestNew ? nearestNew : nearest;
     Focus(heir);
     if (heir) {
       // The press that brought the focus up only shows it: what it lands on is not pressed.

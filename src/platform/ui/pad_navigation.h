@@ -75,10 +75,12 @@ class PadNavigator {
   float heldFor_ = 0;
   // The keys this pad holds down for driving, to let go of when driving stops.
   std::array<bool, static_cast<size_t>(PadButton::Count)> drivingHeld_{};
-  // Widgets that had the focus when a panel or dialog opened over them, the latest last: when
-  // the focus's widget goes away (its panel closed), the latest of them a player can reach again
-  // takes the focus back.
+  // Widgets that had the focus when a panel or dialog opened over them or in their place, the
+  // latest last: when the focus's widget goes away (its panel closed), the latest of them a
+  // player can reach again takes the focus back.
   std::vector<Ref<Selectable>> covered_;
+  // The widgets in reach at the last step (only compared, never followed).
+  std::vector<const Selectable*> seen_;
   Ref<GameObject> keyboard_;  // the on-screen keyboard, while it shows
   Ref<InputField> typingInto_;
 };
