@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pad_navigation.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -70,6 +71,13 @@ std::vector<Place> Stack(const Place& place, float width, const std::vector<floa
 
 Button* AsBack(Button* button) {
   if (button) button->gameObject().AddComponent<BackButton>();
+  return button;
+}
+
+Button* PadDrivingButton(Button* button, std::optional<PadButton> padButton) {
+  if (!button) return button;
+  button->gameObject().AddComponent<PadPassesOver>();
+  if (padButton) button->gameObject().AddComponent<PadShortcut>()->button = *padButton;
   return button;
 }
 

@@ -14,8 +14,10 @@ namespace {
 
 // A walk through one screen with the pad alone, written as the steps a player takes:
 //   A B X Y Start Up Down Left Right   press and let go of that button (d-pad for the arrows)
+//   LS RS RB                           the sticks' buttons and the right shoulder
+//   RT:V LT:V LX:V                     hold a trigger or the left stick at V until set again
 //   wait:S                             let S seconds pass (a scene loading)
-//   focus:NAME  shown:NAME  hidden:NAME  text:NAME=TEXT  pref:KEY=VALUE   the checks
+//   focus:NAME  shown:NAME  hidden:NAME  text:NAME=TEXT  pref:KEY=VALUE  faster:MPH   the checks
 // ('~' in a TEXT or VALUE stands for a blank). It becomes a run script of `pad` and `expect-`
 // lines only, played headless from `scene` on a save that went through its first run and then
 // got `prefs` ("KEY int|text VALUE").
@@ -37,12 +39,13 @@ std::string ScriptOf(const Walk& w, std::string& error) {
   const std::vector<std::pair<std::string, std::string>> buttons = {
       {"A", "A"},           {"B", "B"},           {"X", "X"},
       {"Y", "Y"},           {"Start", "Start"},   {"Up", "DpadUp"},
-      {"Down", "DpadDown"}, {"Left", "DpadLeft"}, {"Right", "DpadRight"}};
-  const std::vector<std::pair<std::string, std::string>> checks = {{"focus:", "expect-focus"},
-                                                                   {"shown:", "expect-visible"},
-                                                                   {"hidden:", "expect-hidden"},
-                                                                   {"text:", "expect-text"},
-                                                                   {"pref:", "expect-pref"}};
+      {"Down", "DpadDown"}, {"Left", "DpadLeft"}, {"Right", "DpadRight"},
+      {"LS", "LeftStick"},  {"RS", "RightStick"}, {"RB", "RightShoulder"}};
+  const std::vector<std::pair<std::string, std::string>> axes = {
+      {"RT:", "TriggerRight"}, {"LT:", "TriggerLeft"}, {"LX:", "LeftX"}};
+  const std::vector<std::pair<std::string, std::string>> checks = {
+      {"focus:", "expect-focus"}, {"shown:", "expect-visible"}, {"hidden:", "expect-hidden"},
+      {"text:", "expect-text"},   {"pref:", "expect-pref"},     {"faster:", "expect-speed-above"}};
   std::ostringstream out;
   out.setf(std::ios::fixed);
   out.precision(2);
@@ -55,6 +58,11 @@ std::string ScriptOf(const Walk& w, std::string& error) {
       if (step == name) {
         out << t << " pad down " << button << '\n' << t + 0.05 << " pad up " << button << '\n';
         t += 0.15;
+        known = true;
+      }
+    for (const auto& [prefix, axis] : axes)
+      if (step.rfind(prefix, 0) == 0) {
+        out << t << " pad axis " << axis << ' ' << step.substr(prefix.size()) << '\n';
         known = true;
       }
     if (step.rfind("wait:", 0) == 0) {
@@ -181,6 +189,63 @@ TEST(PadWalks, GarageShops) {
        "Right Right Right Right Right Right Right Right focus:KeyL A "
        "text:KeyboardText=Al_ B focus:name text:name=Al Down Down Down focus:SaveUsername A "
        "pref:profilename=Al B hidden:CloseProfile focus:OpenProfile"},
+  };
+  for (const Walk& w : walks)
+    Play(w);
+}
+
+// Windows that open over the garage: too few coins for an item opens the offer, which holds
+// the focus until B closes it; the offerwall advert; the coin shop with its extras and its way
+// back; the first-time form skipped.
+TEST(PadWalks, DialogsAdvertsCoinShopAndRegister) {
+  const Walk walks[] = {
+      {"offer",
+       "garaj",
+       {"StartMenu int 3", "Coins int 10"},
+       "wait:1 A A wait:0.5 Up Up Up Up Up A wait:0.5 Down Left focus:SelectRing7 A Left "
+       "focus:BuyItem A shown:OfferWindow focus:ShopNow Left Up Down focus:ShopNow Right "
+       "focus:CloseOffer B hidden:OfferWindow focus:SelectRing7 text:CoinsText=10~$ "
+       "A Left A focus:ShopNow A wait:1.5 shown:besyuz"},
+      {"offerwall", "garaj", kRegistered,
+       "wait:1 A Up focus:showOfferWallAD A shown:AdOfferwall focus:AdOffer1 Down "
+       "focus:AdOfferwallClose B hidden:AdOfferwall focus:showOfferWallAD"},
+      {"coin shop", "Shop", kRegistered,
+       "wait:1 A focus:besyuz A text:CoinsText=501,400~$ Up focus:elli Up focus:OpenExtras A "
+       "focus:skydegis Down Down Down focus:unlocklevels A pref:TruckLevelNum=30 "
+       "B hidden:CloseExtras focus:OpenExtras B wait:1.5 shown:SelectCar"},
+      {"register",
+       "Register",
+       {},
+       "wait:0.5 A focus:truckInput Down focus:SubmitPlayer Right focus:SelectAvatar0 "
+       "Down focus:SubmitPlayer A shown:statusTXT Up focus:LoadLevelGarage A wait:1.5 "
+       "shown:SelectCar"},
+  };
+  for (const Walk& w : walks)
+    Play(w);
+}
+
+// The driving scenes: Start pauses, the pause menu's settings open and B closes them and then
+// the pause menu; four hits fail the level and its GARAGE goes through the advert (B closes it)
+// to the garage; the trailer menu picks a cargo; on the road the pad drives (the heads-up
+// buttons do not hold its focus) and its stick button switches the trailer steer.
+TEST(PadWalks, DrivingAndMissionScenes) {
+  const std::vector<std::string> cargo = {"StartMenu int 3", "kargo int 1"};
+  const Walk walks[] = {
+      {"pause", "Parking", kRegistered,
+       "wait:3.5 Start shown:PauseMenu focus:PauseRetry Down focus:Exit Down focus:OpenSettings "
+       "A shown:SettingsPanel Up Up Up focus:AmbientSound A pref:AmbientSound=0 "
+       "B hidden:SettingsPanel focus:OpenSettings B hidden:PauseMenu"},
+      {"failed", "Parking", kRegistered,
+       "wait:3.5 RT:1 wait:4 LX:1 wait:6 LX:-1 wait:6 RT:0 LX:0 shown:FailedMenu "
+       "shown:FailHint hidden:surever focus:Retry Down "
+       "focus:giris Right focus:GARAJ A wait:4 focus:AdClose B wait:1.5 shown:OpenStatistics"},
+      {"trailers", "Trailers", kRegistered,
+       "wait:0.5 A focus:next A focus:kargoiki A pref:kargo=2 Down focus:LoadLevelCargoDrop "
+       "B wait:1.5 shown:SelectCar"},
+      {"haul", "Haul", cargo,
+       "wait:2 LS text:TrailerSteer=TRAILER~STEER:~ON RT:1 wait:3 faster:3 RT:0 "
+       "Start shown:PauseMenu focus:PauseRetry B hidden:PauseMenu"},
+      {"quarry", "CargoDrop", kRegistered, "wait:2 RT:1 wait:3 faster:3"},
   };
   for (const Walk& w : walks)
     Play(w);

@@ -251,6 +251,14 @@ void PadNavigator::Drive(Game& game) {
       drivingHeld_[static_cast<size_t>(i)] = false;
     }
   }
+  // Gathered first: a press may change what the scene holds.
+  std::vector<Ref<Button>> shortcuts;
+  if (Scene* scene = game.activeScene())
+    for (PadShortcut* k : scene->FindObjectsOfType<PadShortcut>())
+      if (k->enabled() && in.GetPadButtonDown(k->button))
+        if (auto* b = k->GetComponent<Button>()) shortcuts.push_back(b);
+  for (const Ref<Button>& b : shortcuts)
+    if (Button* x = b.get(); x && x->IsInteractable()) x->Click();
   float steer = in.GetPadAxis(PadAxis::LeftX);
   float drive = in.GetPadAxis(PadAxis::TriggerRight) - in.GetPadAxis(PadAxis::TriggerLeft) +
                 in.GetPadAxis(PadAxis::LeftY);

@@ -20,6 +20,13 @@ class Selectable;
 // pad drives.
 class PadPassesOver : public Component {};
 
+// A heads-up button the pad presses while it drives (the focus passes over it): `button` goes
+// down, the button is pressed, when it can be.
+class PadShortcut : public Component {
+ public:
+  PadButton button = PadButton::RightShoulder;
+};
+
 // A widget the pad can move the focus to, and where it is on screen.
 struct FocusTarget {
   Selectable* widget = nullptr;
@@ -42,8 +49,9 @@ Selectable* NearestInDirection(const std::vector<FocusTarget>& targets, const Re
 // focus, A presses (buttons, toggles; a drop-down steps to its next entry; a text field opens
 // the on-screen keyboard), left and right adjust a focused slider or drop-down, and B, Back and
 // Start are the back key. Otherwise the pad drives: the d-pad is the arrows, A the handbrake,
-// X reverse, Y the camera, the left shoulder the horn, the left stick steers and the triggers
-// drive and brake.
+// X reverse, Y the camera, the left shoulder the horn, the left stick steers, the triggers
+// drive and brake, and the other buttons press the heads-up buttons that take them
+// (PadShortcut).
 class PadNavigator {
  public:
   void Step(Game& game);
