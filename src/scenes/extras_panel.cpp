@@ -128,8 +128,8 @@ void BuildPhoneMenu(Scene& s, Transform& root, Transform& overlay) {
       ButtonAction(phone,
                    [pref = Ref<GameObject>(panel)](PhoneMenu& m) { m.ToggleObject(pref.get()); }),
       palette::kButtonQuiet);
-  // A driving control: the pad drives past it.
-  toggle->gameObject().AddComponent<PadPassesOver>();
+  // A driving control: the pad drives past it, and its right shoulder opens the phone.
+  PadDrivingButton(toggle, PadButton::RightShoulder);
   panel->SetActive(false);
 }
 

@@ -227,7 +227,8 @@ TEST(PadWalks, DialogsAdvertsCoinShopAndRegister) {
 // The driving scenes: Start pauses, the pause menu's settings open and B closes them and then
 // the pause menu; four hits fail the level and its GARAGE goes through the advert (B closes it)
 // to the garage; the trailer menu picks a cargo; on the road the pad drives (the heads-up
-// buttons do not hold its focus) and its stick button switches the trailer steer.
+// buttons do not hold its focus) and its stick button switches the trailer steer; in the yard
+// the right shoulder opens the phone menu and B closes it.
 TEST(PadWalks, DrivingAndMissionScenes) {
   const std::vector<std::string> cargo = {"StartMenu int 3", "kargo int 1"};
   const Walk walks[] = {
@@ -246,6 +247,9 @@ TEST(PadWalks, DrivingAndMissionScenes) {
        "wait:2 LS text:TrailerSteer=TRAILER~STEER:~ON RT:1 wait:3 faster:3 RT:0 "
        "Start shown:PauseMenu focus:PauseRetry B hidden:PauseMenu"},
       {"quarry", "CargoDrop", kRegistered, "wait:2 RT:1 wait:3 faster:3"},
+      {"phone", "Yard", kRegistered,
+       "wait:3.5 RB shown:SetFalsePhoneMenu focus:skydegis3 Down focus:kapat B "
+       "hidden:SetFalsePhoneMenu RT:1 wait:2 faster:2"},
   };
   for (const Walk& w : walks)
     Play(w);
