@@ -79,11 +79,13 @@ bool Focusable(const Selectable& s) {
 }
 
 Vec2 Direction(const Input& in) {
+  // A tap that went down and up again within one (slow) frame still counts as a push.
+  auto pushed = [&](PadButton b) { return in.GetPadButton(b) || in.GetPadButtonDown(b); };
   Vec2 d;
-  if (in.GetPadButton(PadButton::DpadLeft)) d.x -= 1;
-  if (in.GetPadButton(PadButton::DpadRight)) d.x += 1;
-  if (in.GetPadButton(PadButton::DpadUp)) d.y += 1;
-  if (in.GetPadButton(PadButton::DpadDown)) d.y -= 1;
+  if (pushed(PadButton::DpadLeft)) d.x -= 1;
+  if (pushed(PadButton::DpadRight)) d.x += 1;
+  if (pushed(PadButton::DpadUp)) d.y += 1;
+  if (pushed(PadButton::DpadDown)) d.y -= 1;
   if (d.x != 0 || d.y != 0) return d.x != 0 && d.y != 0 ? Vec2{0, d.y} : d;
   float x = in.GetPadAxis(PadAxis::LeftX), y = in.GetPadAxis(PadAxis::LeftY);
   if (std::max(std::fabs(x), std::fabs(y)) < kStickPush) return {};

@@ -166,6 +166,13 @@ TEST(PadNavigator, MovesPressesAndAdjustsTheFocusedWidget) {
   m.Tap(PadButton::DpadDown);
   EXPECT_EQ(m.focus(), "Quit");
   EXPECT_FALSE(m.play->focused);
+  // A tap down and up within one slow frame still moves.
+  in.PressPadButton(PadButton::DpadUp);
+  in.ReleasePadButton(PadButton::DpadUp);
+  m.t.Frames(1);
+  EXPECT_EQ(m.focus(), "Play");
+  m.Tap(PadButton::DpadDown);
+  EXPECT_EQ(m.focus(), "Quit");
   m.Tap(PadButton::DpadDown);
   m.Tap(PadButton::DpadRight);  // a slider moves a tenth of its range
   m.Tap(PadButton::DpadRight);
