@@ -41,7 +41,7 @@ TEST(PadHints, ShowAtTheFootOfMenusAndCoverNoWidget) {
       {"garaj", {"OpenStatistics"}, kEverywhere},
       {"garaj", {"OpenProfile"}, kEverywhere},
       {"Shop", {}, kWide},
-      {"Shop", {"OpenExtras"}, kEverywhere},
+      {"Shop", {"OpenExtras"}, kWide},
       {"Register", {}, kEverywhere},
       {"Trailers", {}, kEverywhere},
   };

@@ -12,6 +12,7 @@
 #include "platform/ui/pad_navigation.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 
 namespace hy {
 
@@ -24,6 +25,12 @@ std::vector<Rect> WidgetRects(const Scene& scene, Vec2 screen) {
   for (const Selectable* s : scene.FindObjectsOfType<Selectable>()) {
     if (!s->enabled() || s->interactable || BlockedByModal(s->gameObject())) continue;
     Rect r = ScreenRect(s->gameObject(), screen);
+    if (r.width > 0 && r.height > 0) out.push_back(r);
+  }
+  // And what a label says, where no dialog holds it off: a price, OWNED, a caption.
+  for (const Text* t : scene.FindObjectsOfType<Text>()) {
+    if (!t->enabled() || t->text.empty() || BlockedByModal(t->gameObject())) continue;
+    Rect r = ScreenRect(t->gameObject(), screen);
     if (r.width > 0 && r.height > 0) out.push_back(r);
   }
   return out;

@@ -30,8 +30,9 @@ class PadHints : public Component {
   bool shown_ = false;
 };
 
-// On screen, the widgets the hints must never cover: those the pad can reach now (shown, not
-// under a dialog, not covered by a panel) and those shown greyed out.
+// On screen, what the hints must never cover: the widgets the pad can reach now (shown, not
+// under a dialog, not covered by a panel), those shown greyed out, and the labels no dialog
+// holds off.
 std::vector<Rect> WidgetRects(const Scene& scene, Vec2 screenSize);
 
 }  // namespace hy
