@@ -126,7 +126,9 @@ const std::vector<std::string> kRegistered = {"StartMenu int 3"};
 // graphics and control buttons, the erase dialog (B closes it, the focus goes back to its
 // button), B closes the panel and the focus is back on SETTINGS.
 TEST(PadWalks, Settings) {
-  Play({"settings", "giris", kRegistered,
+  Play({"settings",
+        "giris",
+        {"StartMenu int 3", "Quality int 0"},
         "A focus:LoadLevelgaraj Down Down Down focus:OpenSettings A shown:SettingsPanel "
         "focus:sesdeger Left Left text:sesdeger=0.8 "
         "Up Up Up focus:AmbientSound A pref:AmbientSound=0 text:AmbientSound=off "
