@@ -8,6 +8,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/pad_navigation.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -171,11 +172,14 @@ GameObject* BuildSettingsPanel(Scene& s, Transform& overlay, AudioSource* music)
              },
              {0.75f, 0.2f, 0.2f, 1});
   AsBack(MakeButton(
-      s, dialog->transform, "CloseEraseConfirm", "KEEP MY DATA", {{0.5f, 0}, {170, 40}, {300, 84}},
-      [cref = Ref<GameObject>(confirm)] {
-        if (GameObject* o = cref.get()) o->SetActive(false);
-      },
-      palette::kButtonQuiet));
+             s, dialog->transform, "CloseEraseConfirm", "KEEP MY DATA",
+             {{0.5f, 0}, {170, 40}, {300, 84}},
+             [cref = Ref<GameObject>(confirm)] {
+               if (GameObject* o = cref.get()) o->SetActive(false);
+             },
+             palette::kButtonQuiet))
+      ->gameObject()
+      .AddComponent<FocusFirst>();
   confirm->SetActive(false);
   MakeButton(s, c, "OpenEraseConfirm", "ERASE ALL DATA", {{0, 0}, {40, 30}, {300, 70}},
              [cref = Ref<GameObject>(confirm)] {

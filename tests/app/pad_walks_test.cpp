@@ -123,8 +123,8 @@ void Play(const Walk& w) {
 const std::vector<std::string> kRegistered = {"StartMenu int 3"};
 
 // Every control of the settings, from the entry menu: toggles, the lists, the slider, the
-// graphics and control buttons, the erase dialog (B closes it, the focus goes back to its
-// button), B closes the panel and the focus is back on SETTINGS.
+// graphics and control buttons, the erase dialog (its focus starts on KEEP MY DATA; B closes
+// it, the focus goes back to its button), B closes the panel and the focus is back on SETTINGS.
 TEST(PadWalks, Settings) {
   Play({"settings",
         "giris",
@@ -138,8 +138,8 @@ TEST(PadWalks, Settings) {
         "Down focus:low Right focus:med Right focus:yuksek "
         "Down focus:CloseSettings Up focus:SelectControl0 Right focus:SelectControl1 A "
         "pref:ControlType=1 "
-        "Down focus:CloseSettings Left focus:OpenEraseConfirm A focus:delete Right "
-        "focus:CloseEraseConfirm B hidden:CloseEraseConfirm "
+        "Down focus:CloseSettings Left focus:OpenEraseConfirm A focus:CloseEraseConfirm Left "
+        "focus:delete Right focus:CloseEraseConfirm B hidden:CloseEraseConfirm "
         "focus:OpenEraseConfirm shown:SettingsPanel "
         "B hidden:SettingsPanel focus:OpenSettings pref:Quality=2"});
 }

@@ -329,14 +329,15 @@ void PadNavigator::Navigate(Game& game, const std::vector<FocusTarget>& targets)
     Vec2 from = hadFocus_ ? lastRect_.center() : game.render().resolution.size() * 0.5f;
     // What just came into sight (the panel or dialog that opened) goes first.
     float best = std::numeric_limits<float>::max(), bestNew = best;
-    Selectable *nearest = nullptr, *nearestNew = nullptr;
+    Selectable *nearest = nullptr, *nearestNew = nullptr, *first = nullptr;
     for (const FocusTarget& t : targets) {
       float d = Distance(t.rect.center(), from);
       if (d < best) best = d, nearest = t.widget;
-      if (d < bestNew && std::find(before.begin(), before.end(), t.widget) == before.end())
-        bestNew = d, nearestNew = t.widget;
+      if (std::find(before.begin(), before.end(), t.widget) != before.end()) continue;
+      if (d < bestNew) bestNew = d, nearestNew = t.widget;
+      if (t.widget->GetComponent<FocusFirst>()) first = t.widget;
     }
-    if (!heir) heir = nearestNew ? nearestNew : nearest;
+    if (!heir) heir = first ? first : nearestNew ? nearestNew : nearest;
     Focus(heir);
     if (heir) {
       // The press that brought the focus up only shows it: what it lands on is not pressed.

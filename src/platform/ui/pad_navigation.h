@@ -27,6 +27,11 @@ class PadShortcut : public Component {
   PadButton button = PadButton::RightShoulder;
 };
 
+// Marks the widget the pad's focus goes to when its panel or dialog comes into sight, instead of
+// the one nearest where the focus was: a dialog's safe answer, so a second press of A does not
+// erase what the first one only asked about.
+class FocusFirst : public Component {};
+
 // A widget the pad can move the focus to, and where it is on screen.
 struct FocusTarget {
   Selectable* widget = nullptr;
