@@ -235,7 +235,8 @@ TEST(PadWalks, DrivingAndMissionScenes) {
   const std::vector<std::string> cargo = {"StartMenu int 3", "kargo int 1"};
   const Walk walks[] = {
       {"pause", "Parking", kRegistered,
-       "wait:3.5 Start shown:PauseMenu focus:PauseRetry Down focus:Exit Down focus:OpenSettings "
+       "wait:3.5 Start shown:PauseMenu focus:Resume Down focus:PauseRetry Down focus:Exit Down "
+       "focus:OpenSettings "
        "A shown:SettingsPanel Up Up Up focus:AmbientSound A pref:AmbientSound=0 "
        "B hidden:SettingsPanel focus:OpenSettings B hidden:PauseMenu"},
       {"failed", "Parking", kRegistered,
@@ -247,7 +248,7 @@ TEST(PadWalks, DrivingAndMissionScenes) {
        "B wait:1.5 shown:SelectCar"},
       {"haul", "Haul", cargo,
        "wait:2 LS text:TrailerSteer=TRAILER~STEER:~ON RT:1 wait:3 faster:3 RT:0 "
-       "Start shown:PauseMenu focus:PauseRetry B hidden:PauseMenu"},
+       "Start shown:PauseMenu focus:Resume B hidden:PauseMenu"},
       {"quarry", "CargoDrop", kRegistered, "wait:2 RT:1 wait:3 faster:3"},
       {"phone", "Yard", kRegistered,
        "wait:3.5 RB shown:SetFalsePhoneMenu focus:skydegis3 Down focus:kapat B "
