@@ -30,6 +30,7 @@
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/pointer_events.h"
@@ -42,6 +43,7 @@
 #include "scenes/garage_data.h"
 #include "scenes/level_data.h"
 #include "scenes/menu_panels.h"
+#include "scenes/owner_chip.h"
 #include "scenes/truck_template.h"
 #include "scenes/ui_kit.h"
 #include "scenes/world_kit.h"
@@ -899,8 +901,19 @@ void BuildGarage(Scene& s) {
   upgradeSystem->Shop = offerVeil;
   menu->SetActive(false);
   BuildGarageProfile(s, topBar->transform, overlays->transform);
-  if (Transform* chip = topBar->transform.Find("OpenProfile"))
-    Arrange(&chip->gameObject(), barMiddle);
+  // The owner chip starts where the middle of the bar does and is as wide as its text, up to
+  // the room the bar leaves on the narrowest screen (4:3), so it never runs under the wallet.
+  if (Transform* chip = topBar->transform.Find("OpenProfile")) {
+    auto* rt = chip->gameObject().GetComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0.5f};
+    rt->pivot = {0, 0.5f};
+    rt->anchoredPosition = {barMiddle.offsetMin.x, 0};
+    const Vec2 narrow{800, 600};
+    const float room = narrow.x / canvas->GetComponent<Canvas>()->ScaleFactor(narrow) +
+                       barMiddle.offsetMax.x - barMiddle.offsetMin.x;
+    rt->sizeDelta = {room, kTopBarHeight - 2 * 13};
+    if (auto* fit = chip->gameObject().GetComponent<OwnerChipFit>()) fit->maxWidth = room;
+  }
 }
 
 void BuildCoinShop(Scene& s) {
