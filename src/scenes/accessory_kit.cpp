@@ -402,8 +402,10 @@ std::shared_ptr<ModelPicture> AccessoryPicture(ItemType kind, int item, const Tr
                      {0.025f, 0, 0}});
   auto picture = std::make_shared<ModelPicture>();
   picture->name = AccessoryName(kind, item);
-  for (size_t i = 0; i < framed; ++i)
-    picture->parts.push_back({parts[i].mesh, MaterialOf(parts[i]), parts[i].at, parts[i].rot});
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const ItemPart& p = parts[i];
+    picture->parts.push_back({p.mesh, MaterialOf(p), p.at, p.rot, {1, 1, 1}, i >= framed});
+  }
   // From where each kind reads best: wheels and stickers from the truck's left side, the others
   // from ahead and to the left, a little above.
   Vec3 look;
@@ -428,10 +430,7 @@ std::shared_ptr<ModelPicture> AccessoryPicture(ItemType kind, int item, const Tr
       look = {0.5f, -0.55f, -0.67f};
       break;
   }
-  // Framed on what it sells (and the tyre it stands on), then what lies behind goes in.
   FrameParts(*picture, look);
-  for (size_t i = framed; i < parts.size(); ++i)
-    picture->parts.push_back({parts[i].mesh, MaterialOf(parts[i]), parts[i].at, parts[i].rot});
   return picture;
 }
 

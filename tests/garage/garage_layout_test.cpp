@@ -8,6 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_query.h"
 #include "scenes/garage_data.h"
 #include "scenes/layout_check.h"
@@ -57,45 +58,6 @@ TEST(GarageLayout, EveryPanelAndDialogFitsAtEachScreenSize) {
   }();
 }
 
-// The objects of one item of each shop on the truck shown: a rim on each wheel, the roof item.
-std::vector<GameObject*> ItemObjects(Scene& scene, ItemType kind, int item) {
-  std::vector<GameObject*> out;
-  auto group = [&](GroupDisplay* d) {
-    if (!d) return;
-    if (auto* g = d->Group(item))
-      for (const Ref<GameObject>& o : *g)
-        if (o.get()) out.push_back(o.get());
-  };
-  auto list = [&](std::vector<Ref<GameObject>>& items) {
-    if (static_cast<size_t>(item) < items.size() && items[static_cast<size_t>(item)].get())
-      out.push_back(items[static_cast<size_t>(item)].get());
-  };
-  switch (kind) {
-    case ItemType::Ring:
-      group(scene.FindObjectOfType<T_Rings>());
-      break;
-    case ItemType::Teker:
-      group(scene.FindObjectOfType<T_Teker>());
-      break;
-    case ItemType::Sticker:
-      group(scene.FindObjectOfType<T_Sticker>());
-      break;
-    case ItemType::Horn:
-      if (auto* d = scene.FindObjectOfType<T_Horn>()) list(d->Horns);
-      break;
-    case ItemType::Guard:
-      if (auto* d = scene.FindObjectOfType<T_Guard>()) list(d->Guards);
-      break;
-    case ItemType::Roof:
-      if (auto* d = scene.FindObjectOfType<T_Roof>()) list(d->Roofs);
-      break;
-    case ItemType::Exhaust:
-      if (auto* d = scene.FindObjectOfType<T_Exhaust>()) list(d->Exhausts);
-      break;
-  }
-  return out;
-}
-
 // With a shop's tab open, the camera shows the part it changes: the nearest of the item's
 // objects lands on screen, clear of every panel drawn over the garage, at each screen shape.
 TEST(GarageLayout, EachShopsPartIsInViewAndClearOfThePanels) {
@@ -139,6 +101,54 @@ TEST(GarageLayout, EachShopsPartIsInViewAndClearOfThePanels) {
     }
     camera->ResetAspect();
   }
+}
+
+// The owner chip says what it is for before the player has a name, grows with the name up to
+// the room the bar leaves, and a name too long for that is set smaller and cut short, never
+// running under the wallet at any screen size.
+TEST(GarageLayout, TheOwnerChipFitsItsTextAndTheBar) {
+  GarageRun g;
+  g.Open();
+  struct Case {
+    std::string name, company;
+    bool hint;
+  } cases[] = {{"", "", true},
+               {"Jo", "", false},
+               {"", "Haul & Co", false},
+               {"Ana Korkmaz", "Korkmaz Logistics", false},
+               {std::string(32, 'W'), std::string(32, 'M'), false}};
+  std::vector<float> widths;
+  for (const Case& c : cases) {
+    g.t.prefs.SetString("profilename", c.name);
+    g.t.prefs.SetString("companyname", c.company);
+    g.t.Frames(1);
+    const std::string what = "\"" + c.name + "\" / \"" + c.company + "\"";
+    EXPECT_EQ(g.Shown("OwnerHint"), c.hint) << what;
+    if (c.hint) {
+      EXPECT_EQ(g.Text("OwnerHint"), "SET NAME");
+    }
+    const std::string shown = g.Text("sahip");
+    if (!c.name.empty() && c.name.size() < 20) {
+      EXPECT_EQ(shown, c.name) << what;
+    }
+    for (Vec2 screen : kScreens) {
+      Rect chip = ScreenRect(*g.scene().Find("OpenProfile"), screen);
+      for (const char* line : {"sahip", "sirket"}) {
+        Rect r = ScreenRect(*g.scene().Find(line), screen);
+        EXPECT_LE(r.xMax(), chip.xMax() + 0.5f) << what << " " << line;
+      }
+      for (const std::string& f : LayoutFaults(g.scene(), screen))
+        ADD_FAILURE() << what << " at " << screen.x << "x" << screen.y << ": " << f;
+    }
+    widths.push_back(ScreenRect(*g.scene().Find("OpenProfile"), {1280, 720}).width);
+  }
+  EXPECT_LT(widths[1], widths[2]) << "a longer line makes a wider chip";
+  EXPECT_LT(widths[1], widths[3]);
+  // The longest name did not fit: it is set smaller and ends in an ellipsis.
+  const std::string cut = g.Text("sahip");
+  EXPECT_LT(cut.size(), 32u);
+  EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+  EXPECT_GE(g.scene().Find("sahip")->GetComponent<Text>()->fontSize, 14);
 }
 
 }  // namespace

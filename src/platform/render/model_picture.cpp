@@ -46,6 +46,7 @@ uint64_t ModelPicture::Hash() const {
     h.Add(p.position);
     h.Add(p.rotation);
     h.Add(p.scale);
+    h.Add(p.backdrop);
     if (const Material* m = p.material.get()) {
       h.Add(m->color);
       h.Add(m->emission);
@@ -77,7 +78,7 @@ Vec3 PartPoint(const ModelPart& part, Vec3 vertex) {
 Bounds PartsBounds(const std::vector<ModelPart>& parts) {
   Bounds b;
   for (const ModelPart& p : parts)
-    if (p.mesh)
+    if (p.mesh && !p.backdrop)
       for (Vec3 v : p.mesh->positions)
         b.Add(PartPoint(p, v));
   return b;

@@ -19,6 +19,9 @@ struct ModelPart {
   Vec3 position;
   Quat rotation;
   Vec3 scale{1, 1, 1};
+  // Drawn, but left out of the framing: what the subject stands against (a panel a sticker is
+  // on), which may run past the picture's edges.
+  bool backdrop = false;
 };
 
 // A small square picture of a few meshes as a camera sees them: what a shop shows of an item it
@@ -46,7 +49,7 @@ struct Bounds {
   Vec3 centre() const { return (min + max) * 0.5f; }
 };
 
-// The box round every vertex of every part, in the picture's frame.
+// The box round every vertex of every part but the backdrop, in the picture's frame.
 Bounds PartsBounds(const std::vector<ModelPart>& parts);
 // A part's vertex in the picture's frame.
 Vec3 PartPoint(const ModelPart& part, Vec3 vertex);
