@@ -59,7 +59,8 @@ bool Inside(const Rect& inner, const Rect& outer) {
          inner.xMax() <= outer.xMax() + 0.5f && inner.yMax() <= outer.yMax() + 0.5f;
 }
 
-// Each slot of each tab shows a picture of its own item: the meshes the truck wears for that
+// Each tab, once open, is marked as the open one, and each slot of it shows a picture of its own
+// item: the meshes the truck wears for that
 // item (told apart by size and colour) are all in it, with no more beside them than the tyre and
 // plain rim a wheel item stands on; an item that is nothing to see shows the struck-out ring.
 // The interface dump names each picture after its item.
@@ -69,6 +70,13 @@ TEST(AccessoryPictures, EachSlotOfEachTabShowsItsOwnItem) {
   g.OpenCustomize();
   for (const Tab& tab : Tabs()) {
     g.Click(tab.tab);
+    // The open tab, and only it, is marked.
+    const Color open = g.scene().Find(tab.tab)->GetComponent<Image>()->color;
+    for (const Tab& other : Tabs()) {
+      if (std::string(other.tab) == tab.tab) continue;
+      EXPECT_NE(g.scene().Find(other.tab)->GetComponent<Image>()->color, open)
+          << other.tab << " looks open beside " << tab.tab;
+    }
     for (size_t i = 0; i < tab.count; ++i) {
       const int item = static_cast<int>(i);
       const std::string where = std::string(tab.tab) + " item " + std::to_string(i);
