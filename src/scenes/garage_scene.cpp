@@ -901,18 +901,15 @@ void BuildGarage(Scene& s) {
   upgradeSystem->Shop = offerVeil;
   menu->SetActive(false);
   BuildGarageProfile(s, topBar->transform, overlays->transform);
-  // The owner chip starts where the middle of the bar does and is as wide as its text, up to
-  // the room the bar leaves on the narrowest screen (4:3), so it never runs under the wallet.
+  // The owner chip takes the middle of the bar, as wide as its text and no wider than the bar
+  // leaves between its buttons.
   if (Transform* chip = topBar->transform.Find("OpenProfile")) {
-    auto* rt = chip->gameObject().GetComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0, 0.5f};
-    rt->pivot = {0, 0.5f};
-    rt->anchoredPosition = {barMiddle.offsetMin.x, 0};
-    const Vec2 narrow{800, 600};
-    const float room = narrow.x / canvas->GetComponent<Canvas>()->ScaleFactor(narrow) +
-                       barMiddle.offsetMax.x - barMiddle.offsetMin.x;
-    rt->sizeDelta = {room, kTopBarHeight - 2 * 13};
-    if (auto* fit = chip->gameObject().GetComponent<OwnerChipFit>()) fit->maxWidth = room;
+    Arrange(&chip->gameObject(), barMiddle);
+    if (auto* fit = chip->gameObject().GetComponent<OwnerChipFit>()) {
+      fit->left = barMiddle.offsetMin.x;
+      fit->rightMargin = -barMiddle.offsetMax.x;
+      fit->height = kTopBarHeight + barMiddle.offsetMax.y - barMiddle.offsetMin.y;
+    }
   }
 }
 

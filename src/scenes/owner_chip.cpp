@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/core/game.h"
 #include "platform/core/game_object.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -49,7 +52,7 @@ float ApproxTextWidth(const std::string& utf8, float fontSize) {
 }
 
 OwnerChipFit::Fit OwnerChipFit::Measure(const std::string& ownerText,
-                                        const std::string& companyText) const {
+                                        const std::string& companyText, float maxWidth) const {
   Fit f;
   const float room = std::max(0.0f, maxWidth - textLeft - padding);
   FitLine(ownerText, ownerFontSize, minFontSize, room, f.owner, f.ownerSize);
@@ -67,13 +70,32 @@ void OwnerChipFit::LateUpdate() {
   if (!name || !firm) return;
   const bool unnamed = name->text.empty() && firm->text.empty();
   if (hint) hint->gameObject().SetActive(unnamed);
-  Fit f = Measure(unnamed && hint ? hint->text : name->text, firm->text);
+  auto* rt = gameObject().GetComponent<RectTransform>();
+  const Transform* parent = transform().parent();
+  if (!rt || !parent) return;
+  // The parent's width in canvas units on the screen shown.
+  const ScreenResolution& res = game().render().resolution;
+  const Vec2 screen{static_cast<float>(std::max(res.width, 1)),
+                    static_cast<float>(std::max(res.height, 1))};
+  const Canvas* root = nullptr;
+  for (const Transform* t = parent; t; t = t->parent())
+    if (const auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+  const float scale = root ? root->ScaleFactor(screen) : 1.0f;
+  const float parentWidth = ScreenRect(parent->gameObject(), screen).width / scale;
+  const float room = std::max(0.0f, parentWidth - left - rightMargin);
+  Fit f = Measure(unnamed && hint ? hint->text : name->text, firm->text, room);
   if (!unnamed) name->text = f.owner;
   name->fontSize = f.ownerSize;
   if (hint) hint->fontSize = f.ownerSize;
   firm->text = f.company;
   firm->fontSize = f.companySize;
-  if (auto* rt = gameObject().GetComponent<RectTransform>()) rt->sizeDelta.x = f.width;
+  // Stretched with its parent, less what the text leaves of the room: on a narrower screen the
+  // chip narrows as the room does, and its right edge never passes the room's.
+  rt->anchorMin = {0, 0.5f};
+  rt->anchorMax = {1, 0.5f};
+  rt->pivot = {0, 0.5f};
+  rt->anchoredPosition = {left, 0};
+  rt->sizeDelta = {f.width - parentWidth, height};
 }
 
 }  // namespace hy

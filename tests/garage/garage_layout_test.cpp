@@ -6,6 +6,7 @@
 #include "garage/t_shop.h"
 #include "garage_fixture.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -103,9 +104,9 @@ TEST(GarageLayout, EachShopsPartIsInViewAndClearOfThePanels) {
   }
 }
 
-// The owner chip says what it is for before the player has a name, grows with the name up to
-// the room the bar leaves, and a name too long for that is set smaller and cut short, never
-// running under the wallet at any screen size.
+// The owner chip says what it is for before the player has a name and grows with the name up to
+// the room the bar leaves on the screen shown; a name too long for that is set smaller and cut
+// short. It never runs under the wallet's buttons, at the screen shown or at any other.
 TEST(GarageLayout, TheOwnerChipFitsItsTextAndTheBar) {
   GarageRun g;
   g.Open();
@@ -117,38 +118,50 @@ TEST(GarageLayout, TheOwnerChipFitsItsTextAndTheBar) {
                {"", "Haul & Co", false},
                {"Ana Korkmaz", "Korkmaz Logistics", false},
                {std::string(32, 'W'), std::string(32, 'M'), false}};
-  std::vector<float> widths;
-  for (const Case& c : cases) {
-    g.t.prefs.SetString("profilename", c.name);
-    g.t.prefs.SetString("companyname", c.company);
-    g.t.Frames(1);
-    const std::string what = "\"" + c.name + "\" / \"" + c.company + "\"";
-    EXPECT_EQ(g.Shown("OwnerHint"), c.hint) << what;
-    if (c.hint) {
-      EXPECT_EQ(g.Text("OwnerHint"), "SET NAME");
-    }
-    const std::string shown = g.Text("sahip");
-    if (!c.name.empty() && c.name.size() < 20) {
-      EXPECT_EQ(shown, c.name) << what;
-    }
-    for (Vec2 screen : kScreens) {
-      Rect chip = ScreenRect(*g.scene().Find("OpenProfile"), screen);
-      for (const char* line : {"sahip", "sirket"}) {
-        Rect r = ScreenRect(*g.scene().Find(line), screen);
-        EXPECT_LE(r.xMax(), chip.xMax() + 0.5f) << what << " " << line;
+  for (Vec2 shown : kScreens) {
+    g.t.game.render().resolution = {static_cast<int>(shown.x), static_cast<int>(shown.y), false};
+    const std::string on =
+        " on " + std::to_string(int(shown.x)) + "x" + std::to_string(int(shown.y));
+    std::vector<float> widths;
+    for (const Case& c : cases) {
+      g.t.prefs.SetString("profilename", c.name);
+      g.t.prefs.SetString("companyname", c.company);
+      g.t.Frames(1);
+      const std::string what = "\"" + c.name + "\" / \"" + c.company + "\"" + on;
+      EXPECT_EQ(g.Shown("OwnerHint"), c.hint) << what;
+      if (c.hint) {
+        EXPECT_EQ(g.Text("OwnerHint"), "SET NAME");
       }
-      for (const std::string& f : LayoutFaults(g.scene(), screen))
-        ADD_FAILURE() << what << " at " << screen.x << "x" << screen.y << ": " << f;
+      const std::string line = g.Text("sahip");
+      if (c.name == "Jo") {
+        EXPECT_EQ(line, c.name) << what;
+      }
+      if (c.name.size() == 32) {
+        const int size = g.scene().Find("sahip")->GetComponent<Text>()->fontSize;
+        EXPECT_TRUE(size < 24 || line.substr(line.size() - 3) == "...")
+            << what << ": the long name is set as it is";
+        EXPECT_GE(size, 14) << what;
+      }
+      Rect chip = ScreenRect(*g.scene().Find("OpenProfile"), shown);
+      for (const char* label : {"sahip", "sirket"}) {
+        Rect r = ScreenRect(*g.scene().Find(label), shown);
+        EXPECT_LE(r.xMax(), chip.xMax() + 0.5f) << what << " " << label;
+      }
+      widths.push_back(chip.width);
+      for (Vec2 screen : kScreens)
+        for (const std::string& f : LayoutFaults(g.scene(), screen))
+          ADD_FAILURE() << what << ", checked at " << screen.x << "x" << screen.y << ": " << f;
     }
-    widths.push_back(ScreenRect(*g.scene().Find("OpenProfile"), {1280, 720}).width);
+    EXPECT_LT(widths[1], widths[2]) << "a longer line makes a wider chip" << on;
+    EXPECT_LT(widths[1], widths[3]) << on;
   }
-  EXPECT_LT(widths[1], widths[2]) << "a longer line makes a wider chip";
-  EXPECT_LT(widths[1], widths[3]);
-  // The longest name did not fit: it is set smaller and ends in an ellipsis.
-  const std::string cut = g.Text("sahip");
-  EXPECT_LT(cut.size(), 32u);
-  EXPECT_EQ(cut.substr(cut.size() - 3), "...");
-  EXPECT_GE(g.scene().Find("sahip")->GetComponent<Text>()->fontSize, 14);
+  // Where the bar has the room, a name and company of a usual length show whole.
+  g.t.game.render().resolution = {1920, 1080, false};
+  g.t.prefs.SetString("profilename", "Ana Korkmaz");
+  g.t.prefs.SetString("companyname", "Korkmaz Logistics");
+  g.t.Frames(1);
+  EXPECT_EQ(g.Text("sahip"), "Ana Korkmaz");
+  EXPECT_EQ(g.Text("sirket"), "Korkmaz Logistics");
 }
 
 }  // namespace
