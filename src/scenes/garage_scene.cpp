@@ -30,17 +30,20 @@
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "scenes/accessory_kit.h"
 #include "scenes/ad_kit.h"
 #include "scenes/driving_kit.h"
 #include "scenes/garage_data.h"
 #include "scenes/level_data.h"
 #include "scenes/menu_panels.h"
+#include "scenes/owner_chip.h"
 #include "scenes/truck_template.h"
 #include "scenes/ui_kit.h"
 #include "scenes/world_kit.h"
@@ -155,10 +158,6 @@ PartView ViewOf(ItemType kind) {
 
 // The whole truck: the carousel, the garage menu, paint and upgrades.
 const PartView kWholeTruck{{0, 1.2f, 0}, 125, 14, 13};
-
-std::string ItemName(const char* word, size_t index) {
-  return std::string(word) + " " + std::to_string(index + 1);
-}
 
 void FrameWhenShown(GameObject* panel, PartFraming* framing, const PartView& view) {
   auto* f = panel->AddComponent<FrameOnShow>();
@@ -419,7 +418,7 @@ void BuildGarage(Scene& s) {
   ButtonIn(s, menu->transform, "LoadLevelYard", "PRACTICE YARD", menuRows[4],
            ButtonAction(yardLoader, [](MainMenu& m) { m.LoadLevel("Yard"); }),
            palette::kButtonQuiet);
-  ButtonIn(
+  AsBack(ButtonIn(
       s, menu->transform, "BackToCarousel", "TRUCKS", menuRows[5],
       [c = Ref<GameObject>(carousel), b = Ref<GameObject>(selectButtons), i = Ref<GameObject>(info),
        m = Ref<GameObject>(menu)] {
@@ -428,7 +427,7 @@ void BuildGarage(Scene& s) {
         for (const Ref<GameObject>* shown : {&c, &b, &i})
           if (GameObject* o = shown->get()) o->SetActive(true);
       },
-      palette::kButtonQuiet);
+      palette::kButtonQuiet));
   ButtonIn(
       s, menu->transform, "LoadLevelTrailers", "TRAILERS", menuRows[6],
       [&g = s.game()] { g.LoadScene("Trailers"); }, palette::kButtonQuiet);
@@ -461,8 +460,6 @@ void BuildGarage(Scene& s) {
        garage.exhausts},
   };
   const char* captions[] = {"RIMS", "TYRES", "STICKERS", "HORNS", "GUARDS", "ROOF", "EXHAUST"};
-  // The item names' stems, one per tab.
-  const char* itemWords[] = {"RIM", "TYRE", "STICKER", "HORN", "GUARD", "ROOF", "EXHAUST"};
   // Items along the bottom, the tabs in a strip above them with DONE at its right end: the
   // tabs share what DONE leaves, so no tab can slide under it.
   const Slot itemsSlot = BottomStrip(Inset(20, 20, 20, 0), 210);
@@ -471,12 +468,9 @@ void BuildGarage(Scene& s) {
   const Slot tabsInside = Inset(6);
   const std::vector<Slot> tabSlots = Row(LeftOfRight(tabsInside, 150, 16), 7, 6);
   std::vector<GameObject*> kindPanels;
-  struct PictureOf {
-    GameObject* image;
-    ItemType kind;
-    int item;
-  };
-  std::vector<PictureOf> pictures;
+  // The shop's pictures are of the items as the first truck wears them: the framing fills each
+  // picture whatever the truck, so one set serves every truck.
+  const TruckSpec& pictureTruck = trucks.front();
   for (size_t k = 0; k < kinds.size(); ++k) {
     const KindPanel& kp = kinds[k];
     GameObject* panel = PanelIn(s, customize->transform, kp.panel, itemsSlot, palette::kPanel);
@@ -544,20 +538,27 @@ void BuildGarage(Scene& s) {
     }
     selection->tShop = shop;
     T_Shop::KindLists lists = shop->Lists(kp.kind);
-    // One cell per item: its picture, its name and its price; a locked item's picture is
-    // dimmed under a padlock, and the words below stay clear of both.
+    // One cell per item: its picture, its name and its price. A locked item's picture is
+    // dimmed under a padlock at its top corner; the words below stay clear of both.
     const std::vector<Slot> cells = Row(Inset(10), static_cast<int>(kp.prices.size()), 8);
     for (size_t i = 0; i < kp.prices.size(); ++i) {
       std::string n = std::to_string(i);
+      const int item = static_cast<int>(i);
       Button* b = ButtonIn(
-          s, panel->transform, kp.select + n, "", cells[i],
-          [pick, i] { pick(static_cast<int>(i)); }, palette::kButtonQuiet);
+          s, panel->transform, kp.select + n, "", cells[i], [pick, item] { pick(item); },
+          palette::kButtonQuiet);
       Transform& bt = b->gameObject().transform;
       const Slot pictureSlot = Inset(6, 58, 6, 6);
       GameObject* picture =
-          PanelIn(s, bt, std::string(kp.word) + "Picture" + n, pictureSlot, {0.2f, 0.24f, 0.3f, 1});
-      pictures.push_back({picture, kp.kind, static_cast<int>(i)});
-      LabelIn(s, bt, std::string(kp.word) + "Name" + n, ItemName(itemWords[k], i),
+          PanelIn(s, bt, std::string(kp.word) + "Picture" + n, pictureSlot, Color::white());
+      auto* image = picture->GetComponent<Image>();
+      image->model = AccessoryPicture(kp.kind, item, pictureTruck);
+      // An item that is nothing to see (no guard, the plain roof) shows as a struck-out ring.
+      if (!image->model) {
+        image->sprite = "none";
+        image->color = {0.62f, 0.66f, 0.72f, 1};
+      }
+      LabelIn(s, bt, std::string(kp.word) + "Name" + n, AccessoryName(kp.kind, item),
               BottomStrip(Inset(2, 30, 2, 0), 26), 17);
       lists.priceTexts.push_back(LabelIn(s, bt, std::string(kp.word) + "Price" + n, "",
                                          BottomStrip(Inset(2, 4, 2, 0), 26), 19,
@@ -600,8 +601,8 @@ void BuildGarage(Scene& s) {
       markTab(k);
     });
   }
-  ButtonIn(s, tabs->transform, "CloseCustomize", "DONE", RightStrip(tabsInside, 150),
-           Toggle(menu, customize));
+  AsBack(ButtonIn(s, tabs->transform, "CloseCustomize", "DONE", RightStrip(tabsInside, 150),
+                  Toggle(menu, customize)));
   customize->SetActive(false);
 
   // The purchase window of an accessory, on a veil that dims the garage: the two together are
@@ -613,17 +614,13 @@ void BuildGarage(Scene& s) {
   const Slot windowInside = Inset(24);
   shop->questionText = LabelIn(s, window->transform, "PurchaseQuestion", "Buy this item?",
                                AboveBottom(windowInside, 80, 16), 34);
-  shop->nameOf = [words = std::vector<std::string>(std::begin(itemWords), std::end(itemWords)),
-                  kinds](ItemType kind, int item) {
-    for (size_t k = 0; k < kinds.size(); ++k)
-      if (kinds[k].kind == kind) return ItemName(words[k].c_str(), static_cast<size_t>(item));
-    return std::string("this item");
-  };
+  shop->nameOf = [](ItemType kind, int item) { return AccessoryName(kind, item); };
   const std::vector<Slot> answer = Row(CentreIn(BottomStrip(windowInside, 80), {440, 80}), 2, 40);
   ButtonIn(s, window->transform, "BuyItem", "BUY", answer[0],
            ButtonAction(shop, [](T_Shop& t) { t.BuyItem(); }), kBuyGreen);
-  ButtonIn(s, window->transform, "ShowWindowFalse", "NO", answer[1],
-           ButtonAction(shop, [](T_Shop& t) { t.ShowWindow(false); }), palette::kButtonQuiet);
+  AsBack(ButtonIn(s, window->transform, "ShowWindowFalse", "NO", answer[1],
+                  ButtonAction(shop, [](T_Shop& t) { t.ShowWindow(false); }),
+                  palette::kButtonQuiet));
   purchase->SetActive(false);
   shop->shopWindow = purchase;
 
@@ -701,8 +698,8 @@ void BuildGarage(Scene& s) {
     ButtonIn(s, paint->transform, tintButtons[i].name, "", tintSlots[i + 1],
              ButtonAction(tint, [f = tintButtons[i].act](tekerboya& t) { (t.*f)(); }),
              tintButtons[i].colour);
-  ButtonIn(s, paint->transform, "ClosePaint", "DONE", RightStrip(tintRow, 150),
-           Toggle(menu, paint));
+  AsBack(ButtonIn(s, paint->transform, "ClosePaint", "DONE", RightStrip(tintRow, 150),
+                  Toggle(menu, paint)));
   // A colour for a rewarded video, painted free on the chosen truck once the video has run to
   // its end; just above the paint panel, at its right end.
   const int adColour = static_cast<int>(garage.paint.size()) - 1;
@@ -763,10 +760,10 @@ void BuildGarage(Scene& s) {
              ButtonAction(upgradeSystem, [f = rows[r].buy](UpgradeSystem& u) { (u.*f)(); }));
   }
   // The close button runs the same switch as the one that opened the panel.
-  ButtonIn(s, upgrades->transform, "OpenUpgrade", "DONE",
-           BottomStrip(RightStrip(upgradesBody, 150), 56),
-           ButtonAction(upgradeSystem, [](UpgradeSystem& u) { u.OpenUpgrade(); }),
-           palette::kButtonQuiet);
+  AsBack(ButtonIn(s, upgrades->transform, "OpenUpgrade", "DONE",
+                  BottomStrip(RightStrip(upgradesBody, 150), 56),
+                  ButtonAction(upgradeSystem, [](UpgradeSystem& u) { u.OpenUpgrade(); }),
+                  palette::kButtonQuiet));
   upgrades->SetActive(false);
 
   // Level select: one button per shipped level, with lock, stars and best time, in a grid of
@@ -823,8 +820,8 @@ void BuildGarage(Scene& s) {
   select->Loading = loading;
   const Slot levelFootStrip = BottomStrip(levelsInside, 76);
   const std::vector<Slot> levelFoot = Row(CentreIn(levelFootStrip, {560, 76}), 2, 40);
-  ButtonIn(s, levelPanel->transform, "CloseLevelSelect", "BACK", levelFoot[0],
-           Toggle(menu, levelPanel), palette::kButtonQuiet);
+  AsBack(ButtonIn(s, levelPanel->transform, "CloseLevelSelect", "BACK", levelFoot[0],
+                  Toggle(menu, levelPanel), palette::kButtonQuiet));
   ButtonIn(s, levelPanel->transform, "LoadLevelParking", "DRIVE", levelFoot[1],
            ButtonAction(loader, [](MainMenu& m) { m.LoadLevel("Parking"); }));
   pages->previous =
@@ -876,10 +873,10 @@ void BuildGarage(Scene& s) {
   const std::vector<Slot> statButtons = Row(CentreIn(statsFoot, {460, 64}), 2, 20);
   ButtonIn(s, stats->transform, "LoadState", "REFRESH", statButtons[0],
            ButtonAction(statistics, [](Statistics& st) { st.LoadState(); }), palette::kButtonQuiet);
-  ButtonIn(s, stats->transform, "CloseStatistics", "CLOSE", statButtons[1],
-           [st = Ref<GameObject>(statsVeil)] {
-             if (GameObject* o = st.get()) o->SetActive(false);
-           });
+  AsBack(ButtonIn(s, stats->transform, "CloseStatistics", "CLOSE", statButtons[1],
+                  [st = Ref<GameObject>(statsVeil)] {
+                    if (GameObject* o = st.get()) o->SetActive(false);
+                  }));
   statsVeil->SetActive(false);
 
   // The coin offer, for anything the coins do not reach: a modal dialog too.
@@ -893,20 +890,28 @@ void BuildGarage(Scene& s) {
       Row(CentreIn(BottomStrip(offerInside, 84), {520, 84}), 2, 40);
   ButtonIn(s, offer->transform, "ShopNow", "COIN SHOP", offerAnswer[0],
            ButtonAction(select, [](VehicleSelect& v) { v.buyFromShop(); }));
-  ButtonIn(
+  AsBack(ButtonIn(
       s, offer->transform, "CloseOffer", "LATER", offerAnswer[1],
       [o = Ref<GameObject>(offerVeil)] {
         if (GameObject* x = o.get()) x->SetActive(false);
       },
-      palette::kButtonQuiet);
+      palette::kButtonQuiet));
   offerVeil->SetActive(false);
   wallet->showOfferWindow = offerVeil;
   select->Shop = offerVeil;
   upgradeSystem->Shop = offerVeil;
   menu->SetActive(false);
   BuildGarageProfile(s, topBar->transform, overlays->transform);
-  if (Transform* chip = topBar->transform.Find("OpenProfile"))
+  // The owner chip takes the middle of the bar, as wide as its text and no wider than the bar
+  // leaves between its buttons.
+  if (Transform* chip = topBar->transform.Find("OpenProfile")) {
     Arrange(&chip->gameObject(), barMiddle);
+    if (auto* fit = chip->gameObject().GetComponent<OwnerChipFit>()) {
+      fit->left = barMiddle.offsetMin.x;
+      fit->rightMargin = -barMiddle.offsetMax.x;
+      fit->height = kTopBarHeight + barMiddle.offsetMax.y - barMiddle.offsetMin.y;
+    }
+  }
 }
 
 void BuildCoinShop(Scene& s) {
@@ -958,8 +963,9 @@ void BuildCoinShop(Scene& s) {
   loading->SetActive(false);
   auto* menu = s.CreateObject("ShopMenu")->AddComponent<MainMenu>();
   menu->Loading = loading;
-  MakeButton(s, root, "LoadLevelgaraj", "BACK TO THE GARAGE", {{0.5f, 0}, {0, 40}, {420, 90}},
-             ButtonAction(menu, [](MainMenu& m) { m.LoadLevel("garaj"); }), palette::kButtonQuiet);
+  AsBack(MakeButton(
+      s, root, "LoadLevelgaraj", "BACK TO THE GARAGE", {{0.5f, 0}, {0, 40}, {420, 90}},
+      ButtonAction(menu, [](MainMenu& m) { m.LoadLevel("garaj"); }), palette::kButtonQuiet));
   GameObject* extras = BuildExtrasPanel(s, overlays->transform);
   MakeButton(
       s, root, "OpenExtras", "EXTRAS", {{0, 1}, {24, -24}, {220, 70}},

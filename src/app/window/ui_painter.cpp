@@ -22,6 +22,7 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/pad_hints.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -224,6 +225,14 @@ bool PaintSprite(ImDrawList* dl, const std::string& sprite, Box b, Color c, floa
                       {hole.x + w * 0.04f, hole.y + h * 0.14f}, dark);
     return true;
   }
+  if (sprite == "none") {
+    // Nothing: a ring struck through, for a shop's item that takes a part away.
+    const float rr = r * 0.62f, w = std::max(1.5f, r * 0.12f);
+    const ImU32 fill = Col(c, alpha);
+    dl->AddCircle(centre, rr, fill, 40, w);
+    dl->AddLine(Polar(centre, rr, 45), Polar(centre, rr, 225), fill, w);
+    return true;
+  }
   if (sprite == "arrow") {
     // A broad arrowhead pointing at `degrees`, with a dark edge so it reads on sky and asphalt.
     const ImVec2 tip = Polar(centre, r, degrees), backL = Polar(centre, r * 0.85f, degrees + 140),
@@ -271,6 +280,55 @@ void PaintConfirmGlyph(ImDrawList* dl, UiFonts& fonts, ImVec2 centre, float r, P
   dl->AddText(f.font, f.size,
               {std::round(centre.x - size.x * 0.5f), std::round(centre.y - size.y * 0.5f)},
               Col(kLight), letter);
+}
+
+// The pad's right face button, which backs out: B in a red disc (A where the family swaps
+// them), or a circle for the families that mark it so.
+void PaintBackGlyph(ImDrawList* dl, UiFonts& fonts, ImVec2 centre, float r, PadFamily family) {
+  dl->AddCircleFilled(Offset(centre, 0, r * 0.12f), r, Col({0, 0, 0, 0.35f}), 24);
+  const Color disc =
+      family == PadFamily::PlayStation ? Color{0.85f, 0.3f, 0.4f, 1} : Color{0.82f, 0.24f, 0.2f, 1};
+  dl->AddCircleFilled(centre, r, Col(disc), 24);
+  dl->AddCircle(centre, r, Col({1, 1, 1, 0.85f}), 24, std::max(1.0f, r * 0.1f));
+  if (family == PadFamily::PlayStation) {
+    dl->AddCircle(centre, r * 0.5f, Col(kLight), 24, std::max(1.5f, r * 0.2f));
+    return;
+  }
+  UiFonts::Choice f = fonts.Pick(r * 1.3f, true);
+  if (!f.font) return;
+  const char* letter = family == PadFamily::Nintendo ? "A" : "B";
+  ImVec2 size = f.font->CalcTextSizeA(f.size, FLT_MAX, 0, letter);
+  dl->AddText(f.font, f.size,
+              {std::round(centre.x - size.x * 0.5f), std::round(centre.y - size.y * 0.5f)},
+              Col(kLight), letter);
+}
+
+// "(A) select  (B) back" on a dark pill, the glyphs as the pad in use prints them.
+void PaintPadHints(ImDrawList* dl, UiFonts& fonts, const PadHints& hints, Box b, float scale,
+                   PadFamily family) {
+  dl->AddRectFilled(b.p0, b.p1, Col({0.05f, 0.07f, 0.1f, 0.8f}), b.h() * 0.5f);
+  UiFonts::Choice f = fonts.Pick(std::min(b.h() * 0.5f, 26 * scale), true);
+  if (!f.font) return;
+  const float r = b.h() * 0.3f, gap = r * 0.6f;
+  const std::string* texts[] = {&hints.select, &hints.back};
+  float width = 0;
+  for (const std::string* t : texts)
+    width += 2 * r + gap + f.font->CalcTextSizeA(f.size, FLT_MAX, 0, t->c_str()).x;
+  width += 3 * gap;
+  float x = (b.p0.x + b.p1.x - width) * 0.5f;
+  const float mid = (b.p0.y + b.p1.y) * 0.5f;
+  for (int i = 0; i < 2; ++i) {
+    ImVec2 centre{x + r, mid};
+    if (i == 0)
+      PaintConfirmGlyph(dl, fonts, centre, r, family);
+    else
+      PaintBackGlyph(dl, fonts, centre, r, family);
+    x += 2 * r + gap;
+    ImVec2 size = f.font->CalcTextSizeA(f.size, FLT_MAX, 0, texts[i]->c_str());
+    dl->AddText(f.font, f.size, {std::round(x), std::round(mid - size.y * 0.5f)}, Col(kLight),
+                texts[i]->c_str());
+    x += size.x + 3 * gap;
+  }
 }
 
 }  // namespace
@@ -404,9 +462,19 @@ void UiPainter::PaintObject(GameObject& o, Context& ctx, ImDrawList* dl) {
     Box face{b.p0, {b.p0.x + b.w() * fill, b.p1.y}};
     // A lit reversing lamp on the R button shows the gear is in.
     if (image->sprite == "reverse_on") c = {kAccent.r, kAccent.g, kAccent.b, c.a};
-    unsigned tex = image->texture ? cache_->Texture(image->texture) : 0;
+    unsigned tex = image->model     ? cache_->Picture(image->model)
+                   : image->texture ? cache_->Texture(image->texture)
+                                    : 0;
     if (!tex && PaintSprite(dl, image->sprite, face, c, a, ScreenTurn(o.transform.rotation()), s)) {
       // drawn from shapes
+    } else if (tex && image->model) {
+      // A rendering is square: it keeps its shape in the middle of a rect of another shape.
+      const float side = std::min(face.w(), face.h());
+      const ImVec2 mid{(face.p0.x + face.p1.x) * 0.5f, (face.p0.y + face.p1.y) * 0.5f};
+      dl->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)),
+                          Offset(mid, -side * 0.5f, -side * 0.5f),
+                          Offset(mid, side * 0.5f, side * 0.5f), {0, 1}, {1, 0}, Col(c, a),
+                          PanelRounding(side, side, s, false));
     } else if (tex) {
       // Pictures are stored bottom row first.
       dl->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), face.p0,
@@ -557,6 +625,8 @@ void UiPainter::PaintObject(GameObject& o, Context& ctx, ImDrawList* dl) {
   }
 
   if (o.GetComponent<Text>()) PaintText(o, ctx, dl);
+  if (auto* hints = o.GetComponent<PadHints>(); hints && hints->enabled() && hints->shown())
+    PaintPadHints(dl, *fonts_, *hints, b, s, ctx.family);
   // The pad's focus, over the widget and its own face; its children's captions draw on top.
   if (selectable && selectable->focused && interactable && ctx.showFocus) {
     PaintFocus(dl, *fonts_, r, screen_, s, ctx.family);
