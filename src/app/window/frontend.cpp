@@ -23,9 +23,9 @@
 #include "app/window/ui_painter.h"
 #include "app/window/window_services.h"
 #include "menus/settings.h"
-#include "platform/prefs/pref_store.h"
 #include "platform/core/game.h"
 #include "platform/core/scene.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 
@@ -426,7 +426,18 @@ void Frontend::Frame(float seconds) {
     t.interface += m.lastInterface;
     t.simulation += std::max(0.0, frame - m.lastScene3d - m.lastInterface);
     t.present += present;
+    t.frameMs.push_back(static_cast<float>((frame + present) * 1000.0));
   }
+}
+
+double FrameTiming::Percentile(double fraction) const {
+  if (frameMs.empty()) return 0;
+  std::vector<float> sorted = frameMs;
+  size_t at = static_cast<size_t>(
+      std::ceil(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(sorted.size())));
+  at = std::clamp<size_t>(at, 1, sorted.size()) - 1;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(at), sorted.end());
+  return sorted[at];
 }
 
 Picture Frontend::Capture() {
