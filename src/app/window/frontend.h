@@ -39,6 +39,7 @@ struct FrameTiming {
   double interface = 0;        // drawing the interface, up to glFinish
   double present = 0;          // handing the picture to the display
   std::vector<float> frameMs;  // each measured frame's whole cost, in milliseconds
+  double cpu = 0;  // processor time of all the process's threads over the measured frames
   double total() const { return simulation + scene3d + interface + present; }
   // The frame time that `fraction` of the measured frames stay within (0.5: the median).
   double Percentile(double fraction) const;

@@ -51,9 +51,10 @@ std::string TimingReport(const FrameTiming& t, Vec2 screen, int quality) {
     // display refresh.
     size_t slow = static_cast<size_t>(std::count_if(t.frameMs.begin(), t.frameMs.end(),
                                                     [](float f) { return f > 1000.0f / 60; }));
-    spread =
-        fmt::format("; median {:.2f} ms, 95th percentile {:.2f} ms, {} of {} frames over 16.7 ms",
-                    t.Percentile(0.5), t.Percentile(0.95), slow, t.frameMs.size());
+    spread = fmt::format(
+        "; median {:.2f} ms, 95th percentile {:.2f} ms, {} of {} frames over 16.7 ms; processor "
+        "time {:.1f} ms a frame over all threads",
+        t.Percentile(0.5), t.Percentile(0.95), slow, t.frameMs.size(), ms(t.cpu));
   }
   return fmt::format(
       "frame timing over {} frames at {}x{}, quality {}: {:.2f} ms a frame = simulation {:.3f} ms "

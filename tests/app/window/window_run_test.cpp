@@ -314,8 +314,10 @@ TEST(TimingReport, SplitsTheFrameAndComparesItWithHeadless) {
   // The spread, from frame times given out of order: 1 to 100 ms, 84 of them over 1/60 s.
   for (int i = 0; i < 100; ++i)
     t.frameMs.push_back(static_cast<float>((i * 37) % 100 + 1));
+  t.cpu = 2.5;
   line = TimingReport(t, {1280, 720}, 1);
-  EXPECT_NE(line.find("median 50.00 ms, 95th percentile 95.00 ms, 84 of 100 frames over 16.7 ms"),
+  EXPECT_NE(line.find("median 50.00 ms, 95th percentile 95.00 ms, 84 of 100 frames over 16.7 ms; "
+                      "processor time 25.0 ms a frame"),
             std::string::npos)
       << line;
   FrameTiming one;
