@@ -836,6 +836,11 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
                                bool shadowOn, const Mat4& shadowMatrix, bool soft, bool finish,
                                int width, int height) {
   if (items.empty()) return;
+  // A texture may be a model picture still to be drawn, which runs through this very function:
+  // every texture is settled before this pass sets up anything of its own.
+  std::vector<unsigned> textures(items.size());
+  for (size_t i = 0; i < items.size(); ++i)
+    if (const auto& t = items[i].material->mainTexture) textures[i] = cache_.Texture(t);
   ++pass_;
   const ViewInfo& v = list.view;
   // What every draw of the pass shares, given to each variant the first time the pass uses it.
@@ -897,8 +902,9 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
   // So solid meshes go nearest first, then the flat layers of the ground from the top down:
   // painted lines, then the asphalt, then the grass the asphalt lies on.
   order_.clear();
-  for (const DrawItem& item : items)
-    order_.push_back({&item, cache_.Mesh(item.mesh).flat, item.world.TransformPoint({}).y});
+  for (size_t i = 0; i < items.size(); ++i)
+    order_.push_back({&items[i], cache_.Mesh(items[i].mesh).flat,
+                      items[i].world.TransformPoint({}).y, textures[i]});
   if (&items == &list.opaque)
     std::stable_sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) {
       if (a.flat != b.flat) return !a.flat;
@@ -913,7 +919,7 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
     const GpuMesh& g = cache_.Mesh(item.mesh);
     if (!g.indexCount) continue;
     const Material& m = *item.material;
-    unsigned tex = m.mainTexture ? cache_.Texture(m.mainTexture) : 0;
+    const unsigned tex = drawn.texture;
     int shadows = shadowOn && item.receiveShadows ? (soft ? 2 : 1) : 0;
     int key = LitKey(shadows, specular_, tex != 0, m.shader != ShaderKind::Unlit, finish);
     GlProgram* lit = LitVariant(key, error);

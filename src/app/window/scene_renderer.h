@@ -130,6 +130,7 @@ class SceneRenderer {
     const DrawItem* item;
     bool flat;
     float height;
+    unsigned texture;
   };
   std::vector<Ordered> order_;
 };

@@ -152,7 +152,8 @@ TEST_F(RealXEvents, KeyboardAndMouseSentToTheWindowReachTheGame) {
   // W drives (and ends GET READY at once); S brakes to a stop.
   ASSERT_TRUE(keys.Hold("w", true));
   ASSERT_TRUE(player.WaitFor(moving(2), 60, &s)) << Describe(s);
-  EXPECT_FALSE(s.Shows("startFade")) << "GET READY still shows while the truck drives";
+  EXPECT_FALSE(s.Shows("startFade"))
+      << "GET READY still shows while the truck drives: " << Describe(s);
   EXPECT_NE(s.TextOf("SpeedText"), "0");
   ASSERT_TRUE(keys.Hold("w", false) && keys.Hold("s", true));
   ASSERT_TRUE(player.WaitFor(standing, 60, &s)) << Describe(s);
