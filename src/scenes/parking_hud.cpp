@@ -112,11 +112,12 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   reversing->bold = true;
   reverseBadge->SetActive(false);
 
-  // Top middle: the level's name and what it asks, kept above the rear-view mirror's inset.
-  std::vector<Place> middle = Stack({{0.5f, 1}, {0, -10}}, 540, {34, 24}, 4);
-  hud.levelName = MakeLabel(s, root, "LevelName", "", middle[0], 30);
-  hud.objective = MakeLabel(s, root, "Objective", "", middle[1], 20, TextAnchor::MiddleCenter,
-                            {0.85f, 0.9f, 1, 1});
+  // Top middle: the level's name and what it asks, kept above the rear-view mirror's inset and
+  // between the columns at the sides, however narrow the screen.
+  const Slot middle = Inset(20 + 270 + 10, 0, 20 + 260 + 10, 10);
+  hud.levelName = LabelIn(s, root, "LevelName", "", TopStrip(middle, 34), 30);
+  hud.objective = LabelIn(s, root, "Objective", "", TopStrip(BelowTop(middle, 34, 4), 24), 20,
+                          TextAnchor::MiddleCenter, {0.85f, 0.9f, 1, 1});
   // Top right, under the buttons: the camera's name, the clock of a timed level, and the bay
   // readout (its place kept on untimed levels too, so it never moves between levels).
   std::vector<Place> rightColumn = Stack({{1, 1}, {-20, -106}}, 280, {28, 56, 184}, 8);
