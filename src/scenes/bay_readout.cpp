@@ -108,13 +108,10 @@ std::optional<BayReadout> ReadBay(const BayWatch& w, float now) {
     k.holds = holds;
     if (c) {
       const Transform& t = c->gameObject().transform;
-      Vec3 at = frame.InverseTransformPoint(t.position());
+      const auto* box = dynamic_cast<const BoxCollider*>(c);
+      Vec3 at = frame.InverseTransformPoint(box ? t.TransformPoint(box->center) : t.position());
       k.at = {at.x, at.z};
-      if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
-        Vec3 centre = frame.InverseTransformPoint(t.TransformPoint(box->center));
-        k.at = {centre.x, centre.z};
-        k.size = Footprint(*box);
-      }
+      if (box) k.size = Footprint(*box);
     }
     r.checks.push_back(k);
   };

@@ -56,8 +56,14 @@ int MarkIndex(const BayCheckMark& c) {
 
 void BayReadoutView::LateUpdate() {
   ParkingManager* m = ParkingManager::instance.get();
-  if (m && (watch_.manager.get() != m || !watch_.truck.get() || !watch_.bay.get()))
+  // A scene whose manager has no bay (the quarry) or whose truck is yet to come is looked at
+  // again now and then, not on every frame.
+  const float now = time().unscaledTime;
+  bool missing = !watch_.truck.get() || !watch_.bay.get();
+  if (m && (watch_.manager.get() != m || (missing && now - watchedAt_ >= 1))) {
     watch_ = WatchBay(scene(), *m);
+    watchedAt_ = now;
+  }
   std::optional<BayReadout> r = m ? ReadBay(watch_, time().time) : std::nullopt;
   Show(panel.get(), r.has_value());
   if (!r) return;

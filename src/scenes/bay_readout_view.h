@@ -41,6 +41,7 @@ class BayReadoutView : public Component {
   void LayOut(const BayReadout& r);
 
   BayWatch watch_;
+  float watchedAt_ = -100;
   float scale_ = 0;
   float laidOutFor_[3] = {-1, -1, -1};  // the bay's width, length and line the diagram shows
 };
