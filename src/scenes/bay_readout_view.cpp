@@ -80,8 +80,10 @@ void BayReadoutView::LateUpdate() {
 
   if (RectTransform* t = truck.get()) {
     Vec2 at{r->offset.side * scale_, r->offset.along * scale_};
-    bool inside = r->truckSize.x > 0 && std::fabs(at.x) <= kDiagramSize.x / 2 &&
-                  std::fabs(at.y) <= kDiagramSize.y / 2;
+    // Shown while any of it can reach into the diagram, which cuts off the rest.
+    const float reach = std::max(r->truckSize.x, r->truckSize.y) * scale_ / 2;
+    bool inside = r->truckSize.x > 0 && std::fabs(at.x) <= kDiagramSize.x / 2 + reach &&
+                  std::fabs(at.y) <= kDiagramSize.y / 2 + reach;
     Show(&t->gameObject(), inside);
     if (inside) {
       Put(t, at, {r->truckSize.x * scale_, r->truckSize.y * scale_});
