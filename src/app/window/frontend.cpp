@@ -23,9 +23,9 @@
 #include "app/window/ui_painter.h"
 #include "app/window/window_services.h"
 #include "menus/settings.h"
-#include "platform/prefs/pref_store.h"
 #include "platform/core/game.h"
 #include "platform/core/scene.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 
@@ -573,6 +573,8 @@ Frontend::DrawReport Frontend::lastDraw() const {
   r.sunShafts = s.sunShafts;
   r.targetWidth = s.targetWidth;
   r.targetHeight = s.targetHeight;
+  r.pictures = impl_->renderer->cache().pictureCount();
+  r.pictureRenders = impl_->renderer->cache().pictureRenders();
   return r;
 }
 
