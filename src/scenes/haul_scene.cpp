@@ -115,10 +115,14 @@ void BuildRigPanel(Scene& s, Kit& k, Teleporter* reset) {
                             26, TextAnchor::MiddleLeft);
   hud->hitchText = MakeLabel(s, panel->transform, "HitchText", "", {{0, 1}, {14, -50}, {310, 40}},
                              24, TextAnchor::MiddleLeft);
-  MakeButton(s, root, "deneme", "RESET", {{1, 1}, {-270, -230}, {150, 54}},
-             ButtonAction(reset, [](Teleporter& t) { t.deneme(); }), palette::kButtonQuiet);
-  MakeButton(s, root, "Uncouple", "UNCOUPLE", {{1, 1}, {-100, -230}, {170, 54}},
-             ButtonAction(hud, [](RigHud& h) { h.Uncouple(); }), palette::kButtonQuiet);
+  PadDrivingButton(
+      MakeButton(s, root, "deneme", "RESET", {{1, 1}, {-270, -230}, {150, 54}},
+                 ButtonAction(reset, [](Teleporter& t) { t.deneme(); }), palette::kButtonQuiet),
+      PadButton::RightStick);
+  PadDrivingButton(
+      MakeButton(s, root, "Uncouple", "UNCOUPLE", {{1, 1}, {-100, -230}, {170, 54}},
+                 ButtonAction(hud, [](RigHud& h) { h.Uncouple(); }), palette::kButtonQuiet),
+      PadButton::RightShoulder);
 }
 
 // A fuel menu for one pump: its three options, each showing what it really adds.
@@ -263,14 +267,16 @@ void BuildHaul(Scene& s) {
   pump->fuelmenu = nullptr;  // this pump never opens or closes a menu itself
   auto* opener = pumpObject->AddComponent<testotuz>();
   opener->testtt = pumpMenu;
-  MakeButton(s, k.canvas->transform, "acbenzin", "PUMP", {{1, 1}, {-100, -296}, {170, 54}},
-             ButtonAction(opener, [](testotuz& t) { t.acbenzin(); }), palette::kButtonQuiet);
-  MakeButton(
+  PadDrivingButton(
+      MakeButton(s, k.canvas->transform, "acbenzin", "PUMP", {{1, 1}, {-100, -296}, {170, 54}},
+                 ButtonAction(opener, [](testotuz& t) { t.acbenzin(); }), palette::kButtonQuiet),
+      std::nullopt);
+  AsBack(MakeButton(
       s, pumpMenu->transform, "SetFalsePumpMenu", "CLOSE", {{0.5f, 0}, {0, 10}, {200, 44}},
       [m = Ref<GameObject>(pumpMenu)] {
         if (GameObject* o = m.get()) o->SetActive(false);
       },
-      palette::kButtonQuiet);
+      palette::kButtonQuiet));
 
   // The toll gantry.
   GameObject* toll = BuildTriggerBox(s, "TollSensor", {0, 1.5f, kTollZ}, {10, 3, 1.5f});
@@ -290,12 +296,12 @@ void BuildHaul(Scene& s) {
             {{0.5f, 1}, {0, -16}, {500, 44}}, 30, TextAnchor::MiddleCenter, palette::kCoin);
   MakeLabel(s, companyMenu->transform, "CompanyText", "Your company yard. Deliveries pay here.",
             {{0.5f, 0.5f}, {0, 6}, {500, 40}}, 24);
-  MakeButton(
+  AsBack(MakeButton(
       s, companyMenu->transform, "SetFalseCompanyMenu", "CLOSE", {{0.5f, 0}, {0, 14}, {200, 50}},
       [m = Ref<GameObject>(companyMenu)] {
         if (GameObject* o = m.get()) o->SetActive(false);
       },
-      palette::kButtonQuiet);
+      palette::kButtonQuiet));
   companyMenu->SetActive(false);
   GameObject* gate = BuildTriggerBox(s, "CompanyGate", {0, 1.5f, kCompanyZ}, {10, 3, 2});
   gate->AddComponent<sirketsistem>()->sirketalmenu = companyMenu;
@@ -363,8 +369,10 @@ void BuildHaul(Scene& s) {
 
   // The trailer-steer assist, off until the player switches it on.
   auto* assist = s.CreateObject("TrailerSteerAssist")->AddComponent<TrailerSteerAssist>();
-  Button* assistButton = MakeButton(s, k.canvas->transform, "TrailerSteer", "TRAILER STEER: OFF",
-                                    {{1, 1}, {-185, -362}, {330, 54}}, {}, palette::kButtonQuiet);
+  Button* assistButton =
+      PadDrivingButton(MakeButton(s, k.canvas->transform, "TrailerSteer", "TRAILER STEER: OFF",
+                                  {{1, 1}, {-185, -362}, {330, 54}}, {}, palette::kButtonQuiet),
+                       PadButton::LeftStick);
   Ref<Text> assistLabel;
   if (Transform* l = assistButton->transform().Find("TrailerSteerLabel"))
     assistLabel = l->gameObject().GetComponent<Text>();
