@@ -258,9 +258,16 @@ void LocalAdService::BuildBanner() {
     v::Box(s, strip->transform, "AdBannerTag", {0, 0.5f}, {12, 0}, {46, 30}, v::kAccent);
     v::Label(s, strip->transform, "AdBannerTagText", "AD", {0, 0.5f}, {12, 0}, {46, 30}, 20,
              TextAnchor::MiddleCenter, v::kDarkText);
-    v::Label(s, strip->transform, "AdBannerText",
-             "HAULYARD  |  Nine paints, new rims and horns are waiting in your garage",
-             {0.5f, 0.5f}, {20, 0}, {1100, 50}, 26);
+    Text* text = v::Label(s, strip->transform, "AdBannerText",
+                          "HAULYARD  |  Nine paints, new rims and horns are waiting in your garage",
+                          {0.5f, 0.5f}, {}, {}, 26);
+    // Between the tag and the strip's right end, however wide the screen.
+    auto* textRect = text->gameObject().GetComponent<RectTransform>();
+    textRect->anchorMin = {0, 0};
+    textRect->anchorMax = {1, 1};
+    textRect->pivot = {0.5f, 0.5f};
+    textRect->sizeDelta = {-(70 + 12), -10};
+    textRect->anchoredPosition = {(70 - 12) / 2.0f, 0};
   });
   bannerView_ = built;
 }
