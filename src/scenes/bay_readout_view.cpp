@@ -69,14 +69,16 @@ void BayReadoutView::LateUpdate() {
   if (!r) return;
   LayOut(*r);
 
-  for (Mark& k : marks)
-    if (RectTransform* p = k.place.get()) Show(&p->gameObject(), false);
+  // Each mark is shown or hidden once a frame: switching an object costs its whole subtree.
+  bool placed[6] = {};
   for (const BayCheckMark& c : r->checks) {
     int i = MarkIndex(c);
     if (i < 0) continue;
-    if (RectTransform* p = marks[i].place.get()) Show(&p->gameObject(), true);
+    placed[i] = true;
     Show(marks[i].lit.get(), c.holds);
   }
+  for (int i = 0; i < 6; ++i)
+    if (RectTransform* p = marks[i].place.get()) Show(&p->gameObject(), placed[i]);
 
   if (RectTransform* t = truck.get()) {
     Vec2 at{r->offset.side * scale_, r->offset.along * scale_};
