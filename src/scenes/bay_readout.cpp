@@ -66,6 +66,25 @@ BayOffset OffsetInBay(Vec3 bayPosition, Quat bayRotation, Vec3 truckPosition, Qu
   return o;
 }
 
+namespace {
+
+// Where a sensor's collider stands in the bay whose transform is `frame`.
+BayCheckMark PlaceOf(const Transform& frame, const Collider* c, BayCheckKind kind, int number) {
+  BayCheckMark k;
+  k.kind = kind;
+  k.number = number;
+  if (c) {
+    const Transform& t = c->gameObject().transform;
+    const auto* box = dynamic_cast<const BoxCollider*>(c);
+    Vec3 at = frame.InverseTransformPoint(box ? t.TransformPoint(box->center) : t.position());
+    k.at = {at.x, at.z};
+    if (box) k.size = Footprint(*box);
+  }
+  return k;
+}
+
+}  // namespace
+
 BayWatch WatchBay(const Scene& scene, ParkingManager& manager) {
   BayWatch w;
   w.manager = &manager;
@@ -82,6 +101,20 @@ BayWatch WatchBay(const Scene& scene, ParkingManager& manager) {
     w.truck = truck;
     if (Transform* body = truck->transform.Find(truck_parts::kBody))
       w.truckBody = body->gameObject().GetComponent<BoxCollider>();
+  }
+  if (const BayOutline* bay = w.bay.get()) {
+    const Transform& frame = bay->gameObject().transform;
+    for (int tNum = 1; tNum <= 4; ++tNum)
+      for (const Ref<ParkingTrigger>& a : w.areas)
+        if (const ParkingTrigger* area = a.get(); area && area->tNum == tNum)
+          w.places.push_back(PlaceOf(frame, area->gameObject().GetComponent<Collider>(),
+                                     BayCheckKind::Area, tNum));
+    for (TriggerType type : {TriggerType::Front, TriggerType::Back})
+      for (const Ref<TriggerFrontBack>& e : w.ends)
+        if (const TriggerFrontBack* end = e.get(); end && end->triggerType == type)
+          w.places.push_back(
+              PlaceOf(frame, end->gameObject().GetComponent<Collider>(),
+                      type == TriggerType::Front ? BayCheckKind::Front : BayCheckKind::Back, 0));
   }
   return w;
 }
@@ -100,32 +133,12 @@ std::optional<BayReadout> ReadBay(const BayWatch& w, float now) {
   r.bayLength = bay->length;
   r.line = bay->line;
 
-  // Where each sensor stands in the bay, and what the manager holds for it.
-  auto mark = [&](const Collider* c, BayCheckKind kind, int number, bool holds) {
-    BayCheckMark k;
-    k.kind = kind;
-    k.number = number;
-    k.holds = holds;
-    if (c) {
-      const Transform& t = c->gameObject().transform;
-      const auto* box = dynamic_cast<const BoxCollider*>(c);
-      Vec3 at = frame.InverseTransformPoint(box ? t.TransformPoint(box->center) : t.position());
-      k.at = {at.x, at.z};
-      if (box) k.size = Footprint(*box);
-    }
-    r.checks.push_back(k);
-  };
-  for (int tNum = 1; tNum <= 4; ++tNum)
-    for (const Ref<ParkingTrigger>& a : w.areas)
-      if (const ParkingTrigger* area = a.get(); area && area->tNum == tNum)
-        mark(area->gameObject().GetComponent<Collider>(), BayCheckKind::Area, tNum,
-             AreaCheck(*m, tNum));
-  for (TriggerType type : {TriggerType::Front, TriggerType::Back})
-    for (const Ref<TriggerFrontBack>& e : w.ends)
-      if (const TriggerFrontBack* end = e.get(); end && end->triggerType == type)
-        mark(end->gameObject().GetComponent<Collider>(),
-             type == TriggerType::Front ? BayCheckKind::Front : BayCheckKind::Back, 0,
-             type == TriggerType::Front ? m->tFront : m->tBack);
+  // Each sensor where it stands, with what the manager holds for it.
+  r.checks = w.places;
+  for (BayCheckMark& k : r.checks)
+    k.holds = k.kind == BayCheckKind::Area    ? AreaCheck(*m, k.number)
+              : k.kind == BayCheckKind::Front ? m->tFront
+                                              : m->tBack;
 
   // The manager's own hold: it runs while it says the bay is held, and is whole once done.
   if (m->FinisheD()) {

@@ -64,6 +64,8 @@ struct BayWatch {
   std::vector<Ref<TriggerFrontBack>> ends;
   Ref<GameObject> truck;
   Ref<BoxCollider> truckBody;
+  // Each sensor's place in the bay, read once: the sensors never move within their bay.
+  std::vector<BayCheckMark> places;
 };
 // The bay whose sensors report to `manager`, and the truck tagged "Player".
 BayWatch WatchBay(const Scene& scene, ParkingManager& manager);
