@@ -49,7 +49,7 @@ void BuildEntryMenu(Scene& scene) {
             56);
   loading->SetActive(false);
 
-  GameObject* exitMenu = MakeFullPanel(scene, overlays->transform, "exitMenu", {0, 0, 0, 0.6f});
+  GameObject* exitMenu = MakeVeil(scene, overlays->transform, "exitMenu", {0, 0, 0, 0.6f});
   GameObject* dialog = MakePanel(scene, exitMenu->transform, "ExitDialog",
                                  {{0.5f, 0.5f}, {}, {620, 300}}, palette::kPanel);
   MakeLabel(scene, dialog->transform, "ExitQuestion", "Leave the yard?",
@@ -136,19 +136,22 @@ void BuildEntryMenu(Scene& scene) {
   MakeRemoveAdsButton(scene, root, {{1, 1}, {-24, -110}, {220, 70}});
 
   // The rating panel, until the player has pressed its rate button once.
+  // Narrow enough to stay clear of the menu column on a 16:10 screen.
   GameObject* ratePanel =
-      MakePanel(scene, root, "ratepanel", {{1, 0}, {-24, 24}, {400, 170}}, palette::kPanel);
-  MakeLabel(scene, ratePanel->transform, "RatePanelText",
-            "Enjoying Haulyard?\nRate it in the store.", {{0.5f, 1}, {0, -12}, {380, 70}}, 26);
+      MakePanel(scene, root, "ratepanel", {{1, 0}, {-24, 24}, {360, 170}}, palette::kPanel);
+  const Slot rateInside = Inset(16);
+  const std::vector<Slot> rateButtons = PackLeft(BottomStrip(rateInside, 64), {184, 128}, 16);
+  LabelIn(scene, ratePanel->transform, "RatePanelText", "Enjoying Haulyard?\nRate it in the store.",
+          AboveBottom(rateInside, 64, 8), 26);
   auto* rating = ratePanel->AddComponent<ratesistem>();
   rating->ratepanel = ratePanel;
-  MakeButton(scene, ratePanel->transform, "ratekaydet", "RATE NOW", {{0, 0}, {16, 16}, {200, 64}},
-             [entryRef, r = Ref<ratesistem>(rating)] {
-               if (auto* e = entryRef.get()) e->rate();
-               if (auto* x = r.get()) x->ratekaydet();
-             });
-  MakeButton(
-      scene, ratePanel->transform, "CloseRatePanel", "LATER", {{1, 0}, {-16, 16}, {150, 64}},
+  ButtonIn(scene, ratePanel->transform, "ratekaydet", "RATE NOW", rateButtons[0],
+           [entryRef, r = Ref<ratesistem>(rating)] {
+             if (auto* e = entryRef.get()) e->rate();
+             if (auto* x = r.get()) x->ratekaydet();
+           });
+  ButtonIn(
+      scene, ratePanel->transform, "CloseRatePanel", "LATER", rateButtons[1],
       [p = Ref<GameObject>(ratePanel)] {
         if (auto* x = p.get()) x->SetActive(false);
       },

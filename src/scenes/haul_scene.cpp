@@ -121,19 +121,26 @@ void BuildRigPanel(Scene& s, Kit& k, Teleporter* reset) {
              ButtonAction(hud, [](RigHud& h) { h.Uncouple(); }), palette::kButtonQuiet);
 }
 
-// A fuel menu for one pump: its three options, each showing what it really adds.
+// The strip along a fuel menu's foot that its CLOSE button takes, where a menu has one.
+Slot FuelMenuCloseSlot() {
+  return CentreIn(BottomStrip(Inset(20, 12, 20, 12), 44), {200, 44});
+}
+
+// A fuel menu for one pump: its three options, each showing what it really adds, in a column
+// clear of the title above and the CLOSE strip below.
 GameObject* BuildFuelMenu(Scene& s, Kit& k, const std::string& name, FuelPump* pump,
                           const std::string& title) {
   GameObject* menu =
-      MakePanel(s, k.canvas->transform, name, {{0, 0.5f}, {20, 40}, {360, 300}}, palette::kPanel);
-  MakeLabel(s, menu->transform, name + "Title", title, {{0.5f, 1}, {0, -10}, {340, 44}}, 28,
-            TextAnchor::MiddleCenter, palette::kCoin);
+      MakePanel(s, k.canvas->transform, name, {{0, 0.5f}, {20, 40}, {360, 356}}, palette::kPanel);
+  const Slot inside = Inset(20, 12, 20, 12);
+  LabelIn(s, menu->transform, name + "Title", title, TopStrip(inside, 44), 28,
+          TextAnchor::MiddleCenter, palette::kCoin);
+  const std::vector<Slot> rows = Column(BelowTop(AboveBottom(inside, 44, 12), 44, 12), 3, 12);
   const char* names[] = {"bir", "iki", "uc"};
   void (FuelPump::*buy[])() = {&FuelPump::bir, &FuelPump::iki, &FuelPump::uc};
   for (int i = 0; i < 3; ++i) {
-    Button* b = MakeButton(s, menu->transform, names[i], pump->Label(i),
-                           {{0.5f, 1}, {0, -80.0f - i * 76.0f}, {320, 64}},
-                           ButtonAction(pump, [f = buy[i]](FuelPump& p) { (p.*f)(); }));
+    Button* b = ButtonIn(s, menu->transform, names[i], pump->Label(i), rows[static_cast<size_t>(i)],
+                         ButtonAction(pump, [f = buy[i]](FuelPump& p) { (p.*f)(); }));
     if (Transform* label = b->transform().Find(std::string(names[i]) + "Label"))
       pump->optionLabels.push_back(label->gameObject().GetComponent<Text>());
   }
@@ -255,7 +262,7 @@ void BuildHaul(Scene& s) {
   BuildFuelCanopy(s, "FuelStation", kFuelZ, {0.1f, 0.55f, 0.25f, 1});
   GameObject* stationObject = BuildTriggerBox(s, "FuelStationZone", {0, 1.5f, kFuelZ}, {12, 3, 16});
   auto* station = stationObject->AddComponent<FuelStation>();
-  BuildFuelMenu(s, k, "FuelMenu", station, "FUEL STATION");
+  GameObject* stationMenu = BuildFuelMenu(s, k, "FuelMenu", station, "FUEL STATION");
   BuildFuelCanopy(s, "FuelPump", kPumpZ, {0.8f, 0.35f, 0.1f, 1});
   GameObject* pumpObject = BuildTriggerBox(s, "FuelPumpZone", {0, 1.5f, kPumpZ}, {12, 3, 16});
   auto* pump = pumpObject->AddComponent<fueloyun>();
@@ -263,10 +270,16 @@ void BuildHaul(Scene& s) {
   pump->fuelmenu = nullptr;  // this pump never opens or closes a menu itself
   auto* opener = pumpObject->AddComponent<testotuz>();
   opener->testtt = pumpMenu;
-  MakeButton(s, k.canvas->transform, "acbenzin", "PUMP", {{1, 1}, {-100, -296}, {170, 54}},
-             ButtonAction(opener, [](testotuz& t) { t.acbenzin(); }), palette::kButtonQuiet);
+  // The two menus share their place: the pump's replaces the station's, never lies on it.
   MakeButton(
-      s, pumpMenu->transform, "SetFalsePumpMenu", "CLOSE", {{0.5f, 0}, {0, 10}, {200, 44}},
+      s, k.canvas->transform, "acbenzin", "PUMP", {{1, 1}, {-100, -296}, {170, 54}},
+      [o = Ref<testotuz>(opener), station = Ref<GameObject>(stationMenu)] {
+        if (GameObject* m = station.get()) m->SetActive(false);
+        if (testotuz* t = o.get()) t->acbenzin();
+      },
+      palette::kButtonQuiet);
+  ButtonIn(
+      s, pumpMenu->transform, "SetFalsePumpMenu", "CLOSE", FuelMenuCloseSlot(),
       [m = Ref<GameObject>(pumpMenu)] {
         if (GameObject* o = m.get()) o->SetActive(false);
       },
@@ -284,14 +297,17 @@ void BuildHaul(Scene& s) {
   BuildRoadSign(s, "TollSign", {7, 0, kTollZ - 25}, 0, "TOLL 150 $", {0.3f, 0.55f, 0.95f, 1});
 
   // The company: its building by the side road, its gate across the main road.
+  // Low in the middle, below the buttons down the right and clear of them on any screen shape.
   GameObject* companyMenu = MakePanel(s, k.canvas->transform, "CompanyMenu",
-                                      {{0.5f, 0.5f}, {0, 60}, {520, 220}}, palette::kPanel);
-  MakeLabel(s, companyMenu->transform, "CompanyTitle", "HAULYARD FREIGHT CO.",
-            {{0.5f, 1}, {0, -16}, {500, 44}}, 30, TextAnchor::MiddleCenter, palette::kCoin);
-  MakeLabel(s, companyMenu->transform, "CompanyText", "Your company yard. Deliveries pay here.",
-            {{0.5f, 0.5f}, {0, 6}, {500, 40}}, 24);
-  MakeButton(
-      s, companyMenu->transform, "SetFalseCompanyMenu", "CLOSE", {{0.5f, 0}, {0, 14}, {200, 50}},
+                                      {{0.5f, 0}, {0, 40}, {400, 250}}, palette::kPanel);
+  const Slot companyInside = Inset(16, 14, 16, 14);
+  LabelIn(s, companyMenu->transform, "CompanyTitle", "HAULYARD FREIGHT CO.",
+          TopStrip(companyInside, 44), 30, TextAnchor::MiddleCenter, palette::kCoin);
+  LabelIn(s, companyMenu->transform, "CompanyText", "Your company yard. Deliveries pay here.",
+          BelowTop(AboveBottom(companyInside, 50, 10), 44, 10), 24);
+  ButtonIn(
+      s, companyMenu->transform, "SetFalseCompanyMenu", "CLOSE",
+      CentreIn(BottomStrip(companyInside, 50), {200, 50}),
       [m = Ref<GameObject>(companyMenu)] {
         if (GameObject* o = m.get()) o->SetActive(false);
       },

@@ -23,9 +23,9 @@
 #include "app/window/ui_painter.h"
 #include "app/window/window_services.h"
 #include "menus/settings.h"
-#include "platform/prefs/pref_store.h"
 #include "platform/core/game.h"
 #include "platform/core/scene.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 
@@ -574,6 +574,10 @@ Frontend::DrawReport Frontend::lastDraw() const {
   r.targetWidth = s.targetWidth;
   r.targetHeight = s.targetHeight;
   return r;
+}
+
+float Frontend::TextWidth(const std::string& text, float pixels, bool bold) const {
+  return isOpen() ? impl_->fonts.LineWidth(text, pixels, bold) : 0;
 }
 
 }  // namespace hy

@@ -93,6 +93,9 @@ class Frontend {
     int insets = 0;  // views drawn over the main one, such as the rear-view mirror
   };
   DrawReport lastDraw() const;
+  // How wide the interface draws one line of text at `pixels`, measured by the window's own
+  // fonts; 0 before the window is open.
+  float TextWidth(const std::string& text, float pixels, bool bold) const;
 
  private:
   struct Impl;
