@@ -15,6 +15,7 @@
 #include "app/trucks_table.h"
 #include "app/window/window_run.h"
 #include "app/window/window_services.h"
+#include "menus/settings.h"
 #include "platform/core/game.h"
 #include "platform/prefs/sqlite_pref_store.h"
 #include "platform/services/services.h"
@@ -168,6 +169,7 @@ int RunGame(const GameArgs& a, std::ostream& out, std::ostream& err) {
     Game game(*opened.store, *services, options);
     game.log().SetEcho(&err);
     RegisterScenes(game.scenes());
+    Settings::ApplyStoredQuality(game);
     try {
       if (a.headless)
         code = RunHeadless(game, run, actions, out, err);

@@ -40,8 +40,20 @@ void Settings::OnEnable() {
   if (Toggle* t = AmbientSound.get()) t->SetIsOn(p.GetInt("AmbientSound") == keys::kYes);
   if (Toggle* t = Shaft.get()) t->SetIsOn(p.GetInt("Shaft") == keys::kYes);
   if (Toggle* t = amplifyColor.get()) t->SetIsOn(p.GetInt("amplifyColor") == keys::kYes);
-  if (Dropdown* d = qualityDrop.get()) d->SetValue(p.GetInt("Quality"));
+  if (Dropdown* d = qualityDrop.get()) {
+    // Nothing chosen yet: the list shows the level the game runs at, and opening the panel
+    // stores nothing.
+    if (p.HasKey("Quality"))
+      d->SetValue(p.GetInt("Quality"));
+    else
+      d->SetValueWithoutNotify(game().render().qualityLevel);
+  }
   if (Dropdown* d = resolutionDrop.get()) d->SetValue(ResolutionIndexOf(p.GetInt("Resolution")));
+}
+
+void Settings::ApplyStoredQuality(Game& game) {
+  if (game.prefs().HasKey("Quality"))
+    game.render().SetQualityLevel(game.prefs().GetInt("Quality"), true);
 }
 
 SettingsLoader* Settings::Applier() const {

@@ -12,6 +12,7 @@ namespace hy {
 
 class AudioSource;
 class Dropdown;
+class Game;
 class SettingsLoader;
 class Text;
 class Toggle;
@@ -26,6 +27,9 @@ class Settings : public Component {
   static const std::vector<ScreenResolution>& Resolutions();
   // The list entry of a stored height; 0 when no entry has it.
   static int ResolutionIndexOf(int height);
+  // The quality the player chose in the list last time, switched on as the game starts; a
+  // store that has no choice keeps the engine's own level.
+  static void ApplyStoredQuality(Game& game);
 
   void OnEnable() override;
   void Set_AmbientSound();

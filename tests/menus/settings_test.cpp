@@ -57,7 +57,10 @@ TEST_F(SettingsTest, TheSwitchesAndListsShowTheStore) {
   EXPECT_FALSE(panel->AmbientSound->isOn());
   EXPECT_FALSE(panel->Shaft->isOn());
   EXPECT_FALSE(panel->amplifyColor->isOn());
-  EXPECT_EQ(panel->qualityDrop->value(), 0);
+  // Nothing chosen yet: the list shows the level the game runs at and stores nothing.
+  EXPECT_EQ(panel->qualityDrop->value(), t.game.render().qualityLevel);
+  EXPECT_EQ(panel->qualityDrop->value(), 1);
+  EXPECT_FALSE(t.prefs.HasKey("Quality"));
   EXPECT_EQ(panel->resolutionDrop->value(), 0);
 
   // After the first-run seed only the ambient sound is on.
@@ -159,6 +162,24 @@ TEST_F(SettingsTest, QualityFromTheListIsStoredAndSkipsTheCostlyChanges) {
     panel->resolutionDrop->SetValue(i);
     panel->SetResolution();
     EXPECT_EQ(t.prefs.GetInt("Resolution"), Settings::Resolutions()[i].height);
+  }
+}
+
+TEST(SettingsQuality, TheStoredChoiceIsSwitchedOnAtStartAndNothingStoredKeepsTheEngines) {
+  struct Case {
+    bool stored;
+    int value, expected;
+  };
+  for (Case c : {Case{false, 0, 1}, Case{true, 0, 0}, Case{true, 2, 2}, Case{true, 99, 2},
+                 Case{true, -5, 0}}) {
+    test::TestGame t;
+    if (c.stored) t.prefs.SetInt("Quality", c.value);
+    Settings::ApplyStoredQuality(t.game);
+    EXPECT_EQ(t.game.render().qualityLevel, c.expected) << c.stored << " " << c.value;
+    EXPECT_EQ(t.prefs.HasKey("Quality"), c.stored);
+    if (c.stored) {
+      EXPECT_EQ(t.prefs.GetInt("Quality"), c.value) << "the stored choice is kept";
+    }
   }
 }
 
