@@ -105,19 +105,21 @@ Kit BuildDrivingKit(Scene& s, const std::string& title, Vec3 cameraAt, Vec3 rout
   return k;
 }
 
-// The rig's read-outs and the buttons every mission scene has: reset and uncouple.
+// The rig's read-outs and the buttons every mission scene has: reset and uncouple. The right
+// column runs from under the camera's name down: this panel, these buttons, PUMP, then the
+// trailer-steer switch, each row 12 apart.
 void BuildRigPanel(Scene& s, Kit& k, Teleporter* reset) {
   Transform& root = k.canvas->transform;
   GameObject* panel =
-      MakePanel(s, root, "RigPanel", {{1, 1}, {-20, -120}, {330, 96}}, palette::kPanel);
+      MakePanel(s, root, "RigPanel", {{1, 1}, {-20, -140}, {330, 96}}, palette::kPanel);
   auto* hud = panel->AddComponent<RigHud>();
   hud->fuelText = MakeLabel(s, panel->transform, "FuelText", "FUEL", {{0, 1}, {14, -8}, {310, 40}},
                             26, TextAnchor::MiddleLeft);
   hud->hitchText = MakeLabel(s, panel->transform, "HitchText", "", {{0, 1}, {14, -50}, {310, 40}},
                              24, TextAnchor::MiddleLeft);
-  MakeButton(s, root, "deneme", "RESET", {{1, 1}, {-270, -230}, {150, 54}},
+  MakeButton(s, root, "deneme", "RESET", {{1, 1}, {-280, -248}, {150, 54}},
              ButtonAction(reset, [](Teleporter& t) { t.deneme(); }), palette::kButtonQuiet);
-  MakeButton(s, root, "Uncouple", "UNCOUPLE", {{1, 1}, {-100, -230}, {170, 54}},
+  MakeButton(s, root, "Uncouple", "UNCOUPLE", {{1, 1}, {-100, -248}, {170, 54}},
              ButtonAction(hud, [](RigHud& h) { h.Uncouple(); }), palette::kButtonQuiet);
 }
 
@@ -272,7 +274,7 @@ void BuildHaul(Scene& s) {
   opener->testtt = pumpMenu;
   // The two menus share their place: the pump's replaces the station's, never lies on it.
   MakeButton(
-      s, k.canvas->transform, "acbenzin", "PUMP", {{1, 1}, {-100, -296}, {170, 54}},
+      s, k.canvas->transform, "acbenzin", "PUMP", {{1, 1}, {-100, -314}, {170, 54}},
       [o = Ref<testotuz>(opener), station = Ref<GameObject>(stationMenu)] {
         if (GameObject* m = station.get()) m->SetActive(false);
         if (testotuz* t = o.get()) t->acbenzin();
@@ -299,7 +301,7 @@ void BuildHaul(Scene& s) {
   // The company: its building by the side road, its gate across the main road.
   // Low in the middle, below the buttons down the right and clear of them on any screen shape.
   GameObject* companyMenu = MakePanel(s, k.canvas->transform, "CompanyMenu",
-                                      {{0.5f, 0}, {0, 40}, {400, 250}}, palette::kPanel);
+                                      {{0.5f, 0}, {0, 30}, {400, 250}}, palette::kPanel);
   const Slot companyInside = Inset(16, 14, 16, 14);
   LabelIn(s, companyMenu->transform, "CompanyTitle", "HAULYARD FREIGHT CO.",
           TopStrip(companyInside, 44), 30, TextAnchor::MiddleCenter, palette::kCoin);
@@ -380,7 +382,7 @@ void BuildHaul(Scene& s) {
   // The trailer-steer assist, off until the player switches it on.
   auto* assist = s.CreateObject("TrailerSteerAssist")->AddComponent<TrailerSteerAssist>();
   Button* assistButton = MakeButton(s, k.canvas->transform, "TrailerSteer", "TRAILER STEER: OFF",
-                                    {{1, 1}, {-185, -362}, {330, 54}}, {}, palette::kButtonQuiet);
+                                    {{1, 1}, {-185, -380}, {330, 54}}, {}, palette::kButtonQuiet);
   Ref<Text> assistLabel;
   if (Transform* l = assistButton->transform().Find("TrailerSteerLabel"))
     assistLabel = l->gameObject().GetComponent<Text>();
