@@ -35,10 +35,10 @@ std::string Describe(const GameObject& o, const Rect& r) {
   return buf;
 }
 
-bool Pressable(const GameObject& o) {
+bool Pressable(const GameObject& o, const Modal* top) {
   for (const auto& c : o.components())
     if (const auto* s = dynamic_cast<const Selectable*>(c.get()))
-      if (s->IsInteractable()) return !BlockedByModal(o);
+      if (s->IsInteractable()) return !BlockedByModal(o, top);
   return false;
 }
 
@@ -90,6 +90,7 @@ std::vector<std::string> LayoutFaults(const Scene& scene, Vec2 screenSize,
   };
   std::vector<Shown> pressable;
   std::vector<const GameObject*> outside;
+  const Modal* top = TopModal(scene);
   for (const GameObject* o : VisibleUi(scene)) {
     if (!HasWidget(*o)) continue;
     Rect r = ScreenRect(*o, screenSize);
@@ -102,7 +103,7 @@ std::vector<std::string> LayoutFaults(const Scene& scene, Vec2 screenSize,
       if (!parentNamed) faults.push_back(Describe(*o, r) + " reaches past the screen edge");
       outside.push_back(o);
     }
-    if (Pressable(*o)) pressable.push_back({o, r});
+    if (Pressable(*o, top)) pressable.push_back({o, r});
     if (const Text* t = o->GetComponent<Text>()) CheckText(*o, *t, r, screenSize, rules, faults);
   }
   for (size_t i = 0; i < pressable.size(); ++i)

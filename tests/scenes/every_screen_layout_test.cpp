@@ -20,6 +20,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/services/local_ad_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/rect_transform.h"
@@ -50,7 +52,11 @@ struct Entry {
   std::string mustShow;  // the screen the events bring up, checked before the walk trusts them
   // How many presses deep to go. A result screen's own buttons leave the level; what stays
   // (the pause menu, its settings) is walked from the level's start already.
-  int depth = 6;
+  int depth = 8;
+  // Presses made before the walk begins, and buttons left to another entry's walk, so that one
+  // scene's walk can be split into walks that run side by side.
+  std::vector<std::string> start = {};
+  std::set<std::string> notPressed = {};
 };
 
 // A game at one screen of an entry, reached by pressing `path` from the entry's start.
@@ -61,7 +67,7 @@ struct Run {
 
 // Frames after a press, for panels that fade or slide in to come to rest. Counted in frames,
 // as a pause menu stops the game clock.
-constexpr int kSettleFrames = 8;
+constexpr int kSettleFrames = 3;
 
 void DismissGetReady(test::TestGame& t) {
   // Any driving control ends the start fade at once.
@@ -82,9 +88,13 @@ void StoreForLevel(test::TestGame& t, int level) {
   t.prefs.SetInt("ads", 1);
 }
 
-// A menu's adverts and offerwall load for a second before their buttons open anything.
+// The adverts load in a twentieth of a second here, not the second a player waits: every screen
+// is reached afresh, and the wait would be most of the walk.
+constexpr float kAdvertLoadSeconds = 0.05f;
+
+// A menu's adverts and offerwall load before their buttons open anything.
 void AdvertsLoaded(test::TestGame& t) {
-  t.Seconds(1.2f);
+  t.Seconds(kAdvertLoadSeconds * 3);
 }
 
 // The truck drives into the trigger that `T` watches, as the physics would report it.
@@ -144,8 +154,40 @@ std::vector<Entry> Entries() {
   return {
       {"giris", "fresh store", nullptr, AdvertsLoaded, ""},
       {"Register", "fresh store", nullptr, nullptr, ""},
-      {"garaj", "rich", registered, coins(10000000), ""},
-      {"garaj", "no coins", registered, coins(0), ""},
+      // The garage in walks that run side by side: the carousel, the garage menu of the truck
+      // chosen, and its accessory shop.
+      {"garaj", "rich", registered, coins(10000000), "", 8, {}, {"SelectCar"}},
+      {"garaj",
+       "rich, garage menu",
+       registered,
+       coins(10000000),
+       "",
+       8,
+       {"SelectCar"},
+       {"OpenCustomizeMenu"}},
+      {"garaj",
+       "rich, accessory shop",
+       registered,
+       coins(10000000),
+       "",
+       8,
+       {"SelectCar", "OpenCustomizeMenu"}},
+      {"garaj", "no coins", registered, coins(0), "", 8, {}, {"SelectCar"}},
+      {"garaj",
+       "no coins, garage menu",
+       registered,
+       coins(0),
+       "",
+       8,
+       {"SelectCar"},
+       {"OpenCustomizeMenu"}},
+      {"garaj",
+       "no coins, accessory shop",
+       registered,
+       coins(0),
+       "",
+       8,
+       {"SelectCar", "OpenCustomizeMenu"}},
       {"Shop", "fresh store", nullptr, AdvertsLoaded, ""},
       {"Parking", "level 1", level(0), DismissGetReady, ""},
       {"Parking", "won", level(0), win, "FinishMenu", 1},
@@ -170,8 +212,14 @@ std::vector<Entry> Entries() {
   };
 }
 
-bool Pressable(const GameObject& o, const Button& b) {
-  if (!b.IsInteractable() || BlockedByModal(o)) return false;
+// A button's name with its parent's: two shops may name their item buttons alike.
+std::string Qualified(const GameObject& o) {
+  const Transform* parent = o.transform.parent();
+  return (parent ? parent->gameObject().name : std::string()) + "/" + o.name;
+}
+
+bool Pressable(const GameObject& o, const Button& b, const Modal* top) {
+  if (!b.IsInteractable() || BlockedByModal(o, top)) return false;
   Rect r = ScreenRect(o, {1280, 720});
   return r.width > 0 && r.height > 0;
 }
@@ -179,10 +227,11 @@ bool Pressable(const GameObject& o, const Button& b) {
 // The buttons a player can press now, by name, in scene order.
 std::vector<std::string> PressableButtons(const Scene& scene) {
   std::vector<std::string> names;
+  const Modal* top = TopModal(scene);
   for (const auto& o : scene.objects())
     if (o->alive() && o->activeInHierarchy())
       if (const Button* b = o->GetComponent<Button>())
-        if (Pressable(*o, *b) && std::find(names.begin(), names.end(), o->name) == names.end())
+        if (Pressable(*o, *b, top) && std::find(names.begin(), names.end(), o->name) == names.end())
           names.push_back(o->name);
   return names;
 }
@@ -192,19 +241,31 @@ std::vector<std::string> PressableButtons(const Scene& scene) {
 // and a dialog over two different panels is one screen.
 std::string Signature(const Scene& scene) {
   std::set<std::string> parts;
+  const Modal* top = TopModal(scene);
   for (const auto& o : scene.objects())
     if (o->alive() && o->activeInHierarchy()) {
-      // With its parent: two shops may name their item buttons alike.
-      if (o->GetComponent<Button>() && !BlockedByModal(*o))
-        parts.insert(
-            "b:" + (o->transform.parent() ? o->transform.parent()->gameObject().name : "") + "/" +
-            o->name);
+      if (o->GetComponent<Button>() && !BlockedByModal(*o, top)) parts.insert("b:" + Qualified(*o));
       if (o->GetComponent<Modal>()) parts.insert("m:" + o->name);
     }
   std::string s;
   for (const std::string& p : parts)
     s += p + "\n";
   return s;
+}
+
+// What a purchase changes: the coins, and whether adverts are bought off.
+struct Wallet {
+  int coins = 0;
+  int adsOff = 0;
+  bool operator==(const Wallet& o) const { return coins == o.coins && adsOff == o.adsOff; }
+  bool operator!=(const Wallet& o) const { return !(*this == o); }
+};
+Wallet WalletOf(const PrefStore& prefs) {
+  return {prefs.GetInt("Coins"), prefs.GetInt("ads")};
+}
+
+bool HasDialog(const Scene& scene) {
+  return TopModal(scene) != nullptr;
 }
 
 std::string PathText(const std::vector<std::string>& path) {
@@ -222,6 +283,8 @@ class ScreenWalk {
     auto run = std::make_unique<Run>();
     test::TestGame& t = *run->t;
     if (entry_.store) entry_.store(t);
+    if (auto* ads = dynamic_cast<LocalAdService*>(&t.services.ads()))
+      ads->timing().loadSeconds = kAdvertLoadSeconds;
     RegisterScenes(t.game.scenes());
     if (!t.game.OpenScene(entry_.scene)) {
       ADD_FAILURE() << entry_.scene << " does not open";
@@ -240,7 +303,9 @@ class ScreenWalk {
       ADD_FAILURE() << Where(path) << ": the scene loaded another before the walk began";
       return nullptr;
     }
-    for (const std::string& b : path) {
+    std::vector<std::string> presses = entry_.start;
+    presses.insert(presses.end(), path.begin(), path.end());
+    for (const std::string& b : presses) {
       if (ClickByName(t.scene(), b) != ClickResult::Clicked) {
         ADD_FAILURE() << Where(path) << ": " << b << " could not be pressed again";
         return nullptr;
@@ -255,7 +320,9 @@ class ScreenWalk {
   }
 
   std::string Where(const std::vector<std::string>& path) const {
-    return entry_.scene + " (" + entry_.variant + ") " + PathText(path);
+    std::vector<std::string> all = entry_.start;
+    all.insert(all.end(), path.begin(), path.end());
+    return entry_.scene + " (" + entry_.variant + ") " + PathText(all);
   }
 
   void Check(const Scene& scene, const std::vector<std::string>& path) {
@@ -271,64 +338,19 @@ class ScreenWalk {
     }
   }
 
-  // Breadth first from the entry, pressing every button a player can press, to `maxDepth`.
+  // From the entry, pressing every button a player can press, to `maxDepth` presses. Presses
+  // are made on the game at this screen, built again where a press took it elsewhere.
   void Walk(int maxDepth, int maxScreens) {
-    std::deque<std::vector<std::string>> queue{{}};
-    while (!queue.empty()) {
-      std::vector<std::string> path = queue.front();
-      queue.pop_front();
-      std::unique_ptr<Run> run = Replay(path);
-      if (!run || run->left) continue;
-      Scene& scene = run->t->scene();
-      if (path.empty()) {
-        if (!entry_.mustShow.empty()) {
-          EXPECT_NE(FindVisibleUi(scene, entry_.mustShow), nullptr)
-              << Where(path) << ": the events did not bring up " << entry_.mustShow;
-        }
-        seen_.insert(Signature(scene));
-      }
-      Check(scene, path);
-      screens_.push_back(path);
-      if (static_cast<int>(path.size()) >= maxDepth) continue;
-      const std::string here = Signature(scene);
-      std::vector<std::string> buttons = PressableButtons(scene);
-      for (const std::string& b : buttons) {
-        if (!run) run = Replay(path);
-        if (!run || run->left) break;
-        const int coins = run->t->prefs.GetInt("Coins");
-        if (ClickByName(run->t->scene(), b) != ClickResult::Clicked) continue;
-        run->t->Frames(kSettleFrames);
-        if (run->left || run->t->game.quitRequested()) {
-          leaving_.insert(b);
-          run.reset();
-          continue;
-        }
-        // A purchase is not followed: bought items would multiply the screens without end.
-        if (run->t->prefs.GetInt("Coins") < coins) {
-          spending_.insert(b);
-          run.reset();
-          continue;
-        }
-        std::string next = Signature(run->t->scene());
-        if (trace_)
-          std::cout << "    " << Where(path) << " > " << b << ": "
-                    << (next == here        ? "same screen"
-                        : seen_.count(next) ? "a screen seen"
-                                            : "a new screen")
-                    << "\n";
-        if (next == here) continue;  // same screen, still usable for the next button
-        run.reset();
-        if (!seen_.insert(next).second) continue;
-        if (static_cast<int>(seen_.size()) > maxScreens) {
-          ADD_FAILURE() << Where(path) << ": more than " << maxScreens
-                        << " screens; raise the bound if the scene really has that many";
-          return;
-        }
-        std::vector<std::string> longer = path;
-        longer.push_back(b);
-        queue.push_back(longer);
-      }
+    maxDepth_ = maxDepth;
+    maxScreens_ = maxScreens;
+    std::unique_ptr<Run> run = Replay({});
+    if (!run || run->left) return;
+    if (!entry_.mustShow.empty()) {
+      EXPECT_NE(FindVisibleUi(run->t->scene(), entry_.mustShow), nullptr)
+          << Where({}) << ": the events did not bring up " << entry_.mustShow;
     }
+    seen_.insert(Signature(run->t->scene()));
+    Visit({}, "", std::move(run));
   }
 
   const std::vector<std::string>& faults() const { return faults_; }
@@ -337,12 +359,108 @@ class ScreenWalk {
   const std::set<std::string>& spending() const { return spending_; }
 
  private:
+  // The screen `path` reaches (on `run`, when it is there already), opened from `from`.
+  void Visit(const std::vector<std::string>& path, const std::string& from,
+             std::unique_ptr<Run> run) {
+    if (stopped_) return;
+    if (!run) run = Replay(path);
+    if (!run || run->left) return;
+    Check(run->t->scene(), path);
+    screens_.push_back(path);
+    if (static_cast<int>(path.size()) >= maxDepth_) return;
+    const std::string here = Signature(run->t->scene());
+    const bool hereIsDialog = HasDialog(run->t->scene());
+    std::vector<std::vector<std::string>> later;
+    const std::string opener = !path.empty()           ? path.back()
+                               : !entry_.start.empty() ? entry_.start.back()
+                                                       : std::string();
+    for (const std::string& b : PressableButtons(run->t->scene())) {
+      if (stopped_) return;
+      if (entry_.notPressed.count(b)) continue;
+      if (!run) run = Replay(path);
+      if (!run || run->left) return;
+      const Button* button = FindWidget<Button>(run->t->scene(), b);
+      if (!button) continue;
+      const std::string qualified = Qualified(button->gameObject());
+      // A dialog does not depend on what lies under it: the button that opened one (the
+      // statistics, the profile from the top bar) opens the same one from every screen.
+      if (auto d = dialogOf_.find(qualified); d != dialogOf_.end() && d->second != here) continue;
+      const Wallet before = WalletOf(run->t->prefs);
+      if (ClickByName(run->t->scene(), b) != ClickResult::Clicked) continue;
+      run->t->Frames(kSettleFrames);
+      if (run->left || run->t->game.quitRequested()) {
+        leaving_.insert(b);
+        run.reset();
+        continue;
+      }
+      // A purchase, or coins earned, or adverts bought off, is not followed: what it bought
+      // would multiply the screens without end (the same garage once more, less one button).
+      if (WalletOf(run->t->prefs) != before) {
+        spending_.insert(b);
+        run.reset();
+        continue;
+      }
+      Scene& after = run->t->scene();
+      const std::string next = Signature(after);
+      if (trace_)
+        std::cout << "    " << Where(path) << " > " << b << ": "
+                  << (next == here        ? "same screen"
+                      : seen_.count(next) ? "a screen seen"
+                                          : "a new screen")
+                  << "\n";
+      if (next == here) continue;  // same screen, still usable for the next button
+      if (HasDialog(after)) dialogOf_[qualified] = next;
+      if (next == from && hereIsDialog) closer_[here] = b;
+      std::vector<std::string> longer = path;
+      longer.push_back(b);
+      if (seen_.insert(next).second) {
+        if (static_cast<int>(seen_.size()) > maxScreens_) {
+          ADD_FAILURE() << Where(path) << ": more than " << maxScreens_
+                        << " screens; raise the bound if the scene really has that many";
+          stopped_ = true;
+          return;
+        }
+        // A dialog is walked at once, on the game that opened it, so the way it closes is
+        // known before the next button here opens it again; a panel or a tab waits until every
+        // button here has been pressed, so that it is walked from its nearest start.
+        if (HasDialog(after)) {
+          Visit(longer, here, std::move(run));
+        } else {
+          later.push_back(longer);
+          run.reset();
+        }
+        continue;
+      }
+      // A screen seen, perhaps with other texts (another item's purchase window).
+      Check(after, longer);
+      // Back to this screen without building the scene again, where a press is known to lead
+      // back: the way a dialog seen before closed then, or the button that opened this screen
+      // (a tab from another tab).
+      auto c = closer_.find(next);
+      const std::string back = c != closer_.end() ? c->second : opener;
+      if (!back.empty() && ClickByName(after, back) == ClickResult::Clicked) {
+        run->t->Frames(kSettleFrames);
+        if (!run->left && WalletOf(run->t->prefs) == before && Signature(run->t->scene()) == here)
+          continue;
+      }
+      run.reset();
+    }
+    run.reset();
+    for (const std::vector<std::string>& next : later)
+      Visit(next, here, nullptr);
+  }
+
   const Entry& entry_;
   const TextMetrics& metrics_;
   // HAULYARD_WALK_TRACE=1 tells what each press did, for a walk that misses a screen.
   const bool trace_ = std::getenv("HAULYARD_WALK_TRACE") != nullptr;
+  int maxDepth_ = 0;
+  int maxScreens_ = 0;
+  bool stopped_ = false;
   std::set<std::string> seen_;
   std::set<std::string> seenFaults_;
+  std::map<std::string, std::string> dialogOf_;  // a button, and the dialog it opened
+  std::map<std::string, std::string> closer_;    // a dialog, and the button that closes it
   std::set<std::string> leaving_;
   std::set<std::string> spending_;
   std::vector<std::string> faults_;
@@ -367,11 +485,11 @@ TEST_P(EveryScreenLayout, HoldsAtEachScreenSize) {
   std::cout << e.scene << " (" << e.variant << "): " << walk.screens().size() << " screens at "
             << std::size(kScreens) << " sizes\n";
   for (const auto& p : walk.screens())
-    std::cout << "  " << PathText(p) << "\n";
+    std::cout << "  " << walk.Where(p) << "\n";
   std::cout << "  not followed, as they leave the scene:";
   for (const std::string& b : walk.leaving())
     std::cout << " " << b;
-  std::cout << "\n  not followed, as they spend:";
+  std::cout << "\n  not followed, as they spend or earn coins:";
   for (const std::string& b : walk.spending())
     std::cout << " " << b;
   std::cout << "\n";
