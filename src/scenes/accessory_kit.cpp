@@ -12,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_shapes.h"
+#include "platform/render/model_picture.h"
 #include "scenes/world_kit.h"
 
 namespace hy {
@@ -56,97 +57,239 @@ struct Frame {
   }
 };
 
+// One mesh of an item, in the item's own frame: a wheel's hub for rims and tyres, the middle of
+// a load-box side for stickers, the item's mount point for the others. The truck and the shop's
+// picture are both made from these, so the picture shows what the truck wears.
+struct ItemPart {
+  const char* name;
+  std::shared_ptr<Mesh> mesh;
+  Color color;
+  Vec3 at;
+  Quat rot = {};
+  bool glow = false;
+};
+
+std::vector<ItemPart> RimParts(const Frame& f, int item) {
+  const float r = f.r;
+  std::vector<ItemPart> out;
+  out.push_back({"RimDisc",
+                 MakeCylinder(r * (0.56f + 0.01f * (item % 4)), 0.46f, 16, Axis::X),
+                 Tint(item),
+                 {}});
+  int spokes = item % 3 == 0 ? 0 : (item % 3 == 1 ? 4 : 6);
+  for (int sp = 0; sp < spokes; ++sp)
+    out.push_back({"RimSpoke",
+                   MakeBox({0.47f, r * 1.05f, 0.07f}),
+                   Tint(item + 5),
+                   {},
+                   Quat::Euler(180.0f / static_cast<float>(spokes) * sp, 0, 0)});
+  if (spokes == 6)
+    out.push_back({"RimCap", MakeCylinder(r * 0.18f, 0.48f, 10, Axis::X), Tint(item + 2), {}});
+  return out;
+}
+
+// Item 0 is the plain tyre, which is the wheel itself.
+std::vector<ItemPart> TyreParts(const Frame& f, int item) {
+  const float r = f.r;
+  std::vector<ItemPart> out;
+  if (item == 0) return out;
+  out.push_back({"TyreBand", MakeCylinder(r * 0.8f, 0.43f, 18, Axis::X), Tint(item), {}});
+  if (item % 2 == 0)
+    out.push_back(
+        {"TyreTread", MakeCylinder(r * 1.03f, 0.34f, 18, Axis::X), {0.1f, 0.1f, 0.11f, 1}, {}});
+  return out;
+}
+
+// Item 0 is the bare box.
+std::vector<ItemPart> StickerParts(const Frame& f, int item) {
+  std::vector<ItemPart> out;
+  if (item == 0) return out;
+  int stripes = 1 + item % 3;
+  float h = f.boxHeight * (item % 2 == 0 ? 0.3f : 0.12f);
+  for (int st = 0; st < stripes; ++st) {
+    float y = (static_cast<float>(st) - (stripes - 1) / 2.0f) * (h + 0.12f);
+    out.push_back(
+        {"StickerStripe", MakeBox({0.02f, h, f.boxLen * 0.85f}), Tint(item + st), {0, y, 0}});
+  }
+  return out;
+}
+
+// Trumpets of growing count and length.
+std::vector<ItemPart> HornParts(const Frame&, int item) {
+  std::vector<ItemPart> out;
+  int trumpets = 1 + item % 3;
+  for (int t = 0; t < trumpets; ++t) {
+    float len = 0.35f + 0.12f * static_cast<float>(t + item % 2);
+    float x = (static_cast<float>(t) - (trumpets - 1) / 2.0f) * 0.22f;
+    out.push_back(
+        {"HornTrumpet", MakeCylinder(0.06f + 0.01f * t, len, 10, Axis::Z), Tint(item), {x, 0, 0}});
+  }
+  return out;
+}
+
+// Item 0 is none; the others are bull bars of growing height.
+std::vector<ItemPart> GuardParts(const Frame& f, int item) {
+  std::vector<ItemPart> out;
+  if (item == 0) return out;
+  float height = 0.5f + 0.08f * static_cast<float>(item);
+  int bars = 1 + item % 3;
+  for (int b = 0; b < bars; ++b)
+    out.push_back(
+        {"GuardBar",
+         MakeBox({f.w * 0.85f, 0.08f, 0.08f}),
+         Tint(item),
+         {0, 0.2f + height * static_cast<float>(b + 1) / static_cast<float>(bars + 1), 0}});
+  for (float x : {-f.w * 0.35f, f.w * 0.35f})
+    out.push_back(
+        {"GuardPost", MakeCylinder(0.05f, height, 8), Tint(item), {x, 0.2f + height / 2, 0}});
+  return out;
+}
+
+// Item 0 is none; then light bars, beacons, deflectors and racks.
+std::vector<ItemPart> RoofParts(const Frame& f, int item) {
+  std::vector<ItemPart> out;
+  if (item == 0) return out;
+  switch (item % 4) {
+    case 1:  // a light bar
+      out.push_back({"RoofBar",
+                     MakeBox({f.w * 0.8f, 0.1f, 0.2f}),
+                     Tint(item + 2),
+                     {0, 0.1f, f.cabLen * 0.35f}});
+      for (int l = 0; l < 2 + item / 4; ++l)
+        out.push_back({"RoofLamp",
+                       MakeCylinder(0.07f, 0.08f, 10, Axis::Z),
+                       {1, 0.95f, 0.7f, 1},
+                       {-f.w * 0.3f + 0.2f * l, 0.1f, f.cabLen * 0.35f + 0.12f},
+                       {},
+                       true});
+      break;
+    case 2:  // beacons
+      for (float x : {-f.w * 0.3f, f.w * 0.3f})
+        out.push_back(
+            {"RoofBeacon", MakeCylinder(0.1f, 0.16f, 12), Tint(item + 8), {x, 0.1f, 0}, {}, true});
+      break;
+    case 3:  // a wind deflector
+      out.push_back({"RoofDeflector",
+                     MakeWedge({f.w * 0.9f, 0.35f + 0.05f * item, f.cabLen * 0.8f}),
+                     Tint(item),
+                     {0, 0.2f, 0},
+                     Quat::Euler(0, 180, 0)});
+      break;
+    default:  // a roof rack
+      out.push_back(
+          {"RoofRack", MakeBox({f.w * 0.75f, 0.05f, f.cabLen * 0.6f}), Tint(item), {0, 0.15f, 0}});
+      for (float x : {-f.w * 0.35f, f.w * 0.35f})
+        out.push_back({"RoofRackRail",
+                       MakeBox({0.05f, 0.12f, f.cabLen * 0.6f}),
+                       Tint(item + 1),
+                       {x, 0.2f, 0}});
+      break;
+  }
+  return out;
+}
+
+// One stack or two, taller and capped as the items go up.
+std::vector<ItemPart> ExhaustParts(const Frame& f, int item) {
+  std::vector<ItemPart> out;
+  float height = (f.cabTop - f.frameTop) * (0.8f + 0.05f * static_cast<float>(item));
+  std::vector<float> sides = item % 2 == 0 ? std::vector<float>{1} : std::vector<float>{-1, 1};
+  for (float side : sides) {
+    float x = side * (f.w / 2 - 0.18f);
+    out.push_back({"ExhaustPipe",
+                   MakeCylinder(0.07f + 0.005f * item, height, 10),
+                   Tint(item),
+                   {x, height / 2, 0}});
+    if (item >= 3)
+      out.push_back({"ExhaustCap",
+                     MakeCylinder(0.1f, 0.08f, 10),
+                     {0.08f, 0.08f, 0.09f, 1},
+                     {x, height + 0.04f, 0}});
+  }
+  return out;
+}
+
+std::vector<ItemPart> PartsOf(ItemType kind, const Frame& f, int item) {
+  switch (kind) {
+    case ItemType::Ring:
+      return RimParts(f, item);
+    case ItemType::Teker:
+      return TyreParts(f, item);
+    case ItemType::Sticker:
+      return StickerParts(f, item);
+    case ItemType::Horn:
+      return HornParts(f, item);
+    case ItemType::Guard:
+      return GuardParts(f, item);
+    case ItemType::Roof:
+      return RoofParts(f, item);
+    case ItemType::Exhaust:
+      return ExhaustParts(f, item);
+  }
+  return {};
+}
+
+std::shared_ptr<Material> MaterialOf(const ItemPart& p) {
+  return p.glow ? Glow(p.name, p.color) : Paint(p.name, p.color);
+}
+
+// An item's parts as objects under its holder.
+GameObject* Fit(Scene& s, Transform& parent, const std::string& name,
+                const std::vector<ItemPart>& parts) {
+  GameObject* holder = s.CreateObject(name, &parent);
+  for (const ItemPart& p : parts)
+    MakeMeshObject(s, &holder->transform, p.name, p.mesh, MaterialOf(p), p.at, p.rot);
+  return holder;
+}
+
 struct Kit {
   Scene& s;
   Frame f;
   std::vector<Transform*> wheels;
-  GameObject* Holder(Transform& parent, const std::string& name) {
-    return s.CreateObject(name, &parent);
-  }
-  GameObject* Part(Transform& parent, const std::string& name, std::shared_ptr<Mesh> mesh, Color c,
-                   Vec3 at, Quat rot = {}, bool glow = false) {
-    return MakeMeshObject(s, &parent, name, std::move(mesh), glow ? Glow(name, c) : Paint(name, c),
-                          at, rot);
-  }
 };
 
 // Rims: a disc over the hub of every wheel, plain, with four spokes or with six and a cap.
 void BuildRims(Kit& k, GroupDisplay& d, size_t count) {
-  const float r = k.f.r;
   for (size_t i = 0; i < count; ++i) {
-    int item = static_cast<int>(i);
-    auto* group = d.Group(item);
-    for (Transform* wheel : k.wheels) {
-      GameObject* rim = k.Holder(*wheel, "Rim" + std::to_string(i));
-      k.Part(rim->transform, "RimDisc",
-             MakeCylinder(r * (0.56f + 0.01f * (item % 4)), 0.46f, 16, Axis::X), Tint(item), {});
-      int spokes = item % 3 == 0 ? 0 : (item % 3 == 1 ? 4 : 6);
-      for (int sp = 0; sp < spokes; ++sp)
-        k.Part(rim->transform, "RimSpoke", MakeBox({0.47f, r * 1.05f, 0.07f}), Tint(item + 5), {},
-               Quat::Euler(180.0f / static_cast<float>(spokes) * sp, 0, 0));
-      if (spokes == 6)
-        k.Part(rim->transform, "RimCap", MakeCylinder(r * 0.18f, 0.48f, 10, Axis::X),
-               Tint(item + 2), {});
-      group->push_back(rim);
-    }
+    auto* group = d.Group(static_cast<int>(i));
+    for (Transform* wheel : k.wheels)
+      group->push_back(
+          Fit(k.s, *wheel, "Rim" + std::to_string(i), RimParts(k.f, static_cast<int>(i))));
   }
 }
 
-// Tyres: item 0 is the plain tyre; the others add a coloured sidewall band, some a chunky tread.
+// Tyres: the others add a coloured sidewall band, some a chunky tread.
 void BuildTyres(Kit& k, GroupDisplay& d, size_t count) {
-  const float r = k.f.r;
   for (size_t i = 1; i < count; ++i) {
-    int item = static_cast<int>(i);
-    auto* group = d.Group(item);
-    for (Transform* wheel : k.wheels) {
-      GameObject* tyre = k.Holder(*wheel, "Tyre" + std::to_string(i));
-      k.Part(tyre->transform, "TyreBand", MakeCylinder(r * 0.8f, 0.43f, 18, Axis::X), Tint(item),
-             {});
-      if (item % 2 == 0)
-        k.Part(tyre->transform, "TyreTread", MakeCylinder(r * 1.03f, 0.34f, 18, Axis::X),
-               {0.1f, 0.1f, 0.11f, 1}, {});
-      group->push_back(tyre);
-    }
+    auto* group = d.Group(static_cast<int>(i));
+    for (Transform* wheel : k.wheels)
+      group->push_back(
+          Fit(k.s, *wheel, "Tyre" + std::to_string(i), TyreParts(k.f, static_cast<int>(i))));
   }
 }
 
-// Stickers on both sides of the load box: item 0 is a bare box; the others are stripes and bands.
+// Stickers on both sides of the load box: stripes and bands.
 void BuildStickers(Kit& k, GameObject& root, GroupDisplay& d, size_t count) {
   const Frame& f = k.f;
   for (size_t i = 1; i < count; ++i) {
-    int item = static_cast<int>(i);
-    auto* group = d.Group(item);
+    auto* group = d.Group(static_cast<int>(i));
     for (float side : {-1.0f, 1.0f}) {
       GameObject* sticker =
-          k.Holder(root.transform, "Sticker" + std::to_string(i) + (side < 0 ? "L" : "R"));
+          Fit(k.s, root.transform, "Sticker" + std::to_string(i) + (side < 0 ? "L" : "R"),
+              StickerParts(f, static_cast<int>(i)));
       sticker->transform.localPosition = {side * (f.w / 2 + 0.015f), f.boxMidY, f.boxMidZ};
-      int stripes = 1 + item % 3;
-      float h = f.boxHeight * (item % 2 == 0 ? 0.3f : 0.12f);
-      for (int st = 0; st < stripes; ++st) {
-        float y = (static_cast<float>(st) - (stripes - 1) / 2.0f) * (h + 0.12f);
-        k.Part(sticker->transform, "StickerStripe", MakeBox({0.02f, h, f.boxLen * 0.85f}),
-               Tint(item + st), {0, y, 0});
-      }
       group->push_back(sticker);
     }
   }
 }
 
-// Horns on the cab roof: trumpets of growing count and length, each item with its own sound.
+// Horns on the cab roof, each item with its own sound.
 void BuildHorns(Kit& k, GameObject& root, T_Horn& d, size_t count) {
   const Frame& f = k.f;
   const auto& clips = HornClips();
   for (size_t i = 0; i < count; ++i) {
-    int item = static_cast<int>(i);
-    GameObject* horn = k.Holder(root.transform, "Horn" + std::to_string(i));
+    GameObject* horn =
+        Fit(k.s, root.transform, "Horn" + std::to_string(i), HornParts(f, static_cast<int>(i)));
     horn->transform.localPosition = {0, f.cabTop + 0.1f, f.len / 2 - 0.5f};
-    int trumpets = 1 + item % 3;
-    for (int t = 0; t < trumpets; ++t) {
-      float len = 0.35f + 0.12f * static_cast<float>(t + item % 2);
-      float x = (static_cast<float>(t) - (trumpets - 1) / 2.0f) * 0.22f;
-      k.Part(horn->transform, "HornTrumpet", MakeCylinder(0.06f + 0.01f * t, len, 10, Axis::Z),
-             Tint(item), {x, 0, 0});
-    }
     // Silent when the truck is placed: the garage's horn panel sounds it on a preview, the
     // horn button in a level.
     auto* source = horn->AddComponent<AudioSource>();
@@ -157,83 +300,33 @@ void BuildHorns(Kit& k, GameObject& root, T_Horn& d, size_t count) {
   }
 }
 
-// Guards before the grille: item 0 is none; the others are bull bars of growing height.
+// Guards before the grille.
 void BuildGuards(Kit& k, GameObject& root, T_Guard& d, size_t count) {
-  const Frame& f = k.f;
   for (size_t i = 0; i < count; ++i) {
-    int item = static_cast<int>(i);
-    GameObject* guard = k.Holder(root.transform, "Guard" + std::to_string(i));
-    guard->transform.localPosition = {0, 0, f.len / 2 + 0.22f};
+    GameObject* guard =
+        Fit(k.s, root.transform, "Guard" + std::to_string(i), GuardParts(k.f, static_cast<int>(i)));
+    guard->transform.localPosition = {0, 0, k.f.len / 2 + 0.22f};
     d.Guards.push_back(guard);
-    if (item == 0) continue;
-    float height = 0.5f + 0.08f * static_cast<float>(item);
-    int bars = 1 + item % 3;
-    for (int b = 0; b < bars; ++b)
-      k.Part(guard->transform, "GuardBar", MakeBox({f.w * 0.85f, 0.08f, 0.08f}), Tint(item),
-             {0, 0.2f + height * static_cast<float>(b + 1) / static_cast<float>(bars + 1), 0});
-    for (float x : {-f.w * 0.35f, f.w * 0.35f})
-      k.Part(guard->transform, "GuardPost", MakeCylinder(0.05f, height, 8), Tint(item),
-             {x, 0.2f + height / 2, 0});
   }
 }
 
-// Roof items on the cab: item 0 is none; then light bars, beacons, deflectors and racks.
+// Roof items on the cab.
 void BuildRoofs(Kit& k, GameObject& root, T_Roof& d, size_t count) {
-  const Frame& f = k.f;
   for (size_t i = 0; i < count; ++i) {
-    int item = static_cast<int>(i);
-    GameObject* roof = k.Holder(root.transform, "Roof" + std::to_string(i));
-    roof->transform.localPosition = {0, f.cabTop, f.cabMidZ};
+    GameObject* roof =
+        Fit(k.s, root.transform, "Roof" + std::to_string(i), RoofParts(k.f, static_cast<int>(i)));
+    roof->transform.localPosition = {0, k.f.cabTop, k.f.cabMidZ};
     d.Roofs.push_back(roof);
-    if (item == 0) continue;
-    switch (item % 4) {
-      case 1:  // a light bar
-        k.Part(roof->transform, "RoofBar", MakeBox({f.w * 0.8f, 0.1f, 0.2f}), Tint(item + 2),
-               {0, 0.1f, f.cabLen * 0.35f});
-        for (int l = 0; l < 2 + item / 4; ++l)
-          k.Part(roof->transform, "RoofLamp", MakeCylinder(0.07f, 0.08f, 10, Axis::Z),
-                 {1, 0.95f, 0.7f, 1}, {-f.w * 0.3f + 0.2f * l, 0.1f, f.cabLen * 0.35f + 0.12f}, {},
-                 true);
-        break;
-      case 2:  // beacons
-        for (float x : {-f.w * 0.3f, f.w * 0.3f})
-          k.Part(roof->transform, "RoofBeacon", MakeCylinder(0.1f, 0.16f, 12), Tint(item + 8),
-                 {x, 0.1f, 0}, {}, true);
-        break;
-      case 3:  // a wind deflector
-        k.Part(roof->transform, "RoofDeflector",
-               MakeWedge({f.w * 0.9f, 0.35f + 0.05f * item, f.cabLen * 0.8f}), Tint(item),
-               {0, 0.2f, 0}, Quat::Euler(0, 180, 0));
-        break;
-      default:  // a roof rack
-        k.Part(roof->transform, "RoofRack", MakeBox({f.w * 0.75f, 0.05f, f.cabLen * 0.6f}),
-               Tint(item), {0, 0.15f, 0});
-        for (float x : {-f.w * 0.35f, f.w * 0.35f})
-          k.Part(roof->transform, "RoofRackRail", MakeBox({0.05f, 0.12f, f.cabLen * 0.6f}),
-                 Tint(item + 1), {x, 0.2f, 0});
-        break;
-    }
   }
 }
 
-// Exhaust stacks behind the cab: one or two, taller and capped as the items go up.
+// Exhaust stacks behind the cab.
 void BuildExhausts(Kit& k, GameObject& root, T_Exhaust& d, size_t count) {
-  const Frame& f = k.f;
   for (size_t i = 0; i < count; ++i) {
-    int item = static_cast<int>(i);
-    GameObject* exhaust = k.Holder(root.transform, "Exhaust" + std::to_string(i));
-    exhaust->transform.localPosition = {0, f.frameTop, f.cabBackZ - 0.15f};
+    GameObject* exhaust = Fit(k.s, root.transform, "Exhaust" + std::to_string(i),
+                              ExhaustParts(k.f, static_cast<int>(i)));
+    exhaust->transform.localPosition = {0, k.f.frameTop, k.f.cabBackZ - 0.15f};
     d.Exhausts.push_back(exhaust);
-    float height = (f.cabTop - f.frameTop) * (0.8f + 0.05f * static_cast<float>(item));
-    std::vector<float> sides = item % 2 == 0 ? std::vector<float>{1} : std::vector<float>{-1, 1};
-    for (float side : sides) {
-      float x = side * (f.w / 2 - 0.18f);
-      k.Part(exhaust->transform, "ExhaustPipe", MakeCylinder(0.07f + 0.005f * item, height, 10),
-             Tint(item), {x, height / 2, 0});
-      if (item >= 3)
-        k.Part(exhaust->transform, "ExhaustCap", MakeCylinder(0.1f, 0.08f, 10),
-               {0.08f, 0.08f, 0.09f, 1}, {x, height + 0.04f, 0});
-    }
   }
 }
 
@@ -260,6 +353,85 @@ const std::vector<std::shared_ptr<AudioClip>>& HornClips() {
     return out;
   }();
   return clips;
+}
+
+std::string AccessoryName(ItemType kind, int item) {
+  const std::string n = std::to_string(item);
+  const std::string next = std::to_string(item + 1);
+  switch (kind) {
+    case ItemType::Ring:
+      return "RIM " + next;
+    case ItemType::Teker:
+      return item == 0 ? "STOCK TYRE" : "TYRE " + n;
+    case ItemType::Sticker:
+      return item == 0 ? "NO STICKER" : "STICKER " + n;
+    case ItemType::Horn:
+      return "HORN " + next;
+    case ItemType::Guard:
+      return item == 0 ? "NO GUARD" : "GUARD " + n;
+    case ItemType::Roof:
+      return item == 0 ? "PLAIN ROOF" : "ROOF " + n;
+    case ItemType::Exhaust:
+      return "EXHAUST " + next;
+  }
+  return "ITEM " + next;
+}
+
+std::shared_ptr<ModelPicture> AccessoryPicture(ItemType kind, int item, const TruckSpec& spec) {
+  const Frame f(spec);
+  std::vector<ItemPart> parts = PartsOf(kind, f, item);
+  // Nothing to see, except the stock tyre, which is the wheel itself.
+  if (parts.empty() && kind != ItemType::Teker) return nullptr;
+  // A rim or a band alone is a coloured disc: each wheel item stands on its tyre (a tyre band
+  // round a plain rim), framed with it. A roof item stands on the cab's roof and a sticker on a
+  // panel of the load box, which are not framed, so the item itself fills the picture.
+  const Color body{0.32f, 0.34f, 0.38f, 1};
+  if (kind == ItemType::Ring || kind == ItemType::Teker)
+    parts.insert(
+        parts.begin(),
+        {"PictureTyre", MakeCylinder(f.r, 0.42f, 18, Axis::X), {0.07f, 0.07f, 0.08f, 1}, {}});
+  if (kind == ItemType::Teker)
+    parts.push_back({"PictureRim", MakeCylinder(f.r * 0.56f, 0.46f, 16, Axis::X), Tint(0), {}});
+  const size_t framed = parts.size();
+  if (kind == ItemType::Roof)
+    parts.push_back({"PictureRoof", MakeBox({f.w, 0.1f, f.cabLen}), body, {0, -0.05f, 0}});
+  if (kind == ItemType::Sticker)
+    parts.push_back({"PicturePanel",
+                     MakeBox({0.03f, f.boxHeight, f.boxLen}),
+                     {0.9f, 0.9f, 0.92f, 1},
+                     {0.025f, 0, 0}});
+  auto picture = std::make_shared<ModelPicture>();
+  picture->name = AccessoryName(kind, item);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const ItemPart& p = parts[i];
+    picture->parts.push_back({p.mesh, MaterialOf(p), p.at, p.rot, {1, 1, 1}, i >= framed});
+  }
+  // From where each kind reads best: wheels and stickers from the truck's left side, the others
+  // from ahead and to the left, a little above.
+  Vec3 look;
+  switch (kind) {
+    case ItemType::Ring:
+    case ItemType::Teker:
+      look = {0.92f, -0.22f, 0.32f};
+      break;
+    case ItemType::Sticker:
+      look = {1, -0.1f, 0.25f};
+      break;
+    case ItemType::Exhaust:
+      look = {0.8f, -0.25f, -0.55f};
+      break;
+    case ItemType::Guard:
+      look = {0.5f, -0.25f, -0.85f};
+      break;
+    case ItemType::Horn:
+      look = {0.5f, -0.45f, -0.75f};
+      break;
+    case ItemType::Roof:
+      look = {0.5f, -0.55f, -0.67f};
+      break;
+  }
+  FrameParts(*picture, look);
+  return picture;
 }
 
 void AddAccessories(GameObject& root, const TruckSpec& spec, int index, const GarageSpec& garage) {

@@ -30,17 +30,20 @@
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "scenes/accessory_kit.h"
 #include "scenes/ad_kit.h"
 #include "scenes/driving_kit.h"
 #include "scenes/garage_data.h"
 #include "scenes/level_data.h"
 #include "scenes/menu_panels.h"
+#include "scenes/owner_chip.h"
 #include "scenes/truck_template.h"
 #include "scenes/ui_kit.h"
 #include "scenes/world_kit.h"
@@ -153,10 +156,6 @@ PartView ViewOf(ItemType kind) {
 
 // The whole truck: the carousel, the garage menu, paint and upgrades.
 const PartView kWholeTruck{{0, 1.2f, 0}, 125, 14, 13};
-
-std::string ItemName(const char* word, size_t index) {
-  return std::string(word) + " " + std::to_string(index + 1);
-}
 
 void FrameWhenShown(GameObject* panel, PartFraming* framing, const PartView& view) {
   auto* f = panel->AddComponent<FrameOnShow>();
@@ -459,8 +458,6 @@ void BuildGarage(Scene& s) {
        garage.exhausts},
   };
   const char* captions[] = {"RIMS", "TYRES", "STICKERS", "HORNS", "GUARDS", "ROOF", "EXHAUST"};
-  // The item names' stems, one per tab.
-  const char* itemWords[] = {"RIM", "TYRE", "STICKER", "HORN", "GUARD", "ROOF", "EXHAUST"};
   // Items along the bottom, the tabs in a strip above them with DONE at its right end: the
   // tabs share what DONE leaves, so no tab can slide under it.
   const Slot itemsSlot = BottomStrip(Inset(20, 20, 20, 0), 210);
@@ -469,12 +466,9 @@ void BuildGarage(Scene& s) {
   const Slot tabsInside = Inset(6);
   const std::vector<Slot> tabSlots = Row(LeftOfRight(tabsInside, 150, 16), 7, 6);
   std::vector<GameObject*> kindPanels;
-  struct PictureOf {
-    GameObject* image;
-    ItemType kind;
-    int item;
-  };
-  std::vector<PictureOf> pictures;
+  // The shop's pictures are of the items as the first truck wears them: the framing fills each
+  // picture whatever the truck, so one set serves every truck.
+  const TruckSpec& pictureTruck = trucks.front();
   for (size_t k = 0; k < kinds.size(); ++k) {
     const KindPanel& kp = kinds[k];
     GameObject* panel = PanelIn(s, customize->transform, kp.panel, itemsSlot, palette::kPanel);
@@ -542,20 +536,27 @@ void BuildGarage(Scene& s) {
     }
     selection->tShop = shop;
     T_Shop::KindLists lists = shop->Lists(kp.kind);
-    // One cell per item: its picture, its name and its price; a locked item's picture is
-    // dimmed under a padlock, and the words below stay clear of both.
+    // One cell per item: its picture, its name and its price. A locked item's picture is
+    // dimmed under a padlock at its top corner; the words below stay clear of both.
     const std::vector<Slot> cells = Row(Inset(10), static_cast<int>(kp.prices.size()), 8);
     for (size_t i = 0; i < kp.prices.size(); ++i) {
       std::string n = std::to_string(i);
+      const int item = static_cast<int>(i);
       Button* b = ButtonIn(
-          s, panel->transform, kp.select + n, "", cells[i],
-          [pick, i] { pick(static_cast<int>(i)); }, palette::kButtonQuiet);
+          s, panel->transform, kp.select + n, "", cells[i], [pick, item] { pick(item); },
+          palette::kButtonQuiet);
       Transform& bt = b->gameObject().transform;
       const Slot pictureSlot = Inset(6, 58, 6, 6);
       GameObject* picture =
-          PanelIn(s, bt, std::string(kp.word) + "Picture" + n, pictureSlot, {0.2f, 0.24f, 0.3f, 1});
-      pictures.push_back({picture, kp.kind, static_cast<int>(i)});
-      LabelIn(s, bt, std::string(kp.word) + "Name" + n, ItemName(itemWords[k], i),
+          PanelIn(s, bt, std::string(kp.word) + "Picture" + n, pictureSlot, Color::white());
+      auto* image = picture->GetComponent<Image>();
+      image->model = AccessoryPicture(kp.kind, item, pictureTruck);
+      // An item that is nothing to see (no guard, the plain roof) shows as a struck-out ring.
+      if (!image->model) {
+        image->sprite = "none";
+        image->color = {0.62f, 0.66f, 0.72f, 1};
+      }
+      LabelIn(s, bt, std::string(kp.word) + "Name" + n, AccessoryName(kp.kind, item),
               BottomStrip(Inset(2, 30, 2, 0), 26), 17);
       lists.priceTexts.push_back(LabelIn(s, bt, std::string(kp.word) + "Price" + n, "",
                                          BottomStrip(Inset(2, 4, 2, 0), 26), 19,
@@ -611,12 +612,7 @@ void BuildGarage(Scene& s) {
   const Slot windowInside = Inset(24);
   shop->questionText = LabelIn(s, window->transform, "PurchaseQuestion", "Buy this item?",
                                AboveBottom(windowInside, 80, 16), 34);
-  shop->nameOf = [words = std::vector<std::string>(std::begin(itemWords), std::end(itemWords)),
-                  kinds](ItemType kind, int item) {
-    for (size_t k = 0; k < kinds.size(); ++k)
-      if (kinds[k].kind == kind) return ItemName(words[k].c_str(), static_cast<size_t>(item));
-    return std::string("this item");
-  };
+  shop->nameOf = [](ItemType kind, int item) { return AccessoryName(kind, item); };
   const std::vector<Slot> answer = Row(CentreIn(BottomStrip(windowInside, 80), {440, 80}), 2, 40);
   ButtonIn(s, window->transform, "BuyItem", "BUY", answer[0],
            ButtonAction(shop, [](T_Shop& t) { t.BuyItem(); }), kBuyGreen);
@@ -903,8 +899,16 @@ void BuildGarage(Scene& s) {
   upgradeSystem->Shop = offerVeil;
   menu->SetActive(false);
   BuildGarageProfile(s, topBar->transform, overlays->transform);
-  if (Transform* chip = topBar->transform.Find("OpenProfile"))
+  // The owner chip takes the middle of the bar, as wide as its text and no wider than the bar
+  // leaves between its buttons.
+  if (Transform* chip = topBar->transform.Find("OpenProfile")) {
     Arrange(&chip->gameObject(), barMiddle);
+    if (auto* fit = chip->gameObject().GetComponent<OwnerChipFit>()) {
+      fit->left = barMiddle.offsetMin.x;
+      fit->rightMargin = -barMiddle.offsetMax.x;
+      fit->height = kTopBarHeight + barMiddle.offsetMax.y - barMiddle.offsetMin.y;
+    }
+  }
 }
 
 void BuildCoinShop(Scene& s) {

@@ -14,6 +14,7 @@
 #include "scenes/drawn_pictures.h"
 #include "scenes/form_kit.h"
 #include "scenes/menu_panels.h"
+#include "scenes/owner_chip.h"
 #include "scenes/world_kit.h"
 
 namespace hy {
@@ -155,10 +156,18 @@ void BuildProfileChip(Scene& s, Transform& topBar, GameObject* panel) {
     logo->gameObject().SetActive(false);
     *logos[i] = &logo->gameObject();
   }
-  display->sahip =
-      MakeLabel(s, chip, "sahip", "", {{0, 1}, {74, -4}, {290, 32}}, 24, TextAnchor::MiddleLeft);
-  display->sirket = MakeLabel(s, chip, "sirket", "", {{0, 0}, {74, 4}, {290, 28}}, 20,
-                              TextAnchor::MiddleLeft, palette::kCoin);
+  // The lines take the chip's width, which follows what they say (OwnerChipFit).
+  const Slot lines = Inset(74, 4, 8, 2);
+  display->sahip = LabelIn(s, chip, "sahip", "", TopStrip(lines, 32), 24, TextAnchor::MiddleLeft);
+  display->sirket = LabelIn(s, chip, "sirket", "", BottomStrip(lines, 28), 20,
+                            TextAnchor::MiddleLeft, palette::kCoin);
+  // Before the player has given a name, the chip says what it is for.
+  Text* hint =
+      LabelIn(s, chip, "OwnerHint", "SET NAME", lines, 24, TextAnchor::MiddleLeft, palette::kLabel);
+  auto* fit = open->gameObject().AddComponent<OwnerChipFit>();
+  fit->owner = display->sahip.get();
+  fit->company = display->sirket.get();
+  fit->placeholder = hint;
 }
 }  // namespace
 

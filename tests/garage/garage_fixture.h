@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/ui_access.h"
+#include "garage/t_shop.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/ui/text.h"
 #include "scenes/scenes.h"
 #include "support/test_game.h"
@@ -53,5 +56,44 @@ struct GarageRun {
     Click("OpenCustomizeMenu");
   }
 };
+
+// The objects of one item of each shop on the truck shown: a rim on each wheel, the roof item.
+inline std::vector<GameObject*> ItemObjects(Scene& scene, ItemType kind, int item) {
+  std::vector<GameObject*> out;
+  auto group = [&](GroupDisplay* d) {
+    if (!d) return;
+    if (auto* g = d->Group(item))
+      for (const Ref<GameObject>& o : *g)
+        if (o.get()) out.push_back(o.get());
+  };
+  auto list = [&](std::vector<Ref<GameObject>>& items) {
+    if (static_cast<size_t>(item) < items.size() && items[static_cast<size_t>(item)].get())
+      out.push_back(items[static_cast<size_t>(item)].get());
+  };
+  switch (kind) {
+    case ItemType::Ring:
+      group(scene.FindObjectOfType<T_Rings>());
+      break;
+    case ItemType::Teker:
+      group(scene.FindObjectOfType<T_Teker>());
+      break;
+    case ItemType::Sticker:
+      group(scene.FindObjectOfType<T_Sticker>());
+      break;
+    case ItemType::Horn:
+      if (auto* d = scene.FindObjectOfType<T_Horn>()) list(d->Horns);
+      break;
+    case ItemType::Guard:
+      if (auto* d = scene.FindObjectOfType<T_Guard>()) list(d->Guards);
+      break;
+    case ItemType::Roof:
+      if (auto* d = scene.FindObjectOfType<T_Roof>()) list(d->Roofs);
+      break;
+    case ItemType::Exhaust:
+      if (auto* d = scene.FindObjectOfType<T_Exhaust>()) list(d->Exhausts);
+      break;
+  }
+  return out;
+}
 
 }  // namespace hy::test

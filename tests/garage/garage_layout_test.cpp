@@ -6,8 +6,10 @@
 #include "garage/t_shop.h"
 #include "garage_fixture.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_query.h"
 #include "scenes/garage_data.h"
 #include "scenes/layout_check.h"
@@ -57,45 +59,6 @@ TEST(GarageLayout, EveryPanelAndDialogFitsAtEachScreenSize) {
   }();
 }
 
-// The objects of one item of each shop on the truck shown: a rim on each wheel, the roof item.
-std::vector<GameObject*> ItemObjects(Scene& scene, ItemType kind, int item) {
-  std::vector<GameObject*> out;
-  auto group = [&](GroupDisplay* d) {
-    if (!d) return;
-    if (auto* g = d->Group(item))
-      for (const Ref<GameObject>& o : *g)
-        if (o.get()) out.push_back(o.get());
-  };
-  auto list = [&](std::vector<Ref<GameObject>>& items) {
-    if (static_cast<size_t>(item) < items.size() && items[static_cast<size_t>(item)].get())
-      out.push_back(items[static_cast<size_t>(item)].get());
-  };
-  switch (kind) {
-    case ItemType::Ring:
-      group(scene.FindObjectOfType<T_Rings>());
-      break;
-    case ItemType::Teker:
-      group(scene.FindObjectOfType<T_Teker>());
-      break;
-    case ItemType::Sticker:
-      group(scene.FindObjectOfType<T_Sticker>());
-      break;
-    case ItemType::Horn:
-      if (auto* d = scene.FindObjectOfType<T_Horn>()) list(d->Horns);
-      break;
-    case ItemType::Guard:
-      if (auto* d = scene.FindObjectOfType<T_Guard>()) list(d->Guards);
-      break;
-    case ItemType::Roof:
-      if (auto* d = scene.FindObjectOfType<T_Roof>()) list(d->Roofs);
-      break;
-    case ItemType::Exhaust:
-      if (auto* d = scene.FindObjectOfType<T_Exhaust>()) list(d->Exhausts);
-      break;
-  }
-  return out;
-}
-
 // With a shop's tab open, the camera shows the part it changes: the nearest of the item's
 // objects lands on screen, clear of every panel drawn over the garage, at each screen shape.
 TEST(GarageLayout, EachShopsPartIsInViewAndClearOfThePanels) {
@@ -139,6 +102,66 @@ TEST(GarageLayout, EachShopsPartIsInViewAndClearOfThePanels) {
     }
     camera->ResetAspect();
   }
+}
+
+// The owner chip says what it is for before the player has a name and grows with the name up to
+// the room the bar leaves on the screen shown; a name too long for that is set smaller and cut
+// short. It never runs under the wallet's buttons, at the screen shown or at any other.
+TEST(GarageLayout, TheOwnerChipFitsItsTextAndTheBar) {
+  GarageRun g;
+  g.Open();
+  struct Case {
+    std::string name, company;
+    bool hint;
+  } cases[] = {{"", "", true},
+               {"Jo", "", false},
+               {"", "Haul & Co", false},
+               {"Ana Korkmaz", "Korkmaz Logistics", false},
+               {std::string(32, 'W'), std::string(32, 'M'), false}};
+  for (Vec2 shown : kScreens) {
+    g.t.game.render().resolution = {static_cast<int>(shown.x), static_cast<int>(shown.y), false};
+    const std::string on =
+        " on " + std::to_string(int(shown.x)) + "x" + std::to_string(int(shown.y));
+    std::vector<float> widths;
+    for (const Case& c : cases) {
+      g.t.prefs.SetString("profilename", c.name);
+      g.t.prefs.SetString("companyname", c.company);
+      g.t.Frames(1);
+      const std::string what = "\"" + c.name + "\" / \"" + c.company + "\"" + on;
+      EXPECT_EQ(g.Shown("OwnerHint"), c.hint) << what;
+      if (c.hint) {
+        EXPECT_EQ(g.Text("OwnerHint"), "SET NAME");
+      }
+      const std::string line = g.Text("sahip");
+      if (c.name == "Jo") {
+        EXPECT_EQ(line, c.name) << what;
+      }
+      if (c.name.size() == 32) {
+        const int size = g.scene().Find("sahip")->GetComponent<Text>()->fontSize;
+        EXPECT_TRUE(size < 24 || line.substr(line.size() - 3) == "...")
+            << what << ": the long name is set as it is";
+        EXPECT_GE(size, 14) << what;
+      }
+      Rect chip = ScreenRect(*g.scene().Find("OpenProfile"), shown);
+      for (const char* label : {"sahip", "sirket"}) {
+        Rect r = ScreenRect(*g.scene().Find(label), shown);
+        EXPECT_LE(r.xMax(), chip.xMax() + 0.5f) << what << " " << label;
+      }
+      widths.push_back(chip.width);
+      for (Vec2 screen : kScreens)
+        for (const std::string& f : LayoutFaults(g.scene(), screen))
+          ADD_FAILURE() << what << ", checked at " << screen.x << "x" << screen.y << ": " << f;
+    }
+    EXPECT_LT(widths[1], widths[2]) << "a longer line makes a wider chip" << on;
+    EXPECT_LT(widths[1], widths[3]) << on;
+  }
+  // Where the bar has the room, a name and company of a usual length show whole.
+  g.t.game.render().resolution = {1920, 1080, false};
+  g.t.prefs.SetString("profilename", "Ana Korkmaz");
+  g.t.prefs.SetString("companyname", "Korkmaz Logistics");
+  g.t.Frames(1);
+  EXPECT_EQ(g.Text("sahip"), "Ana Korkmaz");
+  EXPECT_EQ(g.Text("sirket"), "Korkmaz Logistics");
 }
 
 }  // namespace

@@ -573,6 +573,8 @@ Frontend::DrawReport Frontend::lastDraw() const {
   r.sunShafts = s.sunShafts;
   r.targetWidth = s.targetWidth;
   r.targetHeight = s.targetHeight;
+  r.pictures = impl_->renderer->cache().pictureCount();
+  r.pictureRenders = impl_->renderer->cache().pictureRenders();
   return r;
 }
 

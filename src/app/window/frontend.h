@@ -90,7 +90,9 @@ class Frontend {
     int lamps = 0;
     bool shadows = false, bloom = false, sunShafts = false;
     int targetWidth = 0, targetHeight = 0;
-    int insets = 0;  // views drawn over the main one, such as the rear-view mirror
+    int insets = 0;               // views drawn over the main one, such as the rear-view mirror
+    size_t pictures = 0;          // rendered pictures of 3D models the interface holds
+    uint64_t pictureRenders = 0;  // how often one was rendered, since the window opened
   };
   DrawReport lastDraw() const;
   // How wide the interface draws one line of text at `pixels`, measured by the window's own

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/mesh.h"
+#include "platform/render/model_picture.h"
 #include "platform/render/texture.h"
 
 namespace hy::gfx {
@@ -34,8 +35,11 @@ void GpuCache::Clear() {
     Free(e);
   for (auto& [k, e] : textures_)
     Free(e);
+  for (auto& [k, e] : pictures_)
+    if (e.id) glDeleteTextures(1, &e.id);
   meshes_.clear();
   textures_.clear();
+  pictures_.clear();
 }
 
 void GpuCache::Free(MeshEntry& e) {
@@ -158,6 +162,64 @@ void GpuCache::Upload(TextureEntry& e, const hy::Texture& t, uint64_t hash) {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+unsigned GpuCache::Picture(const std::shared_ptr<const ModelPicture>& picture) {
+  if (!picture || !renderPicture_) return 0;
+  PictureEntry& e = pictures_[picture.get()];
+  bool same = !e.source.expired() && e.source.lock() == picture;
+  uint64_t h = picture->Hash();
+  if (!same || h != e.hash || !e.id) {
+    e.source = picture;
+    Render(e, *picture, h);
+  }
+  return e.id;
+}
+
+void GpuCache::Render(PictureEntry& e, const ModelPicture& p, uint64_t hash) {
+  ++pictureRenders_;
+  e.hash = hash;
+  const int size = std::clamp(p.size, 8, 1024);
+  // Whatever was being drawn into goes on after the picture: the interface is painted between
+  // frames of the 3D view.
+  GLint previous = 0, viewport[4] = {};
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  if (!e.id || e.size != size) {
+    if (!e.id) glGenTextures(1, &e.id);
+    e.size = size;
+    glBindTexture(GL_TEXTURE_2D, e.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Shown smaller than it is drawn on most screens: blended mipmaps smooth its edges.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  unsigned fbo = 0, depth = 0;
+  glGenFramebuffers(1, &fbo);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, e.id, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(p.background.r, p.background.g, p.background.b, p.background.a);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderPicture_(p);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteRenderbuffers(1, &depth);
+  glBindTexture(GL_TEXTURE_2D, e.id);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void GpuCache::SetFiltering(bool blendMips, float anisotropy) {
   anisotropy = std::max(1.0f, anisotropy);
   if (anisotropy == anisotropy_ && blendMips == blendMips_) return;
@@ -189,6 +251,14 @@ void GpuCache::EndFrame(int keepFrames) {
         frame_ - it->second.lastUsed > static_cast<uint64_t>(keepFrames)) {
       Free(it->second);
       it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (it->second.source.expired()) {
+      if (it->second.id) glDeleteTextures(1, &it->second.id);
+      it = pictures_.erase(it);
     } else {
       ++it;
     }

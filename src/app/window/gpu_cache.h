@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
 namespace hy {
 
 class Mesh;
+struct ModelPicture;
 class Texture;
 
 namespace gfx {
@@ -32,6 +34,17 @@ class GpuCache {
   // A GL texture name for the picture; 0 for an empty one.
   unsigned Texture(const std::shared_ptr<const hy::Texture>& texture);
 
+  // A GL texture holding a rendering of the description: rendered the first time it is asked
+  // for and again only when the description's hash changes, and kept while the description
+  // lives, however long it goes undrawn (a shop's tab shown again is not rendered again). 0
+  // without a picture renderer.
+  unsigned Picture(const std::shared_ptr<const ModelPicture>& picture);
+  // What draws a picture into the bound framebuffer, picture.size pixels a side, already cleared
+  // to its background: the 3D renderer.
+  void SetPictureRenderer(std::function<void(const ModelPicture&)> render) {
+    renderPicture_ = std::move(render);
+  }
+
   // How finely every texture is filtered: `blendMips` blends the two nearest mipmap levels,
   // `anisotropy` above 1 sharpens ground seen at a slant. Each costs a software renderer a
   // multiple of the plain lookup, so only the high quality level asks for them.
@@ -45,6 +58,9 @@ class GpuCache {
   size_t textureCount() const { return textures_.size(); }
   // Uploads so far, for the tests' check that a steady scene uploads nothing new.
   uint64_t uploads() const { return uploads_; }
+  size_t pictureCount() const { return pictures_.size(); }
+  // Pictures rendered so far, for the tests' check that each is rendered once.
+  uint64_t pictureRenders() const { return pictureRenders_; }
 
  private:
   // One uploaded mesh and what it was uploaded from.
@@ -63,6 +79,14 @@ class GpuCache {
     uint64_t lastUsed = 0;
     uint64_t checkedAt = 0;
   };
+  // One rendered picture and the hash of the description it was rendered from.
+  struct PictureEntry {
+    std::weak_ptr<const ModelPicture> source;
+    uint64_t hash = 0;
+    int size = 0;
+    unsigned id = 0;
+  };
+  void Render(PictureEntry& e, const ModelPicture& p, uint64_t hash);
   void Upload(MeshEntry& e, const hy::Mesh& m);
   void Upload(TextureEntry& e, const hy::Texture& t, uint64_t hash);
   static void Free(MeshEntry& e);
@@ -70,6 +94,9 @@ class GpuCache {
 
   std::unordered_map<const hy::Mesh*, MeshEntry> meshes_;
   std::unordered_map<const hy::Texture*, TextureEntry> textures_;
+  std::unordered_map<const ModelPicture*, PictureEntry> pictures_;
+  std::function<void(const ModelPicture&)> renderPicture_;
+  uint64_t pictureRenders_ = 0;
   uint64_t frame_ = 1;
   float anisotropy_ = 1;
   bool blendMips_ = false;

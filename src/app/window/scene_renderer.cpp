@@ -11,6 +11,7 @@
 
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/model_picture.h"
 #include "platform/render/texture.h"
 #include "platform/ui/text_mesh.h"
 
@@ -445,7 +446,83 @@ bool SceneRenderer::Init(std::string& error) {
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(5 * sizeof(float)));
   glBindVertexArray(0);
+  cache_.SetPictureRenderer([this](const ModelPicture& p) { DrawPicture(p); });
   return true;
+}
+
+void SceneRenderer::DrawPicture(const ModelPicture& picture) {
+  RenderList list;
+  list.hasCamera = true;
+  ViewInfo& v = list.view;
+  v.eye = picture.eye;
+  v.rotation = picture.rotation.normalized();
+  v.fieldOfView = std::clamp(picture.fieldOfView, 1.0f, 170.0f);
+  v.aspect = 1;
+  // Near and far planes hug the model, so its depth keeps all the buffer's precision.
+  float nearest = FLT_MAX, farthest = 0;
+  for (const ModelPart& part : picture.parts) {
+    if (!part.mesh || !part.material || part.mesh->indices.empty()) continue;
+    DrawItem item;
+    item.mesh = part.mesh;
+    item.material = part.material;
+    item.world = Mat4::TRS(part.position, part.rotation, part.scale);
+    item.castShadows = item.receiveShadows = false;
+    for (Vec3 p : part.mesh->positions) {
+      float z = PicturePoint(picture, PartPoint(part, p)).z;
+      nearest = std::min(nearest, z);
+      farthest = std::max(farthest, z);
+    }
+    item.viewDepth = PicturePoint(picture, part.position).z;
+    if (item.material->shader == ShaderKind::Transparent || item.material->color.a < 0.999f)
+      list.transparent.push_back(std::move(item));
+    else
+      list.opaque.push_back(std::move(item));
+  }
+  if (list.opaque.empty() && list.transparent.empty()) return;
+  v.nearPlane = std::max(0.005f, nearest * 0.5f);
+  v.farPlane = std::max(v.nearPlane * 2, farthest * 1.5f + 0.1f);
+  v.view = ViewMatrix(v.eye, v.rotation);
+  v.projection = Mat4::Perspective(v.fieldOfView, 1, v.nearPlane, v.farPlane);
+  v.viewProjection = v.projection * v.view;
+  // A warm key light from the camera's upper left and a cool fill from its right, as a product
+  // shot is lit; both turn with the camera.
+  LightItem key, fill;
+  key.direction = v.rotation * Vec3{0.45f, -0.6f, 0.65f}.normalized();
+  key.color = {1.0f, 0.96f, 0.9f};
+  fill.direction = v.rotation * Vec3{-0.7f, -0.1f, 0.7f}.normalized();
+  fill.color = {0.32f, 0.38f, 0.48f};
+  list.suns = {key, fill};
+  list.ambient = {0.36f, 0.38f, 0.43f, 1};
+  list.sky = list.horizon = picture.background;
+  list.hasHorizon = true;
+  std::stable_sort(list.transparent.begin(), list.transparent.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+
+  // The frame's own figures stay those of the 3D view.
+  const Stats kept = stats_;
+  const bool specular = specular_;
+  specular_ = true;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  const int size = std::clamp(picture.size, 8, 1024);
+  DrawMeshes(list, list.opaque, false, Mat4(), false, true, size, size);
+  if (!list.transparent.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawMeshes(list, list.transparent, false, Mat4(), false, true, size, size);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  specular_ = specular;
+  stats_ = kept;
 }
 
 void SceneRenderer::FreeTarget(Target& t) {

@@ -10,6 +10,10 @@
 
 struct ImFont;
 
+namespace hy {
+struct ModelPicture;
+}
+
 namespace hy::gfx {
 
 // What a quality level turns on.
@@ -48,6 +52,11 @@ class SceneRenderer {
   // of a window of screenW × screenH: a rear-view mirror.
   void DrawInset(const RenderList& list, int qualityLevel, int x, int y, int w, int h, int screenW,
                  int screenH);
+
+  // A shop's picture of a few meshes into the bound framebuffer, which is picture.size pixels
+  // a side and already cleared: lit by a key and a fill light from the camera's side, so every
+  // item reads the same way whatever the scene's own lights. The cache calls it.
+  void DrawPicture(const ModelPicture& picture);
 
   GpuCache& cache() { return cache_; }
 

@@ -204,6 +204,14 @@ bool PaintSprite(ImDrawList* dl, const std::string& sprite, Box b, Color c, floa
                       {hole.x + w * 0.04f, hole.y + h * 0.14f}, dark);
     return true;
   }
+  if (sprite == "none") {
+    // Nothing: a ring struck through, for a shop's item that takes a part away.
+    const float rr = r * 0.62f, w = std::max(1.5f, r * 0.12f);
+    const ImU32 fill = Col(c, alpha);
+    dl->AddCircle(centre, rr, fill, 40, w);
+    dl->AddLine(Polar(centre, rr, 45), Polar(centre, rr, 225), fill, w);
+    return true;
+  }
   if (sprite == "arrow") {
     // A broad arrowhead pointing at `degrees`, with a dark edge so it reads on sky and asphalt.
     const ImVec2 tip = Polar(centre, r, degrees), backL = Polar(centre, r * 0.85f, degrees + 140),
@@ -384,9 +392,19 @@ void UiPainter::PaintObject(GameObject& o, Context& ctx, ImDrawList* dl) {
     Box face{b.p0, {b.p0.x + b.w() * fill, b.p1.y}};
     // A lit reversing lamp on the R button shows the gear is in.
     if (image->sprite == "reverse_on") c = {kAccent.r, kAccent.g, kAccent.b, c.a};
-    unsigned tex = image->texture ? cache_->Texture(image->texture) : 0;
+    unsigned tex = image->model     ? cache_->Picture(image->model)
+                   : image->texture ? cache_->Texture(image->texture)
+                                    : 0;
     if (!tex && PaintSprite(dl, image->sprite, face, c, a, ScreenTurn(o.transform.rotation()), s)) {
       // drawn from shapes
+    } else if (tex && image->model) {
+      // A rendering is square: it keeps its shape in the middle of a rect of another shape.
+      const float side = std::min(face.w(), face.h());
+      const ImVec2 mid{(face.p0.x + face.p1.x) * 0.5f, (face.p0.y + face.p1.y) * 0.5f};
+      dl->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)),
+                          Offset(mid, -side * 0.5f, -side * 0.5f),
+                          Offset(mid, side * 0.5f, side * 0.5f), {0, 1}, {1, 0}, Col(c, a),
+                          PanelRounding(side, side, s, false));
     } else if (tex) {
       // Pictures are stored bottom row first.
       dl->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), face.p0,

@@ -8,10 +8,12 @@
 
 namespace hy {
 
+struct ModelPicture;
 class Texture;
 
-// A picture filling its object's RectTransform: a named sprite of the game's art, or a texture
-// made at run time (a photo picked from the device), tinted by `color`.
+// A picture filling its object's RectTransform: a named sprite of the game's art, a texture
+// made at run time (a photo picked from the device) or a small rendering of 3D meshes (a shop's
+// item), tinted by `color`.
 class Image : public Component {
  public:
   std::string sprite;  // empty: a plain rectangle of `color`
@@ -20,6 +22,8 @@ class Image : public Component {
   float fillAmount = 1;
   // Takes the place of the sprite when set.
   std::shared_ptr<Texture> texture;
+  // Takes the place of the texture and the sprite when set: the window renders it once.
+  std::shared_ptr<const ModelPicture> model;
   // Where the picture starts, in picture widths and heights; scrolling backdrops move it and
   // the picture repeats.
   Vec2 textureOffset;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/component.h"
+#include "platform/render/model_picture.h"
 #include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
@@ -83,7 +84,8 @@ std::string DescribeWidget(const GameObject& o) {
   if (auto* t = o.GetComponent<Text>()) parts.push_back("Text " + Quoted(t->text));
   if (auto* t = o.GetComponent<TextMesh>()) parts.push_back("TextMesh " + Quoted(t->text));
   if (auto* i = o.GetComponent<Image>()) {
-    std::string what = i->texture          ? "texture " + Quoted(i->texture->name)
+    std::string what = i->model            ? "model " + Quoted(i->model->name)
+                       : i->texture        ? "texture " + Quoted(i->texture->name)
                        : i->sprite.empty() ? "plain"
                                            : Quoted(i->sprite);
     parts.push_back(i->fillAmount < 1 ? fmt::format("Image {} fill {}", what, i->fillAmount)
