@@ -20,6 +20,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/render_settings.h"
 #include "platform/services/local_ad_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/modal.h"
@@ -324,10 +325,15 @@ class ScreenWalk {
     return entry_.scene + " (" + entry_.variant + ") " + PathText(all);
   }
 
-  void Check(const Scene& scene, const std::vector<std::string>& path) {
+  void Check(test::TestGame& t, const std::vector<std::string>& path) {
+    // Widgets that fit themselves to the screen shown (the owner chip, the arrow to the bay)
+    // do so in a frame, as in a window of that size.
+    const ScreenResolution shown = t.game.render().resolution;
     for (const ScreenSize& s : kScreens) {
+      t.game.render().resolution = {static_cast<int>(s.size.x), static_cast<int>(s.size.y), false};
+      t.Frames(1);
       LayoutRules rules{&metrics_, s.minTextPixels};
-      for (const std::string& f : LayoutFaults(scene, s.size, rules)) {
+      for (const std::string& f : LayoutFaults(t.scene(), s.size, rules)) {
         std::string size = std::to_string(static_cast<int>(s.size.x)) + "x" +
                            std::to_string(static_cast<int>(s.size.y));
         // A fault of a widget every screen shares is told once, at the first screen it shows.
@@ -335,6 +341,8 @@ class ScreenWalk {
           faults_.push_back(Where(path) + " at " + size + ": " + f);
       }
     }
+    t.game.render().resolution = shown;
+    t.Frames(1);
   }
 
   // From the entry, pressing every button a player can press, to `maxDepth` presses. Presses
@@ -364,7 +372,7 @@ class ScreenWalk {
     if (stopped_) return;
     if (!run) run = Replay(path);
     if (!run || run->left) return;
-    Check(run->t->scene(), path);
+    Check(*run->t, path);
     screens_.push_back(path);
     if (static_cast<int>(path.size()) >= maxDepth_) return;
     const std::string here = Signature(run->t->scene());
@@ -431,7 +439,7 @@ class ScreenWalk {
         continue;
       }
       // A screen seen, perhaps with other texts (another item's purchase window).
-      Check(after, longer);
+      Check(*run->t, longer);
       // Back to this screen without building the scene again, where a press is known to lead
       // back: the way a dialog seen before closed then, or the button that opened this screen
       // (a tab from another tab).
