@@ -16,6 +16,7 @@
 #include "missions/road_gates.h"
 #include "parking/collision_items.h"
 #include "parking/parking_manager.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
@@ -153,6 +154,16 @@ std::vector<Entry> Entries() {
   };
   return {
       {"giris", "fresh store", nullptr, AdvertsLoaded, ""},
+      {"giris", "the quit question", nullptr,
+       [](test::TestGame& t) {
+         AdvertsLoaded(t);
+         // The back key asks; no button does.
+         t.game.input().PressKey(Key::Escape);
+         t.Frames(1);
+         t.game.input().ReleaseKey(Key::Escape);
+         t.Frames(kSettleFrames);
+       },
+       "exitMenu", 2},
       {"Register", "fresh store", nullptr, nullptr, ""},
       // The garage in walks that run side by side: the carousel, the garage menu of the truck
       // chosen, and its accessory shop.
