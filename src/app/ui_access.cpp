@@ -1,15 +1,21 @@
 #include "app/ui_access.h"
 
+#include <cmath>
 #include <ostream>
+
+#include <fmt/format.h>
 
 #include "platform/core/game.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_mesh.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/ui_query.h"
 
 namespace hy {
@@ -24,6 +30,11 @@ std::optional<std::string> WidgetText(const GameObject& object) {
   if (auto* t = object.GetComponent<Text>()) return t->text;
   if (auto* t = object.GetComponent<TextMesh>()) return t->text;
   if (auto* f = object.GetComponent<InputField>()) return f->text();
+  // What a switch, a list and a slider show: on or off, the chosen entry, the value.
+  if (auto* t = object.GetComponent<Toggle>()) return t->isOn() ? "on" : "off";
+  if (auto* d = object.GetComponent<Dropdown>()) return d->captionText();
+  if (auto* s = object.GetComponent<Slider>())
+    return fmt::format("{}", std::round(static_cast<double>(s->value()) * 100) / 100);
   // A button's caption lives on its label child.
   for (Transform* child : object.transform.children())
     if (child->gameObject().activeInHierarchy())

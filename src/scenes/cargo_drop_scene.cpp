@@ -94,9 +94,11 @@ void BuildCargoDrop(Scene& s) {
   // The autopilot pushes the row of rocks straight up the track into the zone.
   auto* pilot = s.CreateObject("Autopilot")->AddComponent<Autopilot>();
   pilot->route.push_back({false, {{0, zoneZ + 6}}, 5});
-  MakeButton(s, MakeCanvas(s, "CargoHUD", 1)->transform, "deneme", "RESET",
-             {{1, 1}, {-100, -146}, {150, 54}},  // under the camera's name
-             ButtonAction(reset, [](Teleporter& t) { t.deneme(); }), palette::kButtonQuiet);
+  PadDrivingButton(
+      MakeButton(s, MakeCanvas(s, "CargoHUD", 1)->transform, "deneme", "RESET",
+                 {{1, 1}, {-100, -146}, {150, 54}},  // under the camera's name
+                 ButtonAction(reset, [](Teleporter& t) { t.deneme(); }), palette::kButtonQuiet),
+      PadButton::RightStick);
 }
 
 }  // namespace hy

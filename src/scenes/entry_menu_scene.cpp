@@ -72,12 +72,12 @@ void BuildEntryMenu(Scene& scene) {
              [menuRef] {
                if (auto* m = menuRef.get()) m->Exit();
              });
-  MakeButton(
+  AsBack(MakeButton(
       scene, dialog->transform, "SetFalseexitMenu", "NO", {{0.5f, 0}, {140, 40}, {240, 84}},
       [utilityRef, exitRef] {
         if (auto* u = utilityRef.get()) u->SetFalse(exitRef.get());
       },
-      palette::kButtonQuiet);
+      palette::kButtonQuiet));
   exitMenu->SetActive(false);
 
   // The menu column, narrow enough to leave the rating panel its corner on a 4:3 screen.

@@ -77,10 +77,10 @@ GameObject* BuildExtrasPanel(Scene& s, Transform& overlay) {
             "The sky and graphics last until you leave this screen. Unlocks open levels up to 30, "
             "the first five trucks and every accessory of the first truck.",
             {{0.5f, 0}, {0, 110}, {1000, 70}}, 20);
-  MakeButton(s, c, "CloseExtras", "DONE", {{1, 0}, {-40, 30}, {240, 70}},
-             [pref = Ref<GameObject>(panel)] {
-               if (GameObject* o = pref.get()) o->SetActive(false);
-             });
+  AsBack(MakeButton(s, c, "CloseExtras", "DONE", {{1, 0}, {-40, 30}, {240, 70}},
+                    [pref = Ref<GameObject>(panel)] {
+                      if (GameObject* o = pref.get()) o->SetActive(false);
+                    }));
   panel->SetActive(false);
   return panel;
 }
@@ -119,16 +119,17 @@ void BuildPhoneMenu(Scene& s, Transform& root, Transform& overlay) {
                               keys[i].act, palette::kButtonQuiet),
                    20);
   }
-  MakeButton(s, p, "SetFalsePhoneMenu", "CLOSE", {{0.5f, 0}, {0, 20}, {254, 60}},
-             ButtonAction(
-                 phone, [pref = Ref<GameObject>(panel)](PhoneMenu& m) { m.SetFalse(pref.get()); }));
+  AsBack(MakeButton(s, p, "SetFalsePhoneMenu", "CLOSE", {{0.5f, 0}, {0, 20}, {254, 60}},
+                    ButtonAction(phone, [pref = Ref<GameObject>(panel)](PhoneMenu& m) {
+                      m.SetFalse(pref.get());
+                    })));
   Button* toggle = MakeButton(
       s, root, "ToggleObjectPhoneMenu", "PHONE", {{0, 1}, {20, -99}, {120, 60}},
       ButtonAction(phone,
                    [pref = Ref<GameObject>(panel)](PhoneMenu& m) { m.ToggleObject(pref.get()); }),
       palette::kButtonQuiet);
-  // A driving control: the pad drives past it.
-  toggle->gameObject().AddComponent<PadPassesOver>();
+  // A driving control: the pad drives past it, and its right shoulder opens the phone.
+  PadDrivingButton(toggle, PadButton::RightShoulder);
   panel->SetActive(false);
 }
 

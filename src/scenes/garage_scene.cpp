@@ -416,7 +416,7 @@ void BuildGarage(Scene& s) {
   ButtonIn(s, menu->transform, "LoadLevelYard", "PRACTICE YARD", menuRows[4],
            ButtonAction(yardLoader, [](MainMenu& m) { m.LoadLevel("Yard"); }),
            palette::kButtonQuiet);
-  ButtonIn(
+  AsBack(ButtonIn(
       s, menu->transform, "BackToCarousel", "TRUCKS", menuRows[5],
       [c = Ref<GameObject>(carousel), b = Ref<GameObject>(selectButtons), i = Ref<GameObject>(info),
        m = Ref<GameObject>(menu)] {
@@ -425,7 +425,7 @@ void BuildGarage(Scene& s) {
         for (const Ref<GameObject>* shown : {&c, &b, &i})
           if (GameObject* o = shown->get()) o->SetActive(true);
       },
-      palette::kButtonQuiet);
+      palette::kButtonQuiet));
   ButtonIn(
       s, menu->transform, "LoadLevelTrailers", "TRAILERS", menuRows[6],
       [&g = s.game()] { g.LoadScene("Trailers"); }, palette::kButtonQuiet);
@@ -599,8 +599,8 @@ void BuildGarage(Scene& s) {
       markTab(k);
     });
   }
-  ButtonIn(s, tabs->transform, "CloseCustomize", "DONE", RightStrip(tabsInside, 150),
-           Toggle(menu, customize));
+  AsBack(ButtonIn(s, tabs->transform, "CloseCustomize", "DONE", RightStrip(tabsInside, 150),
+                  Toggle(menu, customize)));
   customize->SetActive(false);
 
   // The purchase window of an accessory, on a veil that dims the garage: the two together are
@@ -616,8 +616,9 @@ void BuildGarage(Scene& s) {
   const std::vector<Slot> answer = Row(CentreIn(BottomStrip(windowInside, 80), {440, 80}), 2, 40);
   ButtonIn(s, window->transform, "BuyItem", "BUY", answer[0],
            ButtonAction(shop, [](T_Shop& t) { t.BuyItem(); }), kBuyGreen);
-  ButtonIn(s, window->transform, "ShowWindowFalse", "NO", answer[1],
-           ButtonAction(shop, [](T_Shop& t) { t.ShowWindow(false); }), palette::kButtonQuiet);
+  AsBack(ButtonIn(s, window->transform, "ShowWindowFalse", "NO", answer[1],
+                  ButtonAction(shop, [](T_Shop& t) { t.ShowWindow(false); }),
+                  palette::kButtonQuiet));
   purchase->SetActive(false);
   shop->shopWindow = purchase;
 
@@ -695,8 +696,8 @@ void BuildGarage(Scene& s) {
     ButtonIn(s, paint->transform, tintButtons[i].name, "", tintSlots[i + 1],
              ButtonAction(tint, [f = tintButtons[i].act](tekerboya& t) { (t.*f)(); }),
              tintButtons[i].colour);
-  ButtonIn(s, paint->transform, "ClosePaint", "DONE", RightStrip(tintRow, 150),
-           Toggle(menu, paint));
+  AsBack(ButtonIn(s, paint->transform, "ClosePaint", "DONE", RightStrip(tintRow, 150),
+                  Toggle(menu, paint)));
   // A colour for a rewarded video, painted free on the chosen truck once the video has run to
   // its end; just above the paint panel, at its right end.
   const int adColour = static_cast<int>(garage.paint.size()) - 1;
@@ -757,10 +758,10 @@ void BuildGarage(Scene& s) {
              ButtonAction(upgradeSystem, [f = rows[r].buy](UpgradeSystem& u) { (u.*f)(); }));
   }
   // The close button runs the same switch as the one that opened the panel.
-  ButtonIn(s, upgrades->transform, "OpenUpgrade", "DONE",
-           BottomStrip(RightStrip(upgradesBody, 150), 56),
-           ButtonAction(upgradeSystem, [](UpgradeSystem& u) { u.OpenUpgrade(); }),
-           palette::kButtonQuiet);
+  AsBack(ButtonIn(s, upgrades->transform, "OpenUpgrade", "DONE",
+                  BottomStrip(RightStrip(upgradesBody, 150), 56),
+                  ButtonAction(upgradeSystem, [](UpgradeSystem& u) { u.OpenUpgrade(); }),
+                  palette::kButtonQuiet));
   upgrades->SetActive(false);
 
   // Level select: one button per shipped level, with lock, stars and best time, in a grid of
@@ -817,8 +818,8 @@ void BuildGarage(Scene& s) {
   select->Loading = loading;
   const Slot levelFootStrip = BottomStrip(levelsInside, 76);
   const std::vector<Slot> levelFoot = Row(CentreIn(levelFootStrip, {560, 76}), 2, 40);
-  ButtonIn(s, levelPanel->transform, "CloseLevelSelect", "BACK", levelFoot[0],
-           Toggle(menu, levelPanel), palette::kButtonQuiet);
+  AsBack(ButtonIn(s, levelPanel->transform, "CloseLevelSelect", "BACK", levelFoot[0],
+                  Toggle(menu, levelPanel), palette::kButtonQuiet));
   ButtonIn(s, levelPanel->transform, "LoadLevelParking", "DRIVE", levelFoot[1],
            ButtonAction(loader, [](MainMenu& m) { m.LoadLevel("Parking"); }));
   pages->previous =
@@ -870,10 +871,10 @@ void BuildGarage(Scene& s) {
   const std::vector<Slot> statButtons = Row(CentreIn(statsFoot, {460, 64}), 2, 20);
   ButtonIn(s, stats->transform, "LoadState", "REFRESH", statButtons[0],
            ButtonAction(statistics, [](Statistics& st) { st.LoadState(); }), palette::kButtonQuiet);
-  ButtonIn(s, stats->transform, "CloseStatistics", "CLOSE", statButtons[1],
-           [st = Ref<GameObject>(statsVeil)] {
-             if (GameObject* o = st.get()) o->SetActive(false);
-           });
+  AsBack(ButtonIn(s, stats->transform, "CloseStatistics", "CLOSE", statButtons[1],
+                  [st = Ref<GameObject>(statsVeil)] {
+                    if (GameObject* o = st.get()) o->SetActive(false);
+                  }));
   statsVeil->SetActive(false);
 
   // The coin offer, for anything the coins do not reach: a modal dialog too.
@@ -887,12 +888,12 @@ void BuildGarage(Scene& s) {
       Row(CentreIn(BottomStrip(offerInside, 84), {520, 84}), 2, 40);
   ButtonIn(s, offer->transform, "ShopNow", "COIN SHOP", offerAnswer[0],
            ButtonAction(select, [](VehicleSelect& v) { v.buyFromShop(); }));
-  ButtonIn(
+  AsBack(ButtonIn(
       s, offer->transform, "CloseOffer", "LATER", offerAnswer[1],
       [o = Ref<GameObject>(offerVeil)] {
         if (GameObject* x = o.get()) x->SetActive(false);
       },
-      palette::kButtonQuiet);
+      palette::kButtonQuiet));
   offerVeil->SetActive(false);
   wallet->showOfferWindow = offerVeil;
   select->Shop = offerVeil;
@@ -961,8 +962,9 @@ void BuildCoinShop(Scene& s) {
   loading->SetActive(false);
   auto* menu = s.CreateObject("ShopMenu")->AddComponent<MainMenu>();
   menu->Loading = loading;
-  MakeButton(s, root, "LoadLevelgaraj", "BACK TO THE GARAGE", {{0.5f, 0}, {0, 40}, {420, 90}},
-             ButtonAction(menu, [](MainMenu& m) { m.LoadLevel("garaj"); }), palette::kButtonQuiet);
+  AsBack(MakeButton(
+      s, root, "LoadLevelgaraj", "BACK TO THE GARAGE", {{0.5f, 0}, {0, 40}, {420, 90}},
+      ButtonAction(menu, [](MainMenu& m) { m.LoadLevel("garaj"); }), palette::kButtonQuiet));
   GameObject* extras = BuildExtrasPanel(s, overlays->transform);
   MakeButton(
       s, root, "OpenExtras", "EXTRAS", {{0, 1}, {24, -24}, {220, 70}},

@@ -117,10 +117,14 @@ void BuildRigPanel(Scene& s, Kit& k, Teleporter* reset) {
                             26, TextAnchor::MiddleLeft);
   hud->hitchText = MakeLabel(s, panel->transform, "HitchText", "", {{0, 1}, {14, -50}, {310, 40}},
                              24, TextAnchor::MiddleLeft);
-  MakeButton(s, root, "deneme", "RESET", {{1, 1}, {-280, -248}, {150, 54}},
-             ButtonAction(reset, [](Teleporter& t) { t.deneme(); }), palette::kButtonQuiet);
-  MakeButton(s, root, "Uncouple", "UNCOUPLE", {{1, 1}, {-100, -248}, {170, 54}},
-             ButtonAction(hud, [](RigHud& h) { h.Uncouple(); }), palette::kButtonQuiet);
+  PadDrivingButton(
+      MakeButton(s, root, "deneme", "RESET", {{1, 1}, {-280, -248}, {150, 54}},
+                 ButtonAction(reset, [](Teleporter& t) { t.deneme(); }), palette::kButtonQuiet),
+      PadButton::RightStick);
+  PadDrivingButton(
+      MakeButton(s, root, "Uncouple", "UNCOUPLE", {{1, 1}, {-100, -248}, {170, 54}},
+                 ButtonAction(hud, [](RigHud& h) { h.Uncouple(); }), palette::kButtonQuiet),
+      PadButton::RightShoulder);
 }
 
 // The strip along a fuel menu's foot that its CLOSE button takes, where a menu has one.
@@ -273,19 +277,21 @@ void BuildHaul(Scene& s) {
   auto* opener = pumpObject->AddComponent<testotuz>();
   opener->testtt = pumpMenu;
   // The two menus share their place: the pump's replaces the station's, never lies on it.
-  MakeButton(
-      s, k.canvas->transform, "acbenzin", "PUMP", {{1, 1}, {-100, -314}, {170, 54}},
-      [o = Ref<testotuz>(opener), station = Ref<GameObject>(stationMenu)] {
-        if (GameObject* m = station.get()) m->SetActive(false);
-        if (testotuz* t = o.get()) t->acbenzin();
-      },
-      palette::kButtonQuiet);
-  ButtonIn(
+  PadDrivingButton(
+      MakeButton(
+          s, k.canvas->transform, "acbenzin", "PUMP", {{1, 1}, {-100, -314}, {170, 54}},
+          [o = Ref<testotuz>(opener), station = Ref<GameObject>(stationMenu)] {
+            if (GameObject* m = station.get()) m->SetActive(false);
+            if (testotuz* t = o.get()) t->acbenzin();
+          },
+          palette::kButtonQuiet),
+      std::nullopt);
+  AsBack(ButtonIn(
       s, pumpMenu->transform, "SetFalsePumpMenu", "CLOSE", FuelMenuCloseSlot(),
       [m = Ref<GameObject>(pumpMenu)] {
         if (GameObject* o = m.get()) o->SetActive(false);
       },
-      palette::kButtonQuiet);
+      palette::kButtonQuiet));
 
   // The toll gantry.
   GameObject* toll = BuildTriggerBox(s, "TollSensor", {0, 1.5f, kTollZ}, {10, 3, 1.5f});
@@ -307,13 +313,13 @@ void BuildHaul(Scene& s) {
           TopStrip(companyInside, 44), 30, TextAnchor::MiddleCenter, palette::kCoin);
   LabelIn(s, companyMenu->transform, "CompanyText", "Your company yard. Deliveries pay here.",
           BelowTop(AboveBottom(companyInside, 50, 10), 44, 10), 24);
-  ButtonIn(
+  AsBack(ButtonIn(
       s, companyMenu->transform, "SetFalseCompanyMenu", "CLOSE",
       CentreIn(BottomStrip(companyInside, 50), {200, 50}),
       [m = Ref<GameObject>(companyMenu)] {
         if (GameObject* o = m.get()) o->SetActive(false);
       },
-      palette::kButtonQuiet);
+      palette::kButtonQuiet));
   companyMenu->SetActive(false);
   GameObject* gate = BuildTriggerBox(s, "CompanyGate", {0, 1.5f, kCompanyZ}, {10, 3, 2});
   gate->AddComponent<sirketsistem>()->sirketalmenu = companyMenu;
@@ -381,8 +387,10 @@ void BuildHaul(Scene& s) {
 
   // The trailer-steer assist, off until the player switches it on.
   auto* assist = s.CreateObject("TrailerSteerAssist")->AddComponent<TrailerSteerAssist>();
-  Button* assistButton = MakeButton(s, k.canvas->transform, "TrailerSteer", "TRAILER STEER: OFF",
-                                    {{1, 1}, {-185, -380}, {330, 54}}, {}, palette::kButtonQuiet);
+  Button* assistButton =
+      PadDrivingButton(MakeButton(s, k.canvas->transform, "TrailerSteer", "TRAILER STEER: OFF",
+                                  {{1, 1}, {-185, -380}, {330, 54}}, {}, palette::kButtonQuiet),
+                       PadButton::LeftStick);
   Ref<Text> assistLabel;
   if (Transform* l = assistButton->transform().Find("TrailerSteerLabel"))
     assistLabel = l->gameObject().GetComponent<Text>();

@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/pad_hints.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -116,6 +117,20 @@ std::vector<std::string> LayoutFaults(const Scene& scene, Vec2 screenSize,
       if (w > kSlack && h > kSlack)
         faults.push_back(Describe(*a.object, a.rect) + " overlaps " + Describe(*b.object, b.rect));
     }
+  // The pad's hints lie over the menu: they may cover no widget a player can see and reach.
+  for (const PadHints* h : scene.FindObjectsOfType<PadHints>()) {
+    if (!h->enabled() || !h->shown()) continue;
+    Rect r = ScreenRect(h->gameObject(), screenSize);
+    for (const Rect& w : WidgetRects(scene, screenSize)) {
+      float x = std::min(r.xMax(), w.xMax()) - std::max(r.x, w.x);
+      float y = std::min(r.yMax(), w.yMax()) - std::max(r.y, w.y);
+      if (x > kSlack && y > kSlack) {
+        char at[64];
+        std::snprintf(at, sizeof at, " [%.0f,%.0f %.0fx%.0f]", w.x, w.y, w.width, w.height);
+        faults.push_back(Describe(h->gameObject(), r) + " covers a widget at" + at);
+      }
+    }
+  }
   return faults;
 }
 

@@ -21,8 +21,9 @@ struct LayoutRules {
 
 // What is wrong with the visible interface of `scene` on a screen of `screenSize` pixels, one
 // line per fault, empty when nothing is: two widgets a player can press (interactable, shown,
-// not held off by a modal dialog) overlap, a shown widget reaches past the screen's edge, a
-// text does not fit its widget or is drawn smaller than the rules allow.
+// not held off by a modal dialog) overlap, the pad's shown hints cover one, a shown widget
+// reaches past the screen's edge, a text does not fit its widget or is drawn smaller than the
+// rules allow.
 // Run it after each panel or dialog opens, at each screen size that matters.
 std::vector<std::string> LayoutFaults(const Scene& scene, Vec2 screenSize,
                                       const LayoutRules& rules = {});

@@ -305,8 +305,10 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   GameObject* pauseCard =
       MakePanel(s, pause->transform, "PauseCard", {{0.5f, 0.5f}, {}, {520, 500}}, palette::kPanel);
   MakeLabel(s, pauseCard->transform, "PauseTitle", "PAUSED", {{0.5f, 1}, {0, -30}, {480, 70}}, 52);
-  MakeButton(s, pauseCard->transform, "Resume", "RESUME", {{0.5f, 1}, {0, -130}, {320, 80}},
-             ButtonAction(c.pause, [](PauseMen& p) { p.Resume(); }));
+  AsBack(MakeButton(s, pauseCard->transform, "Resume", "RESUME", {{0.5f, 1}, {0, -130}, {320, 80}},
+                    ButtonAction(c.pause, [](PauseMen& p) { p.Resume(); })))
+      ->gameObject()
+      .AddComponent<FocusFirst>();  // the pad's focus starts there
   // Not "Retry": the finish and failure screens have theirs, and the pause menu opens over them.
   MakeButton(s, pauseCard->transform, "PauseRetry", "RESTART", {{0.5f, 1}, {0, -225}, {320, 75}},
              ButtonAction(c.pause, [](PauseMen& p) { p.Retry(); }), palette::kButtonQuiet);

@@ -100,10 +100,10 @@ GameObject* BuildProfilePanel(Scene& s, Transform& overlay) {
             {{0, 1}, {rx + 170, -420}, {300, 40}}, 18, TextAnchor::MiddleLeft);
   picture->gameObject().AddComponent<ImageLoader>()->Plate = picture;
 
-  MakeButton(s, c, "CloseProfile", "DONE", {{1, 0}, {-40, 30}, {240, 70}},
-             [pref = Ref<GameObject>(panel)] {
-               if (GameObject* o = pref.get()) o->SetActive(false);
-             });
+  AsBack(MakeButton(s, c, "CloseProfile", "DONE", {{1, 0}, {-40, 30}, {240, 70}},
+                    [pref = Ref<GameObject>(panel)] {
+                      if (GameObject* o = pref.get()) o->SetActive(false);
+                    }));
   panel->SetActive(false);
   return panel;
 }

@@ -8,6 +8,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/pad_navigation.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -170,22 +171,25 @@ GameObject* BuildSettingsPanel(Scene& s, Transform& overlay, AudioSource* music)
                if (GameObject* o = cref.get()) o->SetActive(false);
              },
              {0.75f, 0.2f, 0.2f, 1});
-  MakeButton(
-      s, dialog->transform, "CloseEraseConfirm", "KEEP MY DATA", {{0.5f, 0}, {170, 40}, {300, 84}},
-      [cref = Ref<GameObject>(confirm)] {
-        if (GameObject* o = cref.get()) o->SetActive(false);
-      },
-      palette::kButtonQuiet);
+  AsBack(MakeButton(
+             s, dialog->transform, "CloseEraseConfirm", "KEEP MY DATA",
+             {{0.5f, 0}, {170, 40}, {300, 84}},
+             [cref = Ref<GameObject>(confirm)] {
+               if (GameObject* o = cref.get()) o->SetActive(false);
+             },
+             palette::kButtonQuiet))
+      ->gameObject()
+      .AddComponent<FocusFirst>();
   confirm->SetActive(false);
   MakeButton(s, c, "OpenEraseConfirm", "ERASE ALL DATA", {{0, 0}, {40, 30}, {300, 70}},
              [cref = Ref<GameObject>(confirm)] {
                if (GameObject* o = cref.get()) o->SetActive(true);
              },
              {0.6f, 0.22f, 0.22f, 1});
-  MakeButton(s, c, "CloseSettings", "DONE", {{1, 0}, {-40, 30}, {260, 70}},
-             [pref = Ref<GameObject>(panel)] {
-               if (GameObject* o = pref.get()) o->SetActive(false);
-             });
+  AsBack(MakeButton(s, c, "CloseSettings", "DONE", {{1, 0}, {-40, 30}, {260, 70}},
+                    [pref = Ref<GameObject>(panel)] {
+                      if (GameObject* o = pref.get()) o->SetActive(false);
+                    }));
   panel->SetActive(false);
   return panel;
 }

@@ -98,9 +98,9 @@ void BuildTrailers(Scene& s) {
   MakeButton(
       s, root, "LoadLevelCargoDrop", "QUARRY", {{0, 0}, {130, 40}, {220, 64}},
       [&game] { game.LoadScene("CargoDrop"); }, palette::kButtonQuiet);
-  MakeButton(
+  AsBack(MakeButton(
       s, root, "LoadLevelgaraj", "BACK", {{1, 0}, {-130, 40}, {220, 64}},
-      [&game] { game.LoadScene("garaj"); }, palette::kButtonQuiet);
+      [&game] { game.LoadScene("garaj"); }, palette::kButtonQuiet));
 }
 
 }  // namespace hy

@@ -4,10 +4,13 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/ui/back_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/pad_hints.h"
+#include "platform/ui/pad_navigation.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -24,7 +27,33 @@ RectTransform* Layout(GameObject& o, const Place& p) {
 }
 }  // namespace
 
+Button* AsBack(Button* button) {
+  if (button) button->gameObject().AddComponent<BackButton>();
+  return button;
+}
+
+Button* PadDrivingButton(Button* button, std::optional<PadButton> padButton) {
+  if (!button) return button;
+  button->gameObject().AddComponent<PadPassesOver>();
+  if (padButton) button->gameObject().AddComponent<PadShortcut>()->button = *padButton;
+  return button;
+}
+
+namespace {
+// The pad's button hints, once in each scene that has menus, on a layer above them all.
+void AddPadHints(Scene& scene) {
+  if (scene.Find("PadHints")) return;
+  GameObject* layer = scene.CreateObject("PadHintsCanvas");
+  layer->AddComponent<RectTransform>()->Stretch();
+  layer->AddComponent<Canvas>()->sortingOrder = 900;
+  GameObject* hints = scene.CreateObject("PadHints", &layer->transform);
+  hints->AddComponent<RectTransform>();
+  hints->AddComponent<PadHints>();
+}
+}  // namespace
+
 GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder) {
+  AddPadHints(scene);
   GameObject* o = scene.CreateObject(name);
   o->AddComponent<RectTransform>()->Stretch();
   o->AddComponent<Canvas>()->sortingOrder = sortingOrder;

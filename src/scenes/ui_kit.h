@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/input/input.h"
 #include "platform/ui/text_anchor.h"
 #include "scenes/ui_layout.h"
 
@@ -53,6 +55,13 @@ Text* MakeLabel(Scene& scene, Transform& parent, const std::string& name, const 
 Button* MakeButton(Scene& scene, Transform& parent, const std::string& name,
                    const std::string& caption, const Place& place, std::function<void()> action,
                    Color color = palette::kButton);
+
+// Makes `button` the panel's way back: the back key (Escape, a pad's B) presses it while it
+// can be pressed. Returns it.
+Button* AsBack(Button* button);
+// Makes `button` one of the heads-up buttons the pad drives past (its focus never stops there,
+// so the pad keeps driving); `padButton`, if given, presses it while driving. Returns it.
+Button* PadDrivingButton(Button* button, std::optional<PadButton> padButton);
 
 // The same widgets placed in a slot of the layout helper (ui_layout.h), for panels that cut
 // their area into rows, columns and grids.

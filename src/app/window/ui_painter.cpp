@@ -22,6 +22,7 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/pad_hints.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -259,6 +260,55 @@ void PaintConfirmGlyph(ImDrawList* dl, UiFonts& fonts, ImVec2 centre, float r, P
   dl->AddText(f.font, f.size,
               {std::round(centre.x - size.x * 0.5f), std::round(centre.y - size.y * 0.5f)},
               Col(kLight), letter);
+}
+
+// The pad's right face button, which backs out: B in a red disc (A where the family swaps
+// them), or a circle for the families that mark it so.
+void PaintBackGlyph(ImDrawList* dl, UiFonts& fonts, ImVec2 centre, float r, PadFamily family) {
+  dl->AddCircleFilled(Offset(centre, 0, r * 0.12f), r, Col({0, 0, 0, 0.35f}), 24);
+  const Color disc =
+      family == PadFamily::PlayStation ? Color{0.85f, 0.3f, 0.4f, 1} : Color{0.82f, 0.24f, 0.2f, 1};
+  dl->AddCircleFilled(centre, r, Col(disc), 24);
+  dl->AddCircle(centre, r, Col({1, 1, 1, 0.85f}), 24, std::max(1.0f, r * 0.1f));
+  if (family == PadFamily::PlayStation) {
+    dl->AddCircle(centre, r * 0.5f, Col(kLight), 24, std::max(1.5f, r * 0.2f));
+    return;
+  }
+  UiFonts::Choice f = fonts.Pick(r * 1.3f, true);
+  if (!f.font) return;
+  const char* letter = family == PadFamily::Nintendo ? "A" : "B";
+  ImVec2 size = f.font->CalcTextSizeA(f.size, FLT_MAX, 0, letter);
+  dl->AddText(f.font, f.size,
+              {std::round(centre.x - size.x * 0.5f), std::round(centre.y - size.y * 0.5f)},
+              Col(kLight), letter);
+}
+
+// "(A) select  (B) back" on a dark pill, the glyphs as the pad in use prints them.
+void PaintPadHints(ImDrawList* dl, UiFonts& fonts, const PadHints& hints, Box b, float scale,
+                   PadFamily family) {
+  dl->AddRectFilled(b.p0, b.p1, Col({0.05f, 0.07f, 0.1f, 0.8f}), b.h() * 0.5f);
+  UiFonts::Choice f = fonts.Pick(std::min(b.h() * 0.5f, 26 * scale), true);
+  if (!f.font) return;
+  const float r = b.h() * 0.3f, gap = r * 0.6f;
+  const std::string* texts[] = {&hints.select, &hints.back};
+  float width = 0;
+  for (const std::string* t : texts)
+    width += 2 * r + gap + f.font->CalcTextSizeA(f.size, FLT_MAX, 0, t->c_str()).x;
+  width += 3 * gap;
+  float x = (b.p0.x + b.p1.x - width) * 0.5f;
+  const float mid = (b.p0.y + b.p1.y) * 0.5f;
+  for (int i = 0; i < 2; ++i) {
+    ImVec2 centre{x + r, mid};
+    if (i == 0)
+      PaintConfirmGlyph(dl, fonts, centre, r, family);
+    else
+      PaintBackGlyph(dl, fonts, centre, r, family);
+    x += 2 * r + gap;
+    ImVec2 size = f.font->CalcTextSizeA(f.size, FLT_MAX, 0, texts[i]->c_str());
+    dl->AddText(f.font, f.size, {std::round(x), std::round(mid - size.y * 0.5f)}, Col(kLight),
+                texts[i]->c_str());
+    x += size.x + 3 * gap;
+  }
 }
 
 }  // namespace
@@ -555,6 +605,8 @@ void UiPainter::PaintObject(GameObject& o, Context& ctx, ImDrawList* dl) {
   }
 
   if (o.GetComponent<Text>()) PaintText(o, ctx, dl);
+  if (auto* hints = o.GetComponent<PadHints>(); hints && hints->enabled() && hints->shown())
+    PaintPadHints(dl, *fonts_, *hints, b, s, ctx.family);
   // The pad's focus, over the widget and its own face; its children's captions draw on top.
   if (selectable && selectable->focused && interactable && ctx.showFocus) {
     PaintFocus(dl, *fonts_, r, screen_, s, ctx.family);

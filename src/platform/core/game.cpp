@@ -6,6 +6,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/render/render_settings.h"
 #include "platform/services/services.h"
+#include "platform/ui/back_button.h"
 #include "platform/ui/pad_navigation.h"
 
 namespace hy {
@@ -101,6 +102,8 @@ void Game::Frame(float realSeconds) {
   if (!scene_) return;
   // A pad runs the menus or drives; until one has been used there is nothing to do.
   if (input_.padSeen()) pad_->Step(*this);
+  // The back key backs out of the frontmost panel that has a way back.
+  PressBackButton(*scene_, render_->resolution.size());
 
   // 2. Fixed steps.
   fixedAccumulator_ += frameDelta;

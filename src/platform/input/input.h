@@ -185,6 +185,8 @@ class Input {
   bool padSeen() const { return padSeen_; }
   // The platform's back button, which is Escape on a keyboard.
   bool backPressed() const { return GetKeyDown(Key::Escape); }
+  // The back key was handled (a panel closed): the rest of the frame no longer sees it.
+  void ConsumeBack() { down_[Index(Key::Escape)] = false; }
 
  private:
   static size_t Index(Key k) { return static_cast<size_t>(k); }

@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/services/service_views.h"
+#include "platform/ui/back_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
 #include "platform/ui/image.h"
@@ -309,6 +310,7 @@ void LocalAdService::BuildScreen() {
         closeButton_ =
             &v::PushButton(s, root, "AdClose", "X", {1, 1}, {-30, -30}, {70, 70}, close, v::kQuiet)
                  ->gameObject();
+        closeButton_->AddComponent<BackButton>();  // the back key closes it too
         break;
       }
       case Screen::RewardedVideo: {
@@ -328,9 +330,11 @@ void LocalAdService::BuildScreen() {
         skipButton_ = &v::PushButton(s, root, "AdVideoSkip", "SKIP (NO REWARD)", {0.5f, 0},
                                      {-200, 30}, {360, 70}, close, v::kQuiet)
                            ->gameObject();
+        skipButton_->AddComponent<BackButton>();
         closeButton_ = &v::PushButton(s, root, "AdVideoClose", "CLOSE: REWARD EARNED", {0.5f, 0},
                                       {200, 30}, {400, 70}, close)
                             ->gameObject();
+        closeButton_->AddComponent<BackButton>();
         break;
       }
       case Screen::Offerwall: {
@@ -371,6 +375,7 @@ void LocalAdService::BuildScreen() {
         closeButton_ = &v::PushButton(s, c, "AdOfferwallClose", "CLOSE", {0.5f, 0}, {0, 24},
                                       {260, 70}, close, v::kQuiet)
                             ->gameObject();
+        closeButton_->AddComponent<BackButton>();
         break;
       }
       case Screen::None:

@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/services/service_views.h"
+#include "platform/ui/back_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
 #include "platform/ui/modal.h"
@@ -99,12 +100,13 @@ void LocalReviewService::BuildDialog() {
                     {(static_cast<float>(i) - 3) * 100.0f, -10}, {84, 84}, [this, alive, i] {
                       if (auto a = alive.lock(); a && *a) Answer(i);
                     });
-    v::PushButton(
+    Button* notNow = v::PushButton(
         s, c, "ReviewNotNow", "NOT NOW", {0.5f, 0}, {0, 24}, {240, 64},
         [this, alive] {
           if (auto a = alive.lock(); a && *a) Answer(0);
         },
         v::kQuiet);
+    notNow->gameObject().AddComponent<BackButton>();
   });
   dialog_ = built;
 }

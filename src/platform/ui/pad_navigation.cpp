@@ -28,6 +28,8 @@ namespace {
 constexpr float kRepeatDelay = 0.4f, kRepeatEvery = 0.15f;
 // How far the stick must lean to count as a push.
 constexpr float kStickPush = 0.5f;
+// How many covered widgets the focus remembers to go back to: panels nest only so deep.
+constexpr size_t kCoveredKept = 8;
 
 std::vector<const Canvas*> CanvasesByOrder(const Scene& scene) {
   std::vector<const Canvas*> out;
@@ -77,11 +79,13 @@ bool Focusable(const Selectable& s) {
 }
 
 Vec2 Direction(const Input& in) {
+  // A tap that went down and up again within one (slow) frame still counts as a push.
+  auto pushed = [&](PadButton b) { return in.GetPadButton(b) || in.GetPadButtonDown(b); };
   Vec2 d;
-  if (in.GetPadButton(PadButton::DpadLeft)) d.x -= 1;
-  if (in.GetPadButton(PadButton::DpadRight)) d.x += 1;
-  if (in.GetPadButton(PadButton::DpadUp)) d.y += 1;
-  if (in.GetPadButton(PadButton::DpadDown)) d.y -= 1;
+  if (pushed(PadButton::DpadLeft)) d.x -= 1;
+  if (pushed(PadButton::DpadRight)) d.x += 1;
+  if (pushed(PadButton::DpadUp)) d.y += 1;
+  if (pushed(PadButton::DpadDown)) d.y -= 1;
   if (d.x != 0 || d.y != 0) return d.x != 0 && d.y != 0 ? Vec2{0, d.y} : d;
   float x = in.GetPadAxis(PadAxis::LeftX), y = in.GetPadAxis(PadAxis::LeftY);
   if (std::max(std::fabs(x), std::fabs(y)) < kStickPush) return {};
@@ -203,6 +207,8 @@ void PadNavigator::Step(Game& game) {
   if (scene != scene_) {
     scene_ = scene;
     hadFocus_ = false;
+    covered_.clear();
+    seen_.clear();
   }
   if (keyboard_ && !keyboard_.get()->activeInHierarchy()) CloseKeyboard(false);
   // The field it types into went away with its screen: so does the keyboard.
@@ -247,6 +253,14 @@ void PadNavigator::Drive(Game& game) {
       drivingHeld_[static_cast<size_t>(i)] = false;
     }
   }
+  // Gathered first: a press may change what the scene holds.
+  std::vector<Ref<Button>> shortcuts;
+  if (Scene* scene = game.activeScene())
+    for (PadShortcut* k : scene->FindObjectsOfType<PadShortcut>())
+      if (k->enabled() && in.GetPadButtonDown(k->button))
+        if (auto* b = k->GetComponent<Button>()) shortcuts.push_back(b);
+  for (const Ref<Button>& b : shortcuts)
+    if (Button* x = b.get(); x && x->IsInteractable()) x->Click();
   float steer = in.GetPadAxis(PadAxis::LeftX);
   float drive = in.GetPadAxis(PadAxis::TriggerRight) - in.GetPadAxis(PadAxis::TriggerLeft) +
                 in.GetPadAxis(PadAxis::LeftY);
@@ -277,21 +291,53 @@ void PadNavigator::Navigate(Game& game, const std::vector<FocusTarget>& targets)
   // the keyboard or the mouse had the screen) only shows it.
   const bool wasShown = shown_;
   shown_ = in.padInUse();
+  // The widgets in reach at the step before, to tell what has just come into sight.
+  std::vector<const Selectable*> before;
+  before.swap(seen_);
+  for (const FocusTarget& t : targets)
+    seen_.push_back(t.widget);
   if (!shown_) return;
   Selectable* now = focus_.get();
   const bool reachable = now && std::any_of(targets.begin(), targets.end(),
                                             [&](const FocusTarget& t) { return t.widget == now; });
   if (!reachable) {
-    // The focused widget went away (its panel closed, a dialog opened over it): its nearest
-    // reachable neighbour takes over, or, on a fresh screen, the one nearest the middle.
-    Vec2 from = hadFocus_ ? lastRect_.center() : game.render().resolution.size() * 0.5f;
+    auto reach = [&](const Selectable* w) {
+      return w && std::any_of(targets.begin(), targets.end(),
+                              [&](const FocusTarget& t) { return t.widget == w; });
+    };
     Selectable* heir = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (const FocusTarget& t : targets)
-      if (float d = Distance(t.rect.center(), from); d < best) {
-        best = d;
-        heir = t.widget;
+    if (now && now->IsInteractable()) {
+      // Still there but out of reach: a panel or dialog opened over it. The focus goes into
+      // what opened and comes back here when that closes.
+      std::erase_if(covered_, [&](const Ref<Selectable>& r) { return !r || r.get() == now; });
+      covered_.push_back(now);
+    } else {
+      // Gone: its panel closed, and the focus goes back to where it was before that panel
+      // opened; or its screen gave way to another, and it is remembered to come back to.
+      auto back = std::find_if(covered_.rbegin(), covered_.rend(),
+                               [&](const Ref<Selectable>& r) { return reach(r.get()); });
+      if (back != covered_.rend()) {
+        heir = back->get();
+        covered_.erase(std::prev(back.base()), covered_.end());
+      } else if (now) {
+        covered_.push_back(now);
       }
+    }
+    if (covered_.size() > kCoveredKept) covered_.erase(covered_.begin());
+    // Otherwise its nearest reachable neighbour takes over, or, on a fresh screen, the one
+    // nearest the middle.
+    Vec2 from = hadFocus_ ? lastRect_.center() : game.render().resolution.size() * 0.5f;
+    // What just came into sight (the panel or dialog that opened) goes first.
+    float best = std::numeric_limits<float>::max(), bestNew = best;
+    Selectable *nearest = nullptr, *nearestNew = nullptr, *first = nullptr;
+    for (const FocusTarget& t : targets) {
+      float d = Distance(t.rect.center(), from);
+      if (d < best) best = d, nearest = t.widget;
+      if (std::find(before.begin(), before.end(), t.widget) != before.end()) continue;
+      if (d < bestNew) bestNew = d, nearestNew = t.widget;
+      if (t.widget->GetComponent<FocusFirst>()) first = t.widget;
+    }
+    if (!heir) heir = first ? first : nearestNew ? nearestNew : nearest;
     Focus(heir);
     if (heir) {
       // The press that brought the focus up only shows it: what it lands on is not pressed.

@@ -20,6 +20,18 @@ class Selectable;
 // pad drives.
 class PadPassesOver : public Component {};
 
+// A heads-up button the pad presses while it drives (the focus passes over it): `button` goes
+// down, the button is pressed, when it can be.
+class PadShortcut : public Component {
+ public:
+  PadButton button = PadButton::RightShoulder;
+};
+
+// Marks the widget the pad's focus goes to when its panel or dialog comes into sight, instead of
+// the one nearest where the focus was: a dialog's safe answer, so a second press of A does not
+// erase what the first one only asked about.
+class FocusFirst : public Component {};
+
 // A widget the pad can move the focus to, and where it is on screen.
 struct FocusTarget {
   Selectable* widget = nullptr;
@@ -42,8 +54,9 @@ Selectable* NearestInDirection(const std::vector<FocusTarget>& targets, const Re
 // focus, A presses (buttons, toggles; a drop-down steps to its next entry; a text field opens
 // the on-screen keyboard), left and right adjust a focused slider or drop-down, and B, Back and
 // Start are the back key. Otherwise the pad drives: the d-pad is the arrows, A the handbrake,
-// X reverse, Y the camera, the left shoulder the horn, the left stick steers and the triggers
-// drive and brake.
+// X reverse, Y the camera, the left shoulder the horn, the left stick steers, the triggers
+// drive and brake, and the other buttons press the heads-up buttons that take them
+// (PadShortcut).
 class PadNavigator {
  public:
   void Step(Game& game);
@@ -75,6 +88,12 @@ class PadNavigator {
   float heldFor_ = 0;
   // The keys this pad holds down for driving, to let go of when driving stops.
   std::array<bool, static_cast<size_t>(PadButton::Count)> drivingHeld_{};
+  // Widgets that had the focus when a panel or dialog opened over them or in their place, the
+  // latest last: when the focus's widget goes away (its panel closed), the latest of them a
+  // player can reach again takes the focus back.
+  std::vector<Ref<Selectable>> covered_;
+  // The widgets in reach at the last step (only compared, never followed).
+  std::vector<const Selectable*> seen_;
   Ref<GameObject> keyboard_;  // the on-screen keyboard, while it shows
   Ref<InputField> typingInto_;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/game_object.h"
+#include "platform/ui/back_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
@@ -165,6 +166,13 @@ TEST(PadNavigator, MovesPressesAndAdjustsTheFocusedWidget) {
   m.Tap(PadButton::DpadDown);
   EXPECT_EQ(m.focus(), "Quit");
   EXPECT_FALSE(m.play->focused);
+  // A tap down and up within one slow frame still moves.
+  in.PressPadButton(PadButton::DpadUp);
+  in.ReleasePadButton(PadButton::DpadUp);
+  m.t.Frames(1);
+  EXPECT_EQ(m.focus(), "Play");
+  m.Tap(PadButton::DpadDown);
+  EXPECT_EQ(m.focus(), "Quit");
   m.Tap(PadButton::DpadDown);
   m.Tap(PadButton::DpadRight);  // a slider moves a tenth of its range
   m.Tap(PadButton::DpadRight);
@@ -288,6 +296,69 @@ TEST(PadNavigator, TypesIntoATextFieldWithTheOnScreenKeyboard) {
   EXPECT_EQ(ended, "Q777");
   EXPECT_EQ(m.focus(), "Name");
   EXPECT_FALSE(m.t.game.input().GetKey(Key::Escape));  // B was the keyboard's, not the back key
+}
+
+// A dialog takes the focus when it opens, keeps it while it shows, and gives it back to the
+// widget that had it when it closes, through a dialog opened over a dialog too. The back key
+// presses the frontmost way back and only that one.
+TEST(PadNavigator, DialogsTakeTheFocusAndGiveItBackAndBackClosesTheFrontOne) {
+  PadMenu m;
+  GameObject *confirm = nullptr, *offer = nullptr;
+  int closedConfirm = 0, closedOffer = 0;
+  Scene& s = m.t.scene();
+  Transform& dialogs = MakeCanvas(s, "Dialogs", 10);
+  auto dialog = [&](const std::string& name, Rect yes, Rect no, int& closed) {
+    GameObject* d = s.CreateObject(name, &dialogs);
+    d->AddComponent<RectTransform>()->Stretch();
+    d->AddComponent<Image>();  // a veil over the whole screen
+    d->AddComponent<Modal>();
+    Place<Button>(s, d->transform, name + "Yes", yes);
+    Button* b = Place<Button>(s, d->transform, name + "No", no);
+    b->gameObject().AddComponent<BackButton>();
+    b->onClick.AddListener([d, &closed] {
+      ++closed;
+      d->SetActive(false);
+    });
+    d->SetActive(false);
+    return d;
+  };
+  confirm = dialog("Confirm", {400, 300, 200, 60}, {700, 300, 200, 60}, closedConfirm);
+  offer = dialog("Offer", {400, 500, 200, 60}, {700, 500, 200, 60}, closedOffer);
+  Button* quitBack = m.quit;
+  quitBack->gameObject().AddComponent<BackButton>();
+
+  m.Tap(PadButton::A);  // shows the focus on Play
+  m.Tap(PadButton::DpadDown);
+  m.Tap(PadButton::DpadDown);
+  ASSERT_EQ(m.focus(), "Volume");
+  confirm->SetActive(true);
+  m.t.Frames(1);
+  EXPECT_EQ(m.focus(), "ConfirmYes") << "the focus goes into the dialog";
+  for (PadButton b : {PadButton::DpadDown, PadButton::DpadDown, PadButton::DpadLeft})
+    m.Tap(b);
+  EXPECT_EQ(m.focus(), "ConfirmYes") << "nothing under the dialog takes it";
+  m.Tap(PadButton::DpadRight);
+  EXPECT_EQ(m.focus(), "ConfirmNo");
+  offer->SetActive(true);
+  m.t.Frames(1);
+  EXPECT_EQ(m.focus(), "OfferNo");  // the nearest in the new dialog
+  m.Tap(PadButton::B);
+  m.t.Frames(1);
+  EXPECT_EQ(closedOffer, 1);
+  EXPECT_EQ(closedConfirm, 0) << "one press of back closes one dialog";
+  EXPECT_EQ(m.focus(), "ConfirmNo");
+  m.Tap(PadButton::B);
+  m.t.Frames(1);
+  EXPECT_EQ(closedConfirm, 1);
+  EXPECT_EQ(m.quits, 0) << "the back key was the dialog's, not the menu's under it";
+  EXPECT_EQ(m.focus(), "Volume") << "back where it was before the first dialog";
+  // With no dialog the menu's own way back takes the key, from the keyboard too.
+  m.t.game.input().PressKey(Key::Escape);
+  m.t.Frames(1);
+  m.t.game.input().ReleaseKey(Key::Escape);
+  m.t.Frames(1);
+  EXPECT_EQ(m.quits, 1);
+  EXPECT_FALSE(m.t.game.input().backPressed());
 }
 
 TEST(OnScreenKeyboard, DeletesWholeCharacters) {
