@@ -86,8 +86,8 @@ std::string CheckWindowArgs(const GameArgs& a, bool windowOptionGiven) {
     return "--screenshot draws the window; leave out --headless (SDL_VIDEODRIVER=offscreen draws "
            "without any display)";
   if (a.headless && windowOptionGiven)
-    return "--fullscreen, --width, --height, --quality and --timing set up the window; they do "
-           "nothing with --headless";
+    return "--fullscreen, --width, --height, --quality, --timing and --state-file set up the "
+           "window; they do nothing with --headless";
   const std::string& shot = a.window.screenshot;
   if (!shot.empty()) {
     std::filesystem::path p(shot);
@@ -99,6 +99,15 @@ std::string CheckWindowArgs(const GameArgs& a, bool windowOptionGiven) {
     std::error_code ec;
     if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
       return "--screenshot: the folder '" + dir.string() + "' does not exist";
+  }
+  const std::string& state = a.window.stateFile;
+  if (!state.empty()) {
+    std::filesystem::path dir = std::filesystem::path(state).parent_path();
+    std::error_code ec;
+    if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
+      return "--state-file: the folder '" + dir.string() + "' does not exist";
+    if (std::filesystem::is_directory(state, ec))
+      return "--state-file: '" + state + "' is a folder; give a file";
   }
   return "";
 }
@@ -260,6 +269,10 @@ int RunProgram(const std::vector<std::string>& argsIn, std::ostream& out, std::o
                      "Graphics quality: 0 low, 1 medium (sun shadows), 2 high (soft shadows, "
                      "smooth edges)")
           ->check(CLI::Range(0, 2));
+  auto* stateFile = app.add_option(
+      "--state-file", a.window.stateFile,
+      "Keep FILE up to date with the scene, the visible widgets and where they are drawn, and the "
+      "truck (windowed; for tools that drive the game from outside)");
   app.footer(
       "Tools:\n  haulyard prefs list | get KEY | set KEY int|float|text VALUE | delete-all "
       "[--data-dir DIR]\n  haulyard levels check [--truck N]   the autopilot drives every level\n"
@@ -276,8 +289,9 @@ int RunProgram(const std::vector<std::string>& argsIn, std::ostream& out, std::o
     err << "haulyard: " << e.what() << "\n";
     return 2;
   }
-  bool windowOption =
-      width->count() + height->count() + full->count() + timing->count() + quality->count() > 0;
+  bool windowOption = width->count() + height->count() + full->count() + timing->count() +
+                          quality->count() + stateFile->count() >
+                      0;
   if (std::string problem = CheckWindowArgs(a, windowOption); !problem.empty()) {
     err << "haulyard: " << problem << '\n';
     return 2;

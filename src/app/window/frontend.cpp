@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <sstream>
 
@@ -37,6 +38,14 @@ using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// What every thread of the process (the software renderer's among them) has run, in seconds:
+// the work of a frame, where the time on the clock also holds the waits for a busy machine.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The first frames compile shaders and upload meshes; they say nothing about the steady cost.
@@ -144,6 +153,7 @@ struct Frontend::Impl {
   ScreenResolution applied;
   FrameTiming timing;
   int framesSeen = 0;
+  double cpuAtStart = 0;
   double lastScene3d = 0, lastInterface = 0;
   float lastSeconds = 1.0f / 60.0f;
 
@@ -419,14 +429,27 @@ void Frontend::Frame(float seconds) {
   Clock::time_point presentStart = Clock::now();
   SDL_GL_SwapWindow(m.window);
   double present = Since(presentStart);
+  if (m.options.timing && m.framesSeen == kWarmUpFrames) m.cpuAtStart = ProcessCpuSeconds();
   if (++m.framesSeen > kWarmUpFrames && m.options.timing) {
     FrameTiming& t = m.timing;
+    t.cpu = ProcessCpuSeconds() - m.cpuAtStart;
     ++t.frames;
     t.scene3d += m.lastScene3d;
     t.interface += m.lastInterface;
     t.simulation += std::max(0.0, frame - m.lastScene3d - m.lastInterface);
     t.present += present;
+    t.frameMs.push_back(static_cast<float>((frame + present) * 1000.0));
   }
+}
+
+double FrameTiming::Percentile(double fraction) const {
+  if (frameMs.empty()) return 0;
+  std::vector<float> sorted = frameMs;
+  size_t at = static_cast<size_t>(
+      std::ceil(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(sorted.size())));
+  at = std::clamp<size_t>(at, 1, sorted.size()) - 1;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(at), sorted.end());
+  return sorted[at];
 }
 
 Picture Frontend::Capture() {

@@ -22,6 +22,7 @@ struct WindowOptions {
   bool timing = false;     // measure and report where each frame's time goes
   int maxFps = 60;         // the loop's own cap where the driver cannot wait for the display
   int quality = -1;        // 0 low, 1 medium, 2 high; -1 leaves the game's setting
+  std::string stateFile;   // kept up to date with what the game shows, for tools outside it
 };
 
 // A picture read back from the window: RGBA, top row first.
@@ -33,11 +34,15 @@ struct Picture {
 // Where a windowed frame's time goes, summed over the frames measured.
 struct FrameTiming {
   int frames = 0;
-  double simulation = 0;  // the game's own frame: what headless mode spends
-  double scene3d = 0;     // drawing the world, up to glFinish
-  double interface = 0;   // drawing the interface, up to glFinish
-  double present = 0;     // handing the picture to the display
+  double simulation = 0;       // the game's own frame: what headless mode spends
+  double scene3d = 0;          // drawing the world, up to glFinish
+  double interface = 0;        // drawing the interface, up to glFinish
+  double present = 0;          // handing the picture to the display
+  std::vector<float> frameMs;  // each measured frame's whole cost, in milliseconds
+  double cpu = 0;  // processor time of all the process's threads over the measured frames
   double total() const { return simulation + scene3d + interface + present; }
+  // The frame time that `fraction` of the measured frames stay within (0.5: the median).
+  double Percentile(double fraction) const;
 };
 
 // The game's window around one Game: an SDL window with a GL 3.3 context, the 3D renderer, the

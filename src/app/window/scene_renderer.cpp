@@ -62,16 +62,16 @@ void main() {
 }
 )";
 
+// Compiled once per combination of SHADOWS (0 none, 1 hard, 2 soft), SPECULAR, TEXTURED, LIT and
+// FINISH a draw needs: the software renderer runs both sides of every branch for each pixel
+// block, so a branch on a uniform costs what it skips, and only what a draw uses may be in it.
 const char* kLitFragment = HY_FINISH_GLSL R"(
 const int kMaxLamps = 16;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
-uniform int uHasTexture;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
-uniform int uLit;
-uniform int uSpecular;
 uniform vec3 uAmbient;
 uniform int uSunCount;
 uniform vec3 uSunDir[2];
@@ -82,9 +82,6 @@ uniform vec4 uLampColor[kMaxLamps];  // w: 0 point, 1 spot
 uniform vec4 uLampDir[kMaxLamps];    // w: cosine of the cone's edge
 uniform vec4 uLampCone[kMaxLamps];   // x: cosine where the full beam starts
 uniform vec3 uEye;
-uniform int uShadowOn;
-uniform int uShadowSoft;
-uniform int uReceiveShadows;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
@@ -97,24 +94,37 @@ in vec4 vShadow;
 out vec4 fragColor;
 
 float SunShadow(vec3 n, vec3 l) {
-  if (uShadowOn == 0 || uReceiveShadows == 0) return 1.0;
+#if SHADOWS == 0
+  return 1.0;
+#else
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Outside the map: clamped into it, then let through by the test below, which costs less
+  // than a branch every pixel would run.
+  float outside = step(1.0, max(max(abs(p.x - 0.5), abs(p.y - 0.5)) * 2.0, p.z));
+  p = clamp(p, 0.0, 1.0);
   p.z -= max(0.0025 * (1.0 - dot(n, l)), 0.0006);
-  if (uShadowSoft == 0) return texture(uShadowMap, p);
+#if SHADOWS == 1
+  return max(texture(uShadowMap, p), outside);
+#else
   // Four filtered taps, each already a 2×2 comparison: soft edges for little work.
   vec2 o = vec2(uShadowTexel * 0.75);
-  return 0.25 * (texture(uShadowMap, p + vec3(-o.x, -o.y, 0.0)) +
-                 texture(uShadowMap, p + vec3(o.x, -o.y, 0.0)) +
-                 texture(uShadowMap, p + vec3(-o.x, o.y, 0.0)) +
-                 texture(uShadowMap, p + vec3(o.x, o.y, 0.0)));
+  return max(0.25 * (texture(uShadowMap, p + vec3(-o.x, -o.y, 0.0)) +
+                     texture(uShadowMap, p + vec3(o.x, -o.y, 0.0)) +
+                     texture(uShadowMap, p + vec3(-o.x, o.y, 0.0)) +
+                     texture(uShadowMap, p + vec3(o.x, o.y, 0.0))),
+             outside);
+#endif
+#endif
 }
 
 void main() {
   vec4 base = uColor;
-  if (uHasTexture == 1) base *= texture(uTexture, vUv * uUvScale + uUvOffset);
+#if TEXTURED
+  base *= texture(uTexture, vUv * uUvScale + uUvOffset);
+#endif
   vec3 color = base.rgb;
-  if (uLit == 1) {
+#if LIT
+  {
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient * mix(0.6, 1.05, n.y * 0.5 + 0.5);
     vec3 shine = vec3(0.0);
@@ -123,17 +133,17 @@ void main() {
       float ndl = max(dot(n, l), 0.0);
       float shadow = i == 0 ? SunShadow(n, l) : 1.0;
       light += uSunColor[i] * ndl * shadow;
-      if (uSpecular == 1 && ndl > 0.0) {
-        // A power of 32 by squaring: the software renderer pays dearly for pow().
-        vec3 h = normalize(l + normalize(uEye - vWorld));
-        float x = max(dot(n, h), 0.0);
-        x *= x;
-        x *= x;
-        x *= x;
-        x *= x;
-        x *= x;
-        shine += uSunColor[i] * x * 0.16 * shadow;
-      }
+#if SPECULAR
+      // A power of 32 by squaring: the software renderer pays dearly for pow().
+      vec3 h = normalize(l + normalize(uEye - vWorld));
+      float x = max(dot(n, h), 0.0) * float(ndl > 0.0);
+      x *= x;
+      x *= x;
+      x *= x;
+      x *= x;
+      x *= x;
+      shine += uSunColor[i] * x * 0.16 * shadow;
+#endif
     }
     for (int i = 0; i < uLampCount; ++i) {
       vec3 d = uLampPos[i].xyz - vWorld;
@@ -149,12 +159,15 @@ void main() {
     }
     color = base.rgb * light + shine;
   }
+#endif
   color += uEmission;
   // Fog when the scene asks for it; otherwise a thin haze of the horizon's colour, so the far
   // ground melts into the sky instead of ending at a hard line.
   float d = uFogDensity * length(uEye - vWorld);
   color = mix(color, uFogColor, min(d / (1.0 + d), uFogMax));
-  if (uFinish == 1) color = Finish(color);
+#if FINISH
+  color = Finish(color);
+#endif
   fragColor = vec4(color, base.a);
 }
 )";
@@ -400,6 +413,30 @@ QualityProfile ProfileFor(int level) {
   }
 }
 
+int SceneRenderer::LitKey(int shadows, bool specular, bool textured, bool lit, bool finish) {
+  return std::clamp(shadows, 0, 2) | (specular ? 4 : 0) | (textured ? 8 : 0) | (lit ? 16 : 0) |
+         (finish ? 32 : 0);
+}
+
+GlProgram* SceneRenderer::LitVariant(int key, std::string& error) {
+  std::unique_ptr<GlProgram>& p = litVariants_[static_cast<size_t>(key)];
+  if (p) return p.get();
+  if (litFailed_[static_cast<size_t>(key)]) return nullptr;
+  std::string defines = "#define SHADOWS " + std::to_string(key & 3) + "\n#define SPECULAR " +
+                        std::to_string((key >> 2) & 1) + "\n#define TEXTURED " +
+                        std::to_string((key >> 3) & 1) + "\n#define LIT " +
+                        std::to_string((key >> 4) & 1) + "\n#define FINISH " +
+                        std::to_string((key >> 5) & 1) + "\n";
+  auto built = std::make_unique<GlProgram>();
+  if (!built->Build("lit", kLitVertex, defines + kLitFragment, error)) {
+    // Tried once: a variant the driver refuses is left out rather than compiled every frame.
+    litFailed_[static_cast<size_t>(key)] = true;
+    return nullptr;
+  }
+  p = std::move(built);
+  return p.get();
+}
+
 bool SunOnScreen(const ViewInfo& view, Vec3 sunDirection, Vec2& out) {
   Vec3 toward = -sunDirection.normalized();
   Vec3 local = view.rotation.inverse() * toward;
@@ -421,7 +458,9 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-  if (!lit_.Build("lit", kLitVertex, kLitFragment, error) ||
+  // The variant quality 1 draws most with, built now so a driver that cannot compile the lit
+  // shader says so when the window opens.
+  if (!LitVariant(LitKey(1, true, true, true, true), error) ||
       !depth_.Build("shadow depth", kDepthVertex, kDepthFragment, error) ||
       !sky_.Build("sky", kSkyVertex, kSkyFragment, error) ||
       !label_.Build("labels", kLabelVertex, kLabelFragment, error) ||
@@ -797,74 +836,75 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
                                bool shadowOn, const Mat4& shadowMatrix, bool soft, bool finish,
                                int width, int height) {
   if (items.empty()) return;
-  lit_.Use();
-  lit_.Set("uFinish", finish ? 1 : 0);
-  lit_.Set("uSpecular", specular_ ? 1 : 0);
-  lit_.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
+  // A texture may be a model picture still to be drawn, which runs through this very function:
+  // every texture is settled before this pass sets up anything of its own.
+  std::vector<unsigned> textures(items.size());
+  for (size_t i = 0; i < items.size(); ++i)
+    if (const auto& t = items[i].material->mainTexture) textures[i] = cache_.Texture(t);
+  ++pass_;
   const ViewInfo& v = list.view;
-  lit_.SetMat4("uViewProjection", v.viewProjection.m);
-  lit_.SetMat4("uShadowMatrix", shadowMatrix.m);
-  lit_.Set("uEye", v.eye.x, v.eye.y, v.eye.z);
-  lit_.Set("uAmbient", list.ambient.r, list.ambient.g, list.ambient.b);
-  lit_.Set("uTexture", 0);
-  lit_.Set("uShadowMap", 1);
-  lit_.Set("uShadowOn", shadowOn ? 1 : 0);
-  lit_.Set("uShadowSoft", soft ? 1 : 0);
-  lit_.Set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
-  if (list.fog) {
-    lit_.Set("uFogColor", list.fogColor.r, list.fogColor.g, list.fogColor.b);
-    lit_.Set("uFogDensity", 0.012f);
-    lit_.Set("uFogMax", 1.0f);
-  } else {
-    Vec3 haze = HorizonColor(list);
-    lit_.Set("uFogColor", haze.x, haze.y, haze.z);
-    lit_.Set("uFogDensity", 1.0f / 450.0f);
-    lit_.Set("uFogMax", 0.55f);
-  }
+  // What every draw of the pass shares, given to each variant the first time the pass uses it.
+  auto setShared = [&](GlProgram& lit) {
+    lit.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
+    lit.SetMat4("uViewProjection", v.viewProjection.m);
+    lit.SetMat4("uShadowMatrix", shadowMatrix.m);
+    lit.Set("uEye", v.eye.x, v.eye.y, v.eye.z);
+    lit.Set("uAmbient", list.ambient.r, list.ambient.g, list.ambient.b);
+    lit.Set("uTexture", 0);
+    lit.Set("uShadowMap", 1);
+    lit.Set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+    if (list.fog) {
+      lit.Set("uFogColor", list.fogColor.r, list.fogColor.g, list.fogColor.b);
+      lit.Set("uFogDensity", 0.012f);
+      lit.Set("uFogMax", 1.0f);
+    } else {
+      Vec3 haze = HorizonColor(list);
+      lit.Set("uFogColor", haze.x, haze.y, haze.z);
+      lit.Set("uFogDensity", 1.0f / 450.0f);
+      lit.Set("uFogMax", 0.55f);
+    }
+    lit.Set("uSunCount", sunCount_);
+    lit.SetVec3Array("uSunDir[0]", sunCount_, suns_);
+    lit.SetVec3Array("uSunColor[0]", sunCount_, sunColors_);
+    lit.Set("uLampCount", lampCount_);
+    lit.SetVec4Array("uLampPos[0]", lampCount_, lampPos_);
+    lit.SetVec4Array("uLampColor[0]", lampCount_, lampColor_);
+    lit.SetVec4Array("uLampDir[0]", lampCount_, lampDir_);
+    lit.SetVec4Array("uLampCone[0]", lampCount_, lampCone_);
+  };
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowOn ? shadowTex_ : 0);
   glActiveTexture(GL_TEXTURE0);
 
-  float suns[kMaxSuns * 3] = {}, sunColors[kMaxSuns * 3] = {};
-  int sunCount = std::min(static_cast<int>(list.suns.size()), kMaxSuns);
-  for (int i = 0; i < sunCount; ++i) {
+  sunCount_ = std::min(static_cast<int>(list.suns.size()), kMaxSuns);
+  for (int i = 0; i < sunCount_; ++i) {
     const LightItem& s = list.suns[static_cast<size_t>(i)];
     Vec3 d = s.direction.normalized();
-    suns[i * 3] = d.x, suns[i * 3 + 1] = d.y, suns[i * 3 + 2] = d.z;
-    sunColors[i * 3] = s.color.x, sunColors[i * 3 + 1] = s.color.y,
-                  sunColors[i * 3 + 2] = s.color.z;
+    suns_[i * 3] = d.x, suns_[i * 3 + 1] = d.y, suns_[i * 3 + 2] = d.z;
+    sunColors_[i * 3] = s.color.x, sunColors_[i * 3 + 1] = s.color.y,
+                   sunColors_[i * 3 + 2] = s.color.z;
   }
-  lit_.Set("uSunCount", sunCount);
-  lit_.SetVec3Array("uSunDir[0]", sunCount, suns);
-  lit_.SetVec3Array("uSunColor[0]", sunCount, sunColors);
-
-  float pos[kMaxLamps * 4] = {}, col[kMaxLamps * 4] = {}, dir[kMaxLamps * 4] = {},
-                        cone[kMaxLamps * 4] = {};
-  int lampCount = std::min(static_cast<int>(list.lamps.size()), kMaxLamps);
-  for (int i = 0; i < lampCount; ++i) {
+  lampCount_ = std::min(static_cast<int>(list.lamps.size()), kMaxLamps);
+  for (int i = 0; i < lampCount_; ++i) {
     const LightItem& l = list.lamps[static_cast<size_t>(i)];
-    float* p = pos + i * 4;
+    float* p = lampPos_ + i * 4;
     p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = l.range;
-    float* c = col + i * 4;
+    float* c = lampColor_ + i * 4;
     c[0] = l.color.x, c[1] = l.color.y, c[2] = l.color.z;
     c[3] = l.type == LightType::Spot ? 1.0f : 0.0f;
-    float* d = dir + i * 4;
+    float* d = lampDir_ + i * 4;
     d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.cosOuter;
-    cone[i * 4] = l.cosInner;
+    lampCone_[i * 4] = l.cosInner;
   }
-  stats_.lamps = lampCount;
-  lit_.Set("uLampCount", lampCount);
-  lit_.SetVec4Array("uLampPos[0]", lampCount, pos);
-  lit_.SetVec4Array("uLampColor[0]", lampCount, col);
-  lit_.SetVec4Array("uLampDir[0]", lampCount, dir);
-  lit_.SetVec4Array("uLampCone[0]", lampCount, cone);
+  stats_.lamps = lampCount_;
 
   // A software renderer shades a covered pixel only once when what covers it is drawn first.
   // So solid meshes go nearest first, then the flat layers of the ground from the top down:
   // painted lines, then the asphalt, then the grass the asphalt lies on.
   order_.clear();
-  for (const DrawItem& item : items)
-    order_.push_back({&item, cache_.Mesh(item.mesh).flat, item.world.TransformPoint({}).y});
+  for (size_t i = 0; i < items.size(); ++i)
+    order_.push_back({&items[i], cache_.Mesh(items[i].mesh).flat,
+                      items[i].world.TransformPoint({}).y, textures[i]});
   if (&items == &list.opaque)
     std::stable_sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) {
       if (a.flat != b.flat) return !a.flat;
@@ -872,24 +912,35 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
       return a.item->viewDepth < b.item->viewDepth;
     });
   float normal[9];
+  GlProgram* current = nullptr;
+  std::string error;
   for (const Ordered& drawn : order_) {
     const DrawItem& item = *drawn.item;
     const GpuMesh& g = cache_.Mesh(item.mesh);
     if (!g.indexCount) continue;
     const Material& m = *item.material;
-    lit_.SetMat4("uModel", item.world.m);
+    const unsigned tex = drawn.texture;
+    int shadows = shadowOn && item.receiveShadows ? (soft ? 2 : 1) : 0;
+    int key = LitKey(shadows, specular_, tex != 0, m.shader != ShaderKind::Unlit, finish);
+    GlProgram* lit = LitVariant(key, error);
+    if (!lit) continue;
+    if (lit != current) {
+      lit->Use();
+      current = lit;
+      if (litPass_[key] != pass_) {
+        setShared(*lit);
+        litPass_[key] = pass_;
+      }
+    }
+    lit->SetMat4("uModel", item.world.m);
     NormalMatrix(item.world, normal);
-    lit_.SetMat3("uNormalMatrix", normal);
-    lit_.Set("uColor", m.color.r, m.color.g, m.color.b, m.color.a);
+    lit->SetMat3("uNormalMatrix", normal);
+    lit->Set("uColor", m.color.r, m.color.g, m.color.b, m.color.a);
     Vec3 e = Rgb(m.emission);
-    lit_.Set("uEmission", e.x, e.y, e.z);
-    lit_.Set("uLit", m.shader == ShaderKind::Unlit ? 0 : 1);
-    lit_.Set("uReceiveShadows", item.receiveShadows ? 1 : 0);
-    unsigned tex = m.mainTexture ? cache_.Texture(m.mainTexture) : 0;
-    lit_.Set("uHasTexture", tex ? 1 : 0);
+    lit->Set("uEmission", e.x, e.y, e.z);
     glBindTexture(GL_TEXTURE_2D, tex);
-    lit_.Set("uUvScale", m.mainTextureScale.x, m.mainTextureScale.y);
-    lit_.Set("uUvOffset", m.mainTextureOffset.x, m.mainTextureOffset.y);
+    lit->Set("uUvScale", m.mainTextureScale.x, m.mainTextureScale.y);
+    lit->Set("uUvOffset", m.mainTextureOffset.x, m.mainTextureOffset.y);
     // A mirrored object (a negative scale) turns its windings inside out.
     const Mat4& w = item.world;
     float det = w(0, 0) * (w(1, 1) * w(2, 2) - w(1, 2) * w(2, 1)) -

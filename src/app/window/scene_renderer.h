@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,8 +99,21 @@ class SceneRenderer {
   void DrawLabels(const RenderList& list, bool finish, int width, int height);
   void DrawPost(const RenderList& list, bool smoothEdges, int width, int height);
   void FullScreen(GlProgram& p);
+  // The lit shader for what a draw needs (see kLitFragment), compiled on first use.
+  static int LitKey(int shadows, bool specular, bool textured, bool lit, bool finish);
+  GlProgram* LitVariant(int key, std::string& error);
 
-  GlProgram lit_, depth_, sky_, label_, bright_, blur_, shaftMask_, shaftBlur_, composite_;
+  static constexpr size_t kLitVariants = 64;
+  std::array<std::unique_ptr<GlProgram>, kLitVariants> litVariants_;
+  std::array<bool, kLitVariants> litFailed_{};
+  std::array<uint64_t, kLitVariants> litPass_{};  // the pass that last gave it the shared uniforms
+  uint64_t pass_ = 0;
+  // The lights of the frame, as the lit shader takes them.
+  int sunCount_ = 0, lampCount_ = 0;
+  float suns_[2 * 3] = {}, sunColors_[2 * 3] = {};
+  float lampPos_[16 * 4] = {}, lampColor_[16 * 4] = {}, lampDir_[16 * 4] = {},
+                      lampCone_[16 * 4] = {};
+  GlProgram depth_, sky_, label_, bright_, blur_, shaftMask_, shaftBlur_, composite_;
   unsigned emptyVao_ = 0;
   unsigned labelVao_ = 0, labelVbo_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
@@ -115,6 +130,7 @@ class SceneRenderer {
     const DrawItem* item;
     bool flat;
     float height;
+    unsigned texture;
   };
   std::vector<Ordered> order_;
 };

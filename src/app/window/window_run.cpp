@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "app/first_level_demo.h"
 #include "app/run_control.h"
+#include "app/state_report.h"
 #include "app/ui_access.h"
 #include "app/window/window_services.h"
 #include "platform/core/game.h"
@@ -43,12 +45,24 @@ std::string TimingReport(const FrameTiming& t, Vec2 screen, int quality) {
   if (t.frames <= 0) return "frame timing: too few frames to measure";
   auto ms = [&](double total) { return total / t.frames * 1000.0; };
   double sim = ms(t.simulation);
+  std::string spread;
+  if (!t.frameMs.empty()) {
+    // What a player feels is the slow frames, not the mean: a frame over 1/60 s is a missed
+    // display refresh.
+    size_t slow = static_cast<size_t>(std::count_if(t.frameMs.begin(), t.frameMs.end(),
+                                                    [](float f) { return f > 1000.0f / 60; }));
+    spread = fmt::format(
+        "; median {:.2f} ms, 95th percentile {:.2f} ms, {} of {} frames over 16.7 ms; processor "
+        "time {:.1f} ms a frame over all threads",
+        t.Percentile(0.5), t.Percentile(0.95), slow, t.frameMs.size(), ms(t.cpu));
+  }
   return fmt::format(
       "frame timing over {} frames at {}x{}, quality {}: {:.2f} ms a frame = simulation {:.3f} ms "
       "+ 3D {:.2f} ms + interface {:.2f} ms (both to glFinish) + present {:.2f} ms; the window "
-      "costs {:.1f}x a headless frame",
+      "costs {:.1f}x a headless frame{}",
       t.frames, static_cast<int>(screen.x), static_cast<int>(screen.y), quality, ms(t.total()), sim,
-      ms(t.scene3d), ms(t.interface), ms(t.present), sim > 0 ? t.total() / t.simulation : 0.0);
+      ms(t.scene3d), ms(t.interface), ms(t.present), sim > 0 ? t.total() / t.simulation : 0.0,
+      spread);
 }
 
 int RunWindowed(Game& game, WindowServices& services, const RunOptions& run,
@@ -81,6 +95,12 @@ int RunWindowed(Game& game, WindowServices& services, const RunOptions& run,
   const double minFrame = window.maxFps > 0 ? 1.0 / window.maxFps : 0;
   int frame = 0;
   Clock::time_point last = Clock::now();
+  const Clock::time_point began = last;
+  StateFile state(window.stateFile);
+  auto report = [&](bool force) {
+    state.Update(game, front->screenSize(),
+                 std::chrono::duration<double>(Clock::now() - began).count(), force);
+  };
   for (;;) {
     if (!front->PumpEvents()) break;
     // A window with nothing to stop it runs until the player closes it.
@@ -96,6 +116,7 @@ int RunWindowed(Game& game, WindowServices& services, const RunOptions& run,
     front->Frame(static_cast<float>(dt));
     ++frame;
     if (!control.AfterFrame(game, out, err)) break;
+    report(false);
     // Without a display to wait for, the loop keeps its own pace.
     if (!front->vsync() && minFrame > 0) {
       double spent = std::chrono::duration<double>(Clock::now() - last).count();
@@ -104,6 +125,7 @@ int RunWindowed(Game& game, WindowServices& services, const RunOptions& run,
     }
   }
   int exitCode = control.Finish(game, err);
+  report(true);
   if (!window.screenshot.empty()) {
     if (front->SaveScreenshot(window.screenshot, error))
       err << "haulyard: wrote " << window.screenshot << '\n';

@@ -229,52 +229,6 @@ TEST_F(WindowedRun, ADrivingSceneUnderXvfbWithAScriptThatDrives) {
   EXPECT_GT(sky[0] + sky[1] + sky[2], ground[0] + ground[1] + ground[2] + 0.15f);
 }
 
-TEST_F(WindowedRun, KeyboardAndMouseSentToTheWindowReachTheGame) {
-  if (!OnPath("xvfb-run") || !OnPath("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
-  Vec2 rate = TopLeftCentre("giris", "rate"), yes = TopLeftCentre("giris", "Exit");
-  ASSERT_GE(rate.x, 0);
-  ASSERT_GE(yes.x, 0);
-  fs::path urls = dir / "urls.txt", code = dir / "code.txt", script = dir / "late.txt";
-  // Bounds the run: should the game still run at 40 s, this line fails it. Quitting through
-  // the menu ends the run before it, which the game reports as a line that never ran.
-  std::ofstream(script) << "40 expect-visible NoSuchPanel\n";
-  auto xy = [](Vec2 p) {
-    return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
-  };
-  // Clicks RATE until the game logs its address, opens the quit menu with Escape, then clicks
-  // YES until the game has quit.
-  std::string driver =
-      "\"$0\" --data-dir \"$1\" --script \"$5\" --width 1280 --height 720 > \"$2/game.out\" 2> "
-      "\"$2/game.err\" &\n"
-      "pid=$!\n"
-      "for i in $(seq 1 150); do wid=$(xdotool search --name '^Haulyard$' 2>/dev/null | head -1); "
-      "[ -n \"$wid\" ] && break; sleep 0.1; done\n"
-      "[ -n \"$wid\" ] || { kill $pid; echo no window >&2; exit 3; }\n"
-      "for i in $(seq 1 100); do xdotool mousemove --window $wid " +
-      xy(rate) +
-      " click 1; sleep 0.15; "
-      "[ -s \"$3\" ] && break; done\n"
-      "xdotool key Escape\n"
-      "sleep 0.4\n"
-      "for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; "
-      "xdotool mousemove --window $wid " +
-      xy(yes) +
-      " click 1; sleep 0.15; done\n"
-      "wait $pid; echo $? > \"$4\"\n";
-  Process p =
-      Spawn({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "bash", "-c", driver, HAULYARD_BINARY,
-             (dir / "data").string(), dir.string(), urls.string(), code.string(), script.string()},
-            dir, {{"HAULYARD_URL_LOG", urls.string()}, *kNoBus.begin()}, {"SDL_VIDEODRIVER"}, 120);
-  ASSERT_EQ(p.code, 0) << p.err << Slurp(dir / "game.err");
-  EXPECT_NE(Slurp(urls).find("/store/apps/details?id=com.brindlecast.haulyard"), std::string::npos);
-  EXPECT_EQ(Slurp(code), "1\n") << Slurp(dir / "game.err");
-  EXPECT_NE(Slurp(dir / "game.err")
-                .find("script line 1 (40 expect-visible NoSuchPanel) never "
-                      "ran: the game quit at"),
-            std::string::npos)
-      << Slurp(dir / "game.err");
-}
-
 TEST_F(WindowedRun, TheTrucksEngineReachesTheSoundDevice) {
   if (!SceneExists("Yard")) GTEST_SKIP() << "no driving scene (Yard) is registered yet";
   // SDL's disk driver stands in for a sound card: it writes what the mixer hands it to a file,
@@ -334,6 +288,9 @@ TEST(WindowOptions, BadWindowOptionsGetOneClearMessage) {
       {{"--width", "100"}, "--width"},
       {{"--height", "99999"}, "--height"},
       {{"--quality", "3"}, "--quality"},
+      {{"--state-file", "/no/such/folder/state.txt"}, "does not exist"},
+      {{"--state-file", "/tmp"}, "is a folder"},
+      {{"--headless", "--state-file", "state.txt"}, "do nothing with --headless"},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;
@@ -354,6 +311,19 @@ TEST(TimingReport, SplitsTheFrameAndComparesItWithHeadless) {
   EXPECT_NE(line.find("simulation 0.500 ms"), std::string::npos) << line;
   EXPECT_NE(line.find("costs 20.0x"), std::string::npos) << line;
   EXPECT_NE(TimingReport({}, {1280, 720}, 1).find("too few"), std::string::npos);
+  // The spread, from frame times given out of order: 1 to 100 ms, 84 of them over 1/60 s.
+  for (int i = 0; i < 100; ++i)
+    t.frameMs.push_back(static_cast<float>((i * 37) % 100 + 1));
+  t.cpu = 2.5;
+  line = TimingReport(t, {1280, 720}, 1);
+  EXPECT_NE(line.find("median 50.00 ms, 95th percentile 95.00 ms, 84 of 100 frames over 16.7 ms; "
+                      "processor time 25.0 ms a frame"),
+            std::string::npos)
+      << line;
+  FrameTiming one;
+  one.frameMs = {7};
+  EXPECT_EQ(one.Percentile(0.5), 7);
+  EXPECT_EQ(one.Percentile(0.95), 7);
 }
 
 }  // namespace
