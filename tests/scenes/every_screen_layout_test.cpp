@@ -302,7 +302,11 @@ class ScreenWalk {
       return nullptr;
     }
     Run* r = run.get();
-    t.game.onSceneLoaded = [r](Scene&) { r->left = true; };
+    // The same scene loaded again (a retry, the trailer menu after its introduction) is still
+    // this walk's; another scene is not.
+    t.game.onSceneLoaded = [r, name = entry_.scene](Scene& s) {
+      if (s.name() != name) r->left = true;
+    };
     t.Frames(2);
     // A driving scene loads itself once more as it is entered.
     if (r->left && t.game.activeSceneName() == entry_.scene) {
