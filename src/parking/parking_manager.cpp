@@ -21,7 +21,6 @@
 namespace hy {
 
 namespace {
-constexpr float kHoldSeconds = 4;
 constexpr Color kBayFree{1, 1, 1, 1};
 constexpr Color kBayHeld{0, 1, 0, 1};
 

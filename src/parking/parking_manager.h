@@ -43,6 +43,8 @@ class ParkingManager : public Component {
   float minutes = 0;
 
   inline static Ref<ParkingManager> instance;
+  // How long the six checks must hold unbroken before the level completes.
+  static constexpr float kHoldSeconds = 4;
 
   void Awake() override;
   void Start() override;
@@ -64,6 +66,8 @@ class ParkingManager : public Component {
   bool finishWaitPending() const;
   bool timedOut() const { return timedOut_; }  // the failure screen of a time-out is up
   bool allChecks() const { return t0 && t1 && t2 && t3 && tFront && tBack; }
+  // Game time at which the running hold completes; moved on every frame the bay is not held.
+  float holdEndsAt() const { return endTime_; }
 
  private:
   void Award(int reward, const std::string& scoreText, GameObject* star, int stars,

@@ -11,6 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/ad_kit.h"
+#include "scenes/bay_readout_view.h"
 #include "scenes/hold_action.h"
 #include "scenes/level_data.h"
 #include "scenes/parking_hud_view.h"
@@ -111,13 +112,15 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   reversing->bold = true;
   reverseBadge->SetActive(false);
 
-  // Top middle: the level's name and what it asks, kept above the rear-view mirror's inset.
-  std::vector<Place> middle = Stack({{0.5f, 1}, {0, -10}}, 540, {34, 24}, 4);
-  hud.levelName = MakeLabel(s, root, "LevelName", "", middle[0], 30);
-  hud.objective = MakeLabel(s, root, "Objective", "", middle[1], 20, TextAnchor::MiddleCenter,
-                            {0.85f, 0.9f, 1, 1});
-  // Top right, under the buttons: the camera's name, then the clock of a timed level.
-  std::vector<Place> rightColumn = Stack({{1, 1}, {-20, -106}}, 280, {28, 56}, 8);
+  // Top middle: the level's name and what it asks, kept above the rear-view mirror's inset and
+  // between the columns at the sides, however narrow the screen.
+  const Slot middle = Inset(20 + 270 + 10, 0, 20 + 260 + 10, 10);
+  hud.levelName = LabelIn(s, root, "LevelName", "", TopStrip(middle, 34), 30);
+  hud.objective = LabelIn(s, root, "Objective", "", TopStrip(BelowTop(middle, 34, 4), 24), 20,
+                          TextAnchor::MiddleCenter, {0.85f, 0.9f, 1, 1});
+  // Top right, under the buttons: the camera's name, the clock of a timed level, and the bay
+  // readout (its place kept on untimed levels too, so it never moves between levels).
+  std::vector<Place> rightColumn = Stack({{1, 1}, {-20, -106}}, 280, {28, 56, 184}, 8);
   Text* viewName = MakeLabel(s, root, "ViewName", "", rightColumn[0], 20, TextAnchor::MiddleRight,
                              {0.92f, 0.95f, 1, 1});
   Place clockPlace = rightColumn[1];
@@ -127,6 +130,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
                         36, TextAnchor::MiddleCenter, palette::kCoin);
   clockPanel->SetActive(false);
   hud.clockPanel = clockPanel;
+  BuildBayReadout(s, root, rightColumn[2]);
   // A changed view's name, big for a moment, below the middle of the screen.
   Text* banner = MakeLabel(s, root, "ViewBanner", "", {{0.5f, 0.5f}, {0, -60}, {520, 56}}, 40);
   banner->bold = true;

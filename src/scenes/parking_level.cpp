@@ -18,6 +18,7 @@
 #include "platform/render/mesh_shapes.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_mesh.h"
+#include "scenes/bay_readout.h"
 #include "scenes/driving_kit.h"
 #include "scenes/parking_lot.h"
 #include "scenes/truck_template.h"
@@ -153,6 +154,10 @@ GameObject* BuildParkingLevel(Scene& s, const LevelSpec& level, int index, const
   bayObject->transform.localPosition = level.bay.position(0.0f);
   bayObject->transform.localRotation = Quat::Euler(0, level.bay.heading, 0);
   Transform& b = bayObject->transform;
+  auto* outline = bayObject->AddComponent<BayOutline>();
+  outline->width = bay.width;
+  outline->length = bay.length;
+  outline->line = bay.line;
   {
     auto outline = std::make_shared<Mesh>();
     const float hx = bay.width / 2 + bay.line / 2, hz = bay.length / 2 + bay.line / 2;

@@ -2,62 +2,11 @@
 
 #include <cmath>
 
+#include "held_truck.h"
 #include "parking/parking_manager.h"
-#include "platform/core/game_object.h"
-#include "platform/physics/rigidbody.h"
-#include "scenes/driving_kit.h"
-#include "scenes/level_data.h"
-#include "scenes/parking_level.h"
-#include "scenes/scenes.h"
-#include "support/test_game.h"
 
 namespace hy {
 namespace {
-
-// A shipped level with the truck held still at a pose in the bay's own space, as a player
-// would leave it: what the six checks say about it.
-struct HeldTruck {
-  test::TestGame t;
-  int truckIndex = 0;
-  LevelSpec level;
-  BaySensors bay;
-
-  void Open(int levelIndex, int truck) {
-    truckIndex = truck;
-    level = ShippedLevels()[static_cast<size_t>(levelIndex)];
-    bay = LayOutBay(ShippedTrucks()[static_cast<size_t>(truck)], level.bayWidth);
-    t.prefs.SetInt("TruckLevelID", levelIndex);
-    t.prefs.SetInt("TruckID", truck);
-    RegisterScenes(t.game.scenes());
-    t.game.OpenScene("Parking");
-    t.Frames(2);
-  }
-  // Holds the truck's centre `side` metres to its right and `ahead` metres forward of the bay's
-  // centre, turned `yaw` degrees, for `seconds`.
-  void Hold(float side, float ahead, float yaw, float seconds = 0.5f) {
-    GameObject* truck = t.scene().FindWithTag("Player");
-    if (!truck) {
-      ADD_FAILURE() << "no truck";
-      return;
-    }
-    auto* body = truck->GetComponent<Rigidbody>();
-    Quat turn = Quat::Euler(0, level.bay.heading, 0);
-    Vec3 at = level.bay.position() + turn * Vec3{side, 0, ahead};
-    double until = t.game.time().timeD + seconds;
-    while (t.game.time().timeD < until) {
-      body->Teleport({at.x, body->position().y, at.z}, turn * Quat::Euler(0, yaw, 0));
-      t.Frames(1);
-    }
-  }
-  bool Counts() {
-    ParkingManager* m = ParkingManager::instance.get();
-    return m && m->allChecks();
-  }
-  const TruckSpec& truck() { return ShippedTrucks()[static_cast<size_t>(truckIndex)]; }
-  // How far the truck may move each way before its side or end reaches the inner edge of a line.
-  float gapX() { return (bay.width - truck().size.x) / 2; }
-  float gapZ() { return (bay.length - truck().size.z) / 2; }
-};
 
 // The painted lines are what counts: standing short of a line, or on it, is parked; a side or
 // an end past the line's outer edge is not. Both the widest bay and the narrowest, with the
@@ -68,7 +17,7 @@ TEST(BayZone, WhatCountsIsInsideThePaintedLinesTheLinesIncluded) {
   } setups[] = {{0, 0}, {0, 4}, {7, 0}, {7, 4}};
   for (const Case& c : setups) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " truck " + std::to_string(c.truck));
-    HeldTruck h;
+    test::HeldTruck h;
     h.Open(c.level, c.truck);
     const float x = h.gapX(), z = h.gapZ(), line = h.bay.line;
     struct Pose {
@@ -106,7 +55,7 @@ TEST(BayZone, WhatCountsIsInsideThePaintedLinesTheLinesIncluded) {
 // The green "parked" flags may say so only while the checks hold: a truck that stands in the
 // bay's ends but over a side line sees none, however long it waits; parked, it sees them.
 TEST(BayZone, TheParkedFlagsShowOnlyWhileTheChecksHold) {
-  HeldTruck h;
+  test::HeldTruck h;
   h.Open(0, 0);
   test::TestGame& t = h.t;
   t.Seconds(3.5f);  // the start fade is over

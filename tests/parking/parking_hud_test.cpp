@@ -230,6 +230,16 @@ TEST_F(DrivingHud, GetReadyHoldsUntilItsTimeOrTheFirstDrivingControl) {
     t.game.input().SetExternalAxis("Vertical", 0);
     t.Frames(1);
   }
+  // A key already held as the level opens (pressed during the load) is a control touched too:
+  // the truck never drives under the fade.
+  t.game.input().PressKey(Key::W);
+  t.Frames(2);
+  Open(0);
+  t.Frames(30);
+  EXPECT_FALSE(Shown("startFade") && Truck()->currentSpeed > 0.5f)
+      << "GET READY still shows at " << Truck()->currentSpeed << " mph";
+  t.game.input().ReleaseAllKeys();
+  t.Frames(1);
   // Untouched, the fade keeps the truck standing for its whole time, then goes by itself.
   Open(0);
   t.Seconds(2.5f);

@@ -23,6 +23,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/pad_hints.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -152,12 +153,42 @@ float ScreenTurn(Quat rotation) {
 }
 
 // The game's named pictures, drawn from shapes, as there are no picture files: the steering
-// wheel (turned as its object is), a star, a padlock, hazard stripes. False for names it does not
-// know, which are drawn as their plain rectangle.
+// wheel (turned as its object is), a star, a padlock, hazard stripes, a ring filled clockwise
+// from the top by `fill`, a truck seen from above (turned as its object is). False for names it
+// does not know, which are drawn as their plain rectangle.
 bool PaintSprite(ImDrawList* dl, const std::string& sprite, Box b, Color c, float alpha,
-                 float degrees, float scale) {
+                 float degrees, float scale, float fill) {
   const ImVec2 centre{(b.p0.x + b.p1.x) * 0.5f, (b.p0.y + b.p1.y) * 0.5f};
   const float r = std::min(b.w(), b.h()) * 0.5f;
+  if (sprite == "ring") {
+    // A dark track all round, and the filled share of it over that in the colour.
+    const float thick = std::max(3.0f, r * 0.2f), mid = r - thick * 0.5f;
+    dl->AddCircle(centre, mid, Col({0.02f, 0.03f, 0.05f, 0.85f * c.a}, alpha), 48, thick + 2);
+    dl->AddCircle(centre, mid, Col(Shade(c, -0.55f), alpha * 0.6f), 48, thick);
+    if (fill > 0) {
+      const float top = -kPi / 2;
+      const int segments = std::max(2, static_cast<int>(std::ceil(48 * fill)));
+      dl->PathArcTo(centre, mid, top, top + 2 * kPi * fill, segments);
+      dl->PathStroke(Col(c, alpha), fill >= 1 ? ImDrawFlags_Closed : 0, thick);
+    }
+    return true;
+  }
+  if (sprite == "truck_top") {
+    // The box's own up is the truck's nose; turned about its middle as the object is.
+    const float a = degrees * kDeg2Rad;
+    const ImVec2 up{-std::sin(a), -std::cos(a)}, right{std::cos(a), -std::sin(a)};
+    auto at = [&](float x, float y) {  // x right, y up, in half widths and half lengths
+      const float hx = b.w() * 0.5f * x, hy = b.h() * 0.5f * y;
+      return ImVec2{centre.x + right.x * hx + up.x * hy, centre.y + right.y * hx + up.y * hy};
+    };
+    const ImU32 body = Col(c, alpha), edge = Col({0.02f, 0.03f, 0.05f, 0.9f * c.a}, alpha);
+    dl->AddQuadFilled(at(-1, -1), at(1, -1), at(1, 1), at(-1, 1), body);
+    // The cab, brighter, at the nose end, so the way the truck faces reads at a glance.
+    dl->AddQuadFilled(at(-1, 0.62f), at(1, 0.62f), at(1, 1), at(-1, 1),
+                      Col({1, 1, 1, 0.85f * c.a}, alpha));
+    dl->AddQuad(at(-1, -1), at(1, -1), at(1, 1), at(-1, 1), edge, std::max(1.0f, scale * 1.5f));
+    return true;
+  }
   if (sprite == "steering_wheel") {
     const ImU32 body = Col(c, alpha), rim = Col(Shade(c, 0.3f), alpha);
     dl->AddCircleFilled(Offset(centre, 0, 4 * scale), r * 0.98f, Col({0, 0, 0, 0.25f}, alpha * c.a),
@@ -376,9 +407,15 @@ void UiPainter::PaintTree(GameObject& o, const Canvas& layer, Context ctx, ImDra
   ImGui::PushID(&o);
   PaintObject(o, ctx, dl);
   ImGui::PopID();
+  const RectMask* mask = o.GetComponent<RectMask>();
+  if (mask && mask->enabled()) {
+    Box b = ToScreen(ScreenRect(o, screen_), screen_);
+    dl->PushClipRect(b.p0, b.p1, true);
+  }
   std::vector<Transform*> children = o.transform.children();
   for (Transform* child : children)
     PaintTree(child->gameObject(), layer, ctx, dl);
+  if (mask && mask->enabled()) dl->PopClipRect();
 }
 
 void UiPainter::PaintObject(GameObject& o, Context& ctx, ImDrawList* dl) {
@@ -439,13 +476,16 @@ void UiPainter::PaintObject(GameObject& o, Context& ctx, ImDrawList* dl) {
     const float a = ctx.alpha;
     const float round = PanelRounding(b.w(), b.h(), s, fills);
     const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-    Box face{b.p0, {b.p0.x + b.w() * fill, b.p1.y}};
+    // A ring fills round its whole box; every other picture fills from the left.
+    const bool radial = image->sprite == "ring";
+    Box face{b.p0, {radial ? b.p1.x : b.p0.x + b.w() * fill, b.p1.y}};
     // A lit reversing lamp on the R button shows the gear is in.
     if (image->sprite == "reverse_on") c = {kAccent.r, kAccent.g, kAccent.b, c.a};
     unsigned tex = image->model     ? cache_->Picture(image->model)
                    : image->texture ? cache_->Texture(image->texture)
                                     : 0;
-    if (!tex && PaintSprite(dl, image->sprite, face, c, a, ScreenTurn(o.transform.rotation()), s)) {
+    if (!tex &&
+        PaintSprite(dl, image->sprite, face, c, a, ScreenTurn(o.transform.rotation()), s, fill)) {
       // drawn from shapes
     } else if (tex && image->model) {
       // A rendering is square: it keeps its shape in the middle of a rect of another shape.

@@ -258,16 +258,16 @@ void LocalAdService::BuildBanner() {
     v::Box(s, strip->transform, "AdBannerTag", {0, 0.5f}, {12, 0}, {46, 30}, v::kAccent);
     v::Label(s, strip->transform, "AdBannerTagText", "AD", {0, 0.5f}, {12, 0}, {46, 30}, 20,
              TextAnchor::MiddleCenter, v::kDarkText);
-    Text* line = v::Label(s, strip->transform, "AdBannerText",
+    Text* text = v::Label(s, strip->transform, "AdBannerText",
                           "HAULYARD  |  Nine paints, new rims and horns are waiting in your garage",
-                          {0.5f, 0.5f}, {}, {0, 0}, 26);
-    // From past the tag to the strip's right end, so it never runs past a narrow screen.
-    auto* lineRect = line->gameObject().GetComponent<RectTransform>();
-    lineRect->anchorMin = {0, 0};
-    lineRect->anchorMax = {1, 1};
-    lineRect->pivot = {0.5f, 0.5f};
-    lineRect->sizeDelta = {-(12 + 46 + 12) - 12, 0};
-    lineRect->anchoredPosition = {(12 + 46 + 12 - 12) / 2.0f, 0};
+                          {0.5f, 0.5f}, {}, {}, 26);
+    // Between the tag and the strip's right end, however wide the screen.
+    auto* textRect = text->gameObject().GetComponent<RectTransform>();
+    textRect->anchorMin = {0, 0};
+    textRect->anchorMax = {1, 1};
+    textRect->pivot = {0.5f, 0.5f};
+    textRect->sizeDelta = {-(70 + 12), -10};
+    textRect->anchoredPosition = {(70 - 12) / 2.0f, 0};
   });
   bannerView_ = built;
 }

@@ -1,0 +1,157 @@
+#include "scenes/bay_readout.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "parking/parking_manager.h"
+#include "parking/parking_sensors.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/physics/collider.h"
+#include "scenes/truck_template.h"
+
+namespace hy {
+
+namespace {
+
+// Under this, a reading shows as none: a player cannot place a truck finer.
+constexpr float kNoMetres = 0.05f;
+
+Vec2 Footprint(const BoxCollider& box) {
+  Vec3 s = Scale(box.size, box.gameObject().transform.lossyScale());
+  return {std::fabs(s.x), std::fabs(s.z)};
+}
+
+bool AreaCheck(const ParkingManager& m, int tNum) {
+  switch (tNum) {
+    case 1:
+      return m.t0;
+    case 2:
+      return m.t1;
+    case 3:
+      return m.t2;
+    case 4:
+      return m.t3;
+    default:
+      return false;
+  }
+}
+
+std::string Metres(float metres, const char* towardPlus, const char* towardMinus) {
+  float a = std::fabs(metres);
+  if (!(a >= kNoMetres)) return "0.0 m";  // NaN reads as none too
+  char buf[32];
+  if (a >= 99.5f)
+    std::snprintf(buf, sizeof buf, "99+ m");
+  else if (a >= 9.95f)
+    std::snprintf(buf, sizeof buf, "%.0f m", a);
+  else
+    std::snprintf(buf, sizeof buf, "%.1f m", a);
+  return std::string(buf) + " " + (metres > 0 ? towardPlus : towardMinus);
+}
+
+}  // namespace
+
+BayOffset OffsetInBay(Vec3 bayPosition, Quat bayRotation, Vec3 truckPosition, Quat truckRotation) {
+  Quat toBay = bayRotation.inverse();
+  Vec3 d = toBay * (truckPosition - bayPosition);
+  Vec3 nose = toBay * (truckRotation * Vec3::forward());
+  BayOffset o;
+  o.side = d.x;
+  o.along = d.z;
+  // Pointing straight up or down the nose has no heading: call it square.
+  o.angle =
+      std::fabs(nose.x) + std::fabs(nose.z) > 1e-6f ? std::atan2(nose.x, nose.z) * kRad2Deg : 0.0f;
+  if (o.angle <= -180) o.angle += 360;
+  return o;
+}
+
+BayWatch WatchBay(const Scene& scene, ParkingManager& manager) {
+  BayWatch w;
+  w.manager = &manager;
+  for (ParkingTrigger* area : scene.FindObjectsOfType<ParkingTrigger>())
+    if (area->tManager.get() == &manager) {
+      w.areas.push_back(area);
+      if (!w.bay.get())
+        if (Transform* bay = area->gameObject().transform.parent())
+          w.bay = bay->gameObject().GetComponent<BayOutline>();
+    }
+  for (TriggerFrontBack* end : scene.FindObjectsOfType<TriggerFrontBack>())
+    if (end->manager.get() == &manager) w.ends.push_back(end);
+  if (GameObject* truck = scene.FindWithTag("Player")) {
+    w.truck = truck;
+    if (Transform* body = truck->transform.Find(truck_parts::kBody))
+      w.truckBody = body->gameObject().GetComponent<BoxCollider>();
+  }
+  return w;
+}
+
+std::optional<BayReadout> ReadBay(const BayWatch& w, float now) {
+  const ParkingManager* m = w.manager.get();
+  const BayOutline* bay = w.bay.get();
+  const GameObject* truck = w.truck.get();
+  if (!m || !bay || !truck) return std::nullopt;
+  const Transform& frame = bay->gameObject().transform;
+  BayReadout r;
+  r.offset = OffsetInBay(frame.position(), frame.rotation(), truck->transform.position(),
+                         truck->transform.rotation());
+  if (const BoxCollider* body = w.truckBody.get()) r.truckSize = Footprint(*body);
+  r.bayWidth = bay->width;
+  r.bayLength = bay->length;
+  r.line = bay->line;
+
+  // Where each sensor stands in the bay, and what the manager holds for it.
+  auto mark = [&](const Collider* c, BayCheckKind kind, int number, bool holds) {
+    BayCheckMark k;
+    k.kind = kind;
+    k.number = number;
+    k.holds = holds;
+    if (c) {
+      const Transform& t = c->gameObject().transform;
+      const auto* box = dynamic_cast<const BoxCollider*>(c);
+      Vec3 at = frame.InverseTransformPoint(box ? t.TransformPoint(box->center) : t.position());
+      k.at = {at.x, at.z};
+      if (box) k.size = Footprint(*box);
+    }
+    r.checks.push_back(k);
+  };
+  for (int tNum = 1; tNum <= 4; ++tNum)
+    for (const Ref<ParkingTrigger>& a : w.areas)
+      if (const ParkingTrigger* area = a.get(); area && area->tNum == tNum)
+        mark(area->gameObject().GetComponent<Collider>(), BayCheckKind::Area, tNum,
+             AreaCheck(*m, tNum));
+  for (TriggerType type : {TriggerType::Front, TriggerType::Back})
+    for (const Ref<TriggerFrontBack>& e : w.ends)
+      if (const TriggerFrontBack* end = e.get(); end && end->triggerType == type)
+        mark(end->gameObject().GetComponent<Collider>(),
+             type == TriggerType::Front ? BayCheckKind::Front : BayCheckKind::Back, 0,
+             type == TriggerType::Front ? m->tFront : m->tBack);
+
+  // The manager's own hold: it runs while it says the bay is held, and is whole once done.
+  if (m->FinisheD()) {
+    r.hold = 1;
+  } else if (m->isFinish()) {
+    r.holding = true;
+    float left = m->holdEndsAt() - now;
+    r.hold = std::clamp(1 - left / ParkingManager::kHoldSeconds, 0.0f, 1.0f);
+  }
+  return r;
+}
+
+std::string SideText(float metres) {
+  return Metres(metres, "→", "←");
+}
+
+std::string AlongText(float metres) {
+  return Metres(metres, "↑", "↓");
+}
+
+std::string AngleText(float degrees) {
+  if (!std::isfinite(degrees)) return "0°";
+  int whole = static_cast<int>(std::lround(std::fabs(std::remainder(degrees, 360.0f))));
+  if (whole == 0) return "0°";
+  if (whole == 180) return "180°";
+  return std::to_string(whole) + "° " + (std::remainder(degrees, 360.0f) > 0 ? "R" : "L");
+}
+
+}  // namespace hy

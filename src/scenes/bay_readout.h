@@ -1,0 +1,80 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace hy {
+
+class BoxCollider;
+class ParkingManager;
+class ParkingTrigger;
+class Scene;
+class TriggerFrontBack;
+
+// The bay's painted outline, kept on the bay's object (the parent of its six sensors) for what
+// draws the bay elsewhere, such as the HUD's diagram: the size inside the lines, in metres, and
+// the lines' width.
+class BayOutline : public Component {
+ public:
+  float width = 0, length = 0, line = 0;
+};
+
+// Where a truck stands in a bay, in the bay's own terms: "right" is the right of a truck parked
+// in it, "along" runs toward the bay's front end, the way the parked truck faces.
+struct BayOffset {
+  float side = 0;   // metres the truck's centre stands right (+) or left (−) of the bay's centre
+  float along = 0;  // metres toward the front end (+) or the rear end (−)
+  float angle = 0;  // degrees the nose is turned from the bay's way, clockwise seen from above
+                    // (+: to the right), in (−180, 180]
+};
+BayOffset OffsetInBay(Vec3 bayPosition, Quat bayRotation, Vec3 truckPosition, Quat truckRotation);
+
+enum class BayCheckKind { Area, Front, Back };
+
+// One of the bay's six checks where its sensor stands: `at` its middle and `size` its footprint
+// in the bay's own space (x to the right, y toward the front end, metres), `holds` what the
+// level manager has for it.
+struct BayCheckMark {
+  BayCheckKind kind = BayCheckKind::Area;
+  int number = 0;  // an area sensor's tNum, 1 to 4
+  Vec2 at, size;
+  bool holds = false;
+};
+
+// Everything the HUD's bay readout shows.
+struct BayReadout {
+  BayOffset offset;
+  Vec2 truckSize;  // the truck's footprint: width, length (0 when its body was not found)
+  float bayWidth = 0, bayLength = 0, line = 0;
+  std::vector<BayCheckMark> checks;  // the four area checks by tNum, then front, then back
+  bool holding = false;              // all six hold and the hold is running
+  float hold = 0;                    // share of the four-second hold done, 0 to 1
+};
+
+// The parts of the shown level the readout reads, found once: the manager, the bay with its
+// outline and six sensors, and the truck with its body.
+struct BayWatch {
+  Ref<ParkingManager> manager;
+  Ref<BayOutline> bay;
+  std::vector<Ref<ParkingTrigger>> areas;
+  std::vector<Ref<TriggerFrontBack>> ends;
+  Ref<GameObject> truck;
+  Ref<BoxCollider> truckBody;
+};
+// The bay whose sensors report to `manager`, and the truck tagged "Player".
+BayWatch WatchBay(const Scene& scene, ParkingManager& manager);
+
+// The readout at game time `now`; none while a part is missing (no level, no truck).
+std::optional<BayReadout> ReadBay(const BayWatch& watch, float now);
+
+// The readout's texts: how far the truck is off to the side or along the bay, an arrow the way
+// it is off as the diagram draws it (the front end up), and its angle with the way it is turned.
+std::string SideText(float metres);
+std::string AlongText(float metres);
+std::string AngleText(float degrees);
+
+}  // namespace hy

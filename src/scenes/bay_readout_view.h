@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "scenes/bay_readout.h"
+
+namespace hy {
+
+class Image;
+class RectTransform;
+class Text;
+class Transform;
+struct Place;
+
+// The HUD's bay readout: a small top-down diagram of the bay with its six checks at their
+// places (lit green while each holds, dark red while not) and the truck drawn where it stands,
+// the truck's offset and angle to the bay as text, and the four-second hold as a ring that
+// fills while all six hold. It only shows what `ReadBay` reads from the level.
+class BayReadoutView : public Component {
+ public:
+  Ref<GameObject> panel;
+  Ref<RectTransform> diagram;
+  Ref<RectTransform> lines[4];
+  struct Mark {
+    Ref<RectTransform> place;
+    Ref<GameObject> lit;
+  };
+  Mark marks[6];  // the four area checks by tNum, then front, then back
+  Ref<RectTransform> truck;
+  Ref<Image> ring;
+  Ref<Text> holdText;
+  Ref<Text> side, along, angle;
+
+  void LateUpdate() override;
+
+  // Canvas units per metre in the diagram, for the bay on show (0 before one is found).
+  float diagramScale() const { return scale_; }
+
+ private:
+  void LayOut(const BayReadout& r);
+
+  BayWatch watch_;
+  float watchedAt_ = -100;
+  float scale_ = 0;
+  float laidOutFor_[3] = {-1, -1, -1};  // the bay's width, length and line the diagram shows
+};
+
+// Builds the readout's widgets in `place` under `parent`, with the view that runs them.
+BayReadoutView* BuildBayReadout(Scene& scene, Transform& parent, const Place& place);
+
+}  // namespace hy
