@@ -175,9 +175,11 @@ void ParkingHudView::ShowBayArrow(ParkingManager* m) {
   // The run has to be on: no arrow over a result screen.
   bool running = m && !m->FinisheD() && reason_ == FailReason::None;
   if (bay && cam && running && screen.x > 0 && screen.y > 0) {
-    float scale = 1;
-    for (Transform* t = &arrow->gameObject().transform; t; t = t->parent())
-      if (Canvas* c = t->gameObject().GetComponent<Canvas>()) scale = c->ScaleFactor(screen);
+    // The outermost canvas above the arrow sets its scale; found once, not by a walk a frame.
+    if (!canvas_)
+      for (Transform* t = &arrow->gameObject().transform; t; t = t->parent())
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) canvas_ = c;
+    float scale = canvas_ ? canvas_->ScaleFactor(screen) : 1.0f;
     a = EdgeArrowFor(cam->WorldToScreenPoint(bay->gameObject().transform.position(), screen),
                      screen, Vec2{70, 140} * scale);
     if (a) {

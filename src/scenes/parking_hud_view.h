@@ -9,6 +9,7 @@
 
 namespace hy {
 
+class Canvas;
 class CameraManager;
 class Image;
 class InputSystem;
@@ -78,6 +79,7 @@ class ParkingHudView : public Component {
   Ref<VehicleController2017> truck_;
   Ref<ParkingManager> manager_;
   Ref<SmoothFollow> chase_;
+  Ref<Canvas> canvas_;
   int hitsSeen_ = 0;
   float hitAt_ = -100;
   int viewShown_ = -1;

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/image.h"
 #include "vehicle/input_system.h"
 #include "vehicle/vehicle_controller.h"
@@ -35,19 +36,23 @@ float ProximityAlarm::Measure(float direction) const {
   const Transform& t = transform();
   Vec3 forward = t.forward() * direction;
   Vec3 right = t.right();
-  float nearest = kNothing;
-  // Three rays a bumper: the corners and the middle.
-  for (float side : {-0.85f, 0.0f, 0.85f}) {
-    Vec3 origin = t.position() + t.up() * rayHeight + right * (side * halfWidth) +
-                  forward * (halfLength + 0.05f);
-    RaycastHit hit;
-    if (Raycast(scene(), origin, forward, range, hit)) nearest = std::min(nearest, hit.distance);
-  }
-  return nearest;
+  Vec3 base = t.position() + t.up() * rayHeight + forward * (halfLength + 0.05f);
+  // Three rays a bumper, the corners and the middle, cast together. The truck's own shapes
+  // are never an obstacle; passing them over spares the rays a look at every part of its body.
+  Vec3 origins[3];
+  const float sides[3] = {-0.85f, 0.0f, 0.85f};
+  for (int i = 0; i < 3; ++i)
+    origins[i] = base + right * (sides[i] * halfWidth);
+  float distances[3];
+  RayFilter filter;
+  filter.ignore = body_.get();
+  RaycastParallel(scene(), origins, 3, forward, range, distances, filter);
+  return std::min({distances[0], distances[1], distances[2]});
 }
 
 void ProximityAlarm::Start() {
   truck_ = gameObject().GetComponent<VehicleController2017>();
+  body_ = gameObject().GetComponent<Rigidbody>();
   controls_ = scene().FindObjectOfType<InputSystem>();
 }
 
@@ -59,10 +64,29 @@ void ProximityAlarm::Update() {
   if (!active_) {
     front_ = back_ = kNothing;
     sinceBeep_ = 0;
+    waking_ = true;
     return;
   }
-  front_ = Measure(1);
-  back_ = Measure(-1);
+  const float period = 1.0f / std::max(1.0f, readingsPerSecond);
+  if (waking_) {
+    waking_ = false;
+    front_ = Measure(1);
+    back_ = Measure(-1);
+    untilFront_ = period;
+    untilBack_ = period / 2;  // from here on the ends take turns
+  } else {
+    const float dt = time().deltaTime;
+    // At most one reading an end per frame, however long the frame; a late one does not make
+    // the next come early.
+    auto due = [&](float& until) {
+      until -= dt;
+      if (until > 0) return false;
+      until = std::max(until + period, period / 2);
+      return true;
+    };
+    if (due(untilFront_)) front_ = Measure(1);
+    if (due(untilBack_)) back_ = Measure(-1);
+  }
   float interval = Interval(std::min(front_, back_));
   if (interval <= 0) {
     sinceBeep_ = kSlowest;  // the first pip comes as soon as something is in range

@@ -12,22 +12,26 @@ class AudioClip;
 class AudioSource;
 class Image;
 class InputSystem;
+class Rigidbody;
 class VehicleController2017;
 
 // The truck's parking sensors: rays from both bumpers find the nearest obstacle ahead and
 // behind, and a pip repeats faster as it comes closer, unbroken when it is very near. Like a
 // real truck's, they rest at road speed and while the truck is not the player's to drive (a
-// truck on show in the garage never beeps).
+// truck on show in the garage never beeps), and they take readings at a sensor's rate rather
+// than every frame: each end `readingsPerSecond` times a second, the two ends taking turns, and
+// both at once as the sensors wake.
 class ProximityAlarm : public Component {
  public:
   static constexpr float kNothing = std::numeric_limits<float>::infinity();
 
   float halfLength = 3.5f;  // from the body's centre to each bumper, metres
   float halfWidth = 1.2f;
-  float rayHeight = 0.6f;     // above the body's origin
-  float range = 3.0f;         // metres at which the first pips start
-  float steadyBelow = 0.4f;   // metres: one unbroken tone
-  float activeBelowMph = 12;  // above this the sensors rest
+  float rayHeight = 0.6f;        // above the body's origin
+  float range = 3.0f;            // metres at which the first pips start
+  float steadyBelow = 0.4f;      // metres: one unbroken tone
+  float activeBelowMph = 12;     // above this the sensors rest
+  float readingsPerSecond = 10;  // at each end
   Ref<AudioSource> beeper;
   std::shared_ptr<AudioClip> beep;
 
@@ -48,8 +52,11 @@ class ProximityAlarm : public Component {
 
   Ref<VehicleController2017> truck_;
   Ref<InputSystem> controls_;
+  Ref<Rigidbody> body_;
   float front_ = kNothing, back_ = kNothing;
+  float untilFront_ = 0, untilBack_ = 0;  // seconds to each end's next reading
   bool active_ = false;
+  bool waking_ = true;  // the next active frame reads both ends at once
   float sinceBeep_ = 0;
 };
 

@@ -1,10 +1,12 @@
 #include "vehicle/top_view.h"
 
+#include "platform/core/game.h"
 #include "platform/core/scene.h"
 
 namespace hy {
 
 void TopView::LateUpdate() {
+  if (game().options().headless) return;  // a view nobody looks through
   if (!target.get())
     if (GameObject* player = scene().FindWithTag("Player")) target = player;
   GameObject* t = target.get();

@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/image.h"
 #include "scenes/driving_kit.h"
@@ -75,6 +76,51 @@ TEST(ProximityAlarm, PipsComeFasterAsTheTruckNearsAWall) {
   EXPECT_GE(far.litFront, 1);
   EXPECT_EQ(near.litBack, 0);
   EXPECT_EQ(clear.litFront, 0);
+}
+
+// The sensors read each end at their own rate rather than every frame: an obstacle that turns
+// up ahead of or behind the truck standing clear is still in the reading within one interval.
+TEST(ProximityAlarm, AnObstacleThatTurnsUpIsReadWithinOneInterval) {
+  for (float end : {1.0f, -1.0f}) {
+    SCOPED_TRACE(end > 0 ? "ahead" : "behind");
+    test::TestGame t;
+    t.prefs.SetInt("TruckLevelID", 0);
+    t.prefs.SetInt("TruckID", 0);
+    RegisterScenes(t.game.scenes());
+    t.game.OpenScene("Parking");
+    t.Seconds(3.5f);  // the start fade is over and the controls have the truck
+    GameObject* truck = t.scene().FindWithTag("Player");
+    ASSERT_NE(truck, nullptr);
+    auto* body = truck->GetComponent<Rigidbody>();
+    auto* sensors = truck->GetComponent<ProximityAlarm>();
+    // Clear of the wall at the head of the bay (z = 42) and of everything behind.
+    const float z = 42 - 0.2f - 8 - ShippedTrucks()[0].size.z / 2;
+    const float frame = 1.0f / 60;
+    auto hold = [&](int frames) {
+      for (int i = 0; i < frames; ++i) {
+        body->Teleport({0, body->position().y, z}, Quat::identity());
+        t.Frames(1, frame);
+      }
+    };
+    hold(30);
+    ASSERT_TRUE(sensors->active());
+    auto reading = [&] { return end > 0 ? sensors->front() : sensors->back(); };
+    ASSERT_EQ(reading(), ProximityAlarm::kNothing);
+    // A crate 1.2 m beyond the bumper at that end.
+    const float bumper = sensors->halfLength;
+    GameObject* crate = t.scene().CreateObject("Crate");
+    crate->SetActive(false);  // wakes, as a level's objects do, once it is built
+    crate->transform.SetPosition({0, 1, z + end * (bumper + 1.2f + 0.5f)});
+    crate->AddComponent<BoxCollider>()->size = {2, 2, 1};
+    crate->SetActive(true);
+    int frames = 0;
+    while (reading() == ProximityAlarm::kNothing && frames < 60) {
+      hold(1);
+      ++frames;
+    }
+    EXPECT_LE(static_cast<float>(frames) * frame, 1 / sensors->readingsPerSecond + frame);
+    EXPECT_NEAR(reading(), 1.2f, 0.1f);
+  }
 }
 
 // The truck on show in the garage stands next to walls too, and must stay quiet.

@@ -73,6 +73,25 @@ struct ColliderRec {
   int child = -1;  // part index in the owner's compound
 };
 
+// What one pass of the per-step check found of the links from a transform up to the end of its
+// chain (the body's object or the root): the same for every chain that holds that transform, as
+// every remembered chain was composed again, or found the same, at the last pass. Colliders on
+// one lot share the lot's ancestors: each pass looks at those once, not once per collider.
+struct SuffixMemo {
+  struct Entry {
+    const Transform* transform = nullptr;
+    uint32_t pass = 0;
+    bool unchanged = false;
+  };
+  static constexpr size_t kEntries = 256;  // a direct-mapped cache: a clash only costs a look
+  Entry entries[kEntries];
+  uint32_t pass = 0;
+
+  Entry& At(const Transform* t) {
+    return entries[(reinterpret_cast<uintptr_t>(t) >> 4) % kEntries];
+  }
+};
+
 // The transforms from an object up to the object of the body it moves with (or up to its root),
 // as last composed into a pose. Composing again gives the same pose, bit for bit, while every
 // link keeps its parent and its local pose (only its scale, for the body's own object) and no
@@ -90,7 +109,9 @@ struct PoseChain {
   int count = 0;
   uint64_t bodies = 0;  // the bodies' generation it was composed against; 0: not remembered
 
-  bool Unchanged(uint64_t bodiesGeneration) const;
+  // With a memo, the links above the first are looked up in it and what was found is noted
+  // there; only for chains that end at the first body up (planes end at the root regardless).
+  bool Unchanged(uint64_t bodiesGeneration, SuffixMemo* memo = nullptr) const;
 };
 
 // What the per-step check last saw of a collider: where its object sits and its shape. Most
@@ -132,6 +153,10 @@ struct BodyRec {
   // Asleep as the step began: Bullet leaves its contacts with other sleepers and statics as they
   // were, and so does the event bookkeeping. Its speeds above were saved as it fell asleep.
   bool asleep = false;
+  // The Bullet step after which rays last found its bounding box (and its triggers) where it
+  // stands; none yet, or moved by game code since.
+  uint64_t queriedAfter = kNotQueried;
+  static constexpr uint64_t kNotQueried = ~uint64_t{0};
   VehicleRec* vehicle = nullptr;
 };
 
@@ -206,7 +231,10 @@ class World {
   void RemoveWheel(WheelRec* rec);
 
   void FixedStep(float dt);
-  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers);
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+               const RayFilter& filter);
+  void RaycastParallel(const Vec3* origins, int count, Vec3 direction, float maxDistance,
+                       float* distances, const RayFilter& filter);
 
   // Body helpers for Rigidbody.
   Pose BodyPose(const BodyRec& rec) const;
@@ -290,7 +318,9 @@ class World {
   void Unplace(ColliderRec& rec);
   void MoveStatic(ColliderRec& rec);
   void PlaceBodyTriggers();
-  void RefreshForQueries();
+  void PlaceTriggersOf(const BodyRec& body);
+  // Bounding boxes up to date for rays; the ignored body's may stay behind for a later ray.
+  void RefreshForQueries(const BodyRec* ignore = nullptr);
   void ApplyDamping(float step);
   void SaveVelocities();
   void CollectContacts(int substep);
@@ -336,6 +366,8 @@ class World {
   btDiscreteDynamicsWorld* dynamics_ = nullptr;
 
   std::vector<ColliderSeen> colliders_;
+  std::vector<const btCollisionObject*> rayCandidates_;  // for parallel rays
+  SuffixMemo suffixes_;
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<WheelRec>> wheels_;
   std::vector<BodyRec*> liveBodies_;          // in registration order, for the parent walk

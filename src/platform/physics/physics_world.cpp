@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -69,14 +70,22 @@ struct PairFilter final : btOverlapFilterCallback {
   }
 };
 
-// The closest hit, remembering which compound part it was.
+// The closest hit, remembering which compound part it was. A body to ignore is passed over
+// before Bullet looks at its shapes: its parts and its triggers carry its id as user index.
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (ignoreId &&
+        static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex() == ignoreId)
+      return false;
+    return ClosestRayResultCallback::needsCollision(proxy);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
   }
   int part = -1;
+  int ignoreId = 0;  // 0: none (statics carry 0, but they are never ignored)
 };
 
 // Rotation of a diagonal inertia into body space, as the full tensor's diagonal and the
@@ -337,18 +346,36 @@ BodyRec* World::Locate(const GameObject& object, Vec3 point, bool staticOnly, Po
   return found;
 }
 
-bool PoseChain::Unchanged(uint64_t bodiesGeneration) const {
+bool PoseChain::Unchanged(uint64_t bodiesGeneration, SuffixMemo* memo) const {
   if (bodies != bodiesGeneration) return false;
   // From the object up: a link is only looked at once the one below it still has it as parent,
-  // so a link that was re-parented away (and may be gone) is never read.
+  // so a link that was re-parented away (and may be gone) is never read. The memo is asked
+  // before a link is read, and is told only what this walk saw from each link to the end.
+  auto note = [&](int upTo, bool unchanged) {
+    for (int j = 1; j < upTo; ++j) {
+      SuffixMemo::Entry& e = memo->At(links[j].transform);
+      e = {links[j].transform, memo->pass, unchanged};
+    }
+  };
   for (int i = 0; i < count; ++i) {
     const Link& l = links[i];
+    if (memo && i > 0) {
+      const SuffixMemo::Entry& e = memo->At(l.transform);
+      if (e.transform == l.transform && e.pass == memo->pass) {
+        note(i, e.unchanged);
+        return e.unchanged;
+      }
+    }
     const Transform& t = *l.transform;
-    if (t.parent() != l.parent || !SameBits(t.localScale, l.scale)) return false;
-    if (!l.bodyFrame &&
-        (!SameBits(t.localPosition, l.position) || !SameBits(t.localRotation, l.rotation)))
+    bool same = t.parent() == l.parent && SameBits(t.localScale, l.scale) &&
+                (l.bodyFrame ||
+                 (SameBits(t.localPosition, l.position) && SameBits(t.localRotation, l.rotation)));
+    if (!same) {
+      if (memo) note(i + 1, false);
       return false;
+    }
   }
+  if (memo) note(count, true);
   return true;
 }
 
@@ -371,6 +398,7 @@ void World::SetBodyPose(BodyRec& rec, const Pose& pose, bool keepVelocity) {
   }
   rec.body->activate(true);
   dynamics_->updateSingleAabb(rec.body);
+  rec.queriedAfter = BodyRec::kNotQueried;
   queriesStale_ = true;
 }
 
@@ -417,6 +445,7 @@ void World::SyncBodies() {
 }
 
 void World::SyncColliders() {
+  ++suffixes_.pass;
   for (ColliderSeen& seen : colliders_) {
     if (!seen.collider) continue;
     const Collider& c = *seen.collider;
@@ -425,7 +454,7 @@ void World::SyncColliders() {
     bool trigger = c.isTrigger && !plane;
     if (trigger == seen.trigger && shape.kind == seen.shape.kind &&
         SameBits(shape.center, seen.shape.center) && SameBits(shape.size, seen.shape.size) &&
-        seen.chain.Unchanged(bodiesGeneration_))
+        seen.chain.Unchanged(bodiesGeneration_, plane ? nullptr : &suffixes_))
       continue;
     ColliderRec& r = *seen.rec;
     seen.shape = shape;
@@ -724,29 +753,41 @@ void World::SaveVelocities() {
 }
 
 void World::PlaceBodyTriggers() {
-  for (BodyRec* b : liveBodies_) {
-    if (b->triggers.empty()) continue;
-    // From the centre of mass, where Bullet keeps the body.
-    const btTransform& body = b->body->getWorldTransform();
-    for (ColliderRec* t : b->triggers) {
-      Pose local = ShapePose(*t);
-      local.position -= b->com;
-      // Bullet makes its matrix from any quaternion's direction: no need to normalise first.
-      t->object->setWorldTransform(body * btTransform(ToBt(local.rotation), ToBt(local.position)));
-    }
+  for (BodyRec* b : liveBodies_)
+    if (!b->triggers.empty()) PlaceTriggersOf(*b);
+}
+
+void World::PlaceTriggersOf(const BodyRec& b) {
+  // From the centre of mass, where Bullet keeps the body.
+  const btTransform& body = b.body->getWorldTransform();
+  for (ColliderRec* t : b.triggers) {
+    Pose local = ShapePose(*t);
+    local.position -= b.com;
+    // Bullet makes its matrix from any quaternion's direction: no need to normalise first.
+    t->object->setWorldTransform(body * btTransform(ToBt(local.rotation), ToBt(local.position)));
   }
 }
 
-void World::RefreshForQueries() {
+void World::RefreshForQueries(const BodyRec* ignore) {
   if (dirty_) Sync();
   if (!queriesStale_) return;
-  queriesStale_ = false;
-  PlaceBodyTriggers();
+  bool behind = false;
   for (BodyRec* b : liveBodies_) {
+    if (b->queriedAfter == counters_.steps) continue;
+    if (b == ignore) {
+      behind = true;
+      continue;
+    }
+    b->queriedAfter = counters_.steps;
+    // Asleep as the step began and still asleep: Bullet did not move it, and the step's own
+    // bounding boxes are where it stands. A pile of resting props costs the rays nothing.
+    if (b->asleep && !b->body->isActive()) continue;
+    PlaceTriggersOf(*b);
     dynamics_->updateSingleAabb(b->body);
     for (ColliderRec* t : b->triggers)
       dynamics_->updateSingleAabb(t->object);
   }
+  queriesStale_ = behind;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -822,15 +863,17 @@ void World::WriteBack() {
 // Rays.
 
 bool World::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
-                    bool hitTriggers) {
+                    const RayFilter& filter) {
   Vec3 dir = direction.normalized();
   if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
-  RefreshForQueries();
+  const BodyRec* ignore = filter.ignore ? filter.ignore->rec_ : nullptr;
+  RefreshForQueries(ignore);
   float length = std::min(maxDistance, kLongestRay);
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   RayCallback cb(from, to);
   cb.m_collisionFilterGroup = kGroupAll;
-  cb.m_collisionFilterMask = hitTriggers ? kGroupAll : kGroupSolids;
+  cb.m_collisionFilterMask = filter.hitTriggers ? kGroupAll : kGroupSolids;
+  if (ignore) cb.ignoreId = static_cast<int>(ignore->id);
   dynamics_->rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
   ColliderRec* rec = RecOf(cb.m_collisionObject, cb.part);
@@ -840,6 +883,64 @@ bool World::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& 
   hit.distance = cb.m_closestHitFraction * length;
   hit.collider = rec->collider;
   return true;
+}
+
+void World::RaycastParallel(const Vec3* origins, int count, Vec3 direction, float maxDistance,
+                            float* distances, const RayFilter& filter) {
+  constexpr float kNone = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < count; ++i)
+    distances[i] = kNone;
+  Vec3 dir = direction.normalized();
+  if (count <= 0 || dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return;
+  const BodyRec* ignore = filter.ignore ? filter.ignore->rec_ : nullptr;
+  RefreshForQueries(ignore);
+  const float length = std::min(maxDistance, kLongestRay);
+  btVector3 lo = ToBt(origins[0]), hi = lo;
+  for (int i = 0; i < count; ++i)
+    for (Vec3 p : {origins[i], origins[i] + dir * length}) {
+      lo.setMin(ToBt(p));
+      hi.setMax(ToBt(p));
+    }
+  // Every object whose bounding box meets the box round all the rays, as each ray's own walk
+  // through the broadphase would offer it; then each ray meets those alone.
+  struct Candidates final : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>* found = nullptr;
+    int mask = 0;
+    int ignoreId = 0;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if ((proxy->m_collisionFilterGroup & mask) && (proxy->m_collisionFilterMask & kGroupAll) &&
+          !(ignoreId && o->getUserIndex() == ignoreId))
+        found->push_back(o);
+      return true;
+    }
+  } candidates;
+  rayCandidates_.clear();
+  candidates.found = &rayCandidates_;
+  candidates.mask = filter.hitTriggers ? kGroupAll : kGroupSolids;
+  candidates.ignoreId = ignore ? static_cast<int>(ignore->id) : 0;
+  dynamics_->getBroadphase()->aabbTest(lo, hi, candidates);
+  if (rayCandidates_.empty()) return;
+  for (int i = 0; i < count; ++i) {
+    btVector3 from = ToBt(origins[i]), to = ToBt(origins[i] + dir * length);
+    btTransform fromPose(btQuaternion::getIdentity(), from),
+        toPose(btQuaternion::getIdentity(), to);
+    // The nearest hit, and as with Raycast none when that names a collider no longer there.
+    float best = 1;
+    ColliderRec* nearest = nullptr;
+    bool any = false;
+    for (const btCollisionObject* o : rayCandidates_) {
+      RayCallback one(from, to);
+      one.m_closestHitFraction = best;
+      btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(o),
+                                      o->getCollisionShape(), o->getWorldTransform(), one);
+      if (!one.hasHit() || one.m_closestHitFraction >= best) continue;
+      best = one.m_closestHitFraction;
+      nearest = RecOf(o, one.part);
+      any = true;
+    }
+    if (any && nearest && nearest->collider) distances[i] = best * length;
+  }
 }
 
 }  // namespace physics_detail
@@ -885,13 +986,38 @@ void PhysicsWorld::FixedStep(float dt) {
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                            bool hitTriggers) {
-  return impl_->Raycast(origin, direction, maxDistance, hit, hitTriggers);
+  return impl_->Raycast(origin, direction, maxDistance, hit, RayFilter{hitTriggers, nullptr});
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           const RayFilter& filter) {
+  return impl_->Raycast(origin, direction, maxDistance, hit, filter);
+}
+
+void PhysicsWorld::RaycastParallel(const Vec3* origins, int count, Vec3 direction,
+                                   float maxDistance, float* distances, const RayFilter& filter) {
+  impl_->RaycastParallel(origins, count, direction, maxDistance, distances, filter);
+}
+
+void RaycastParallel(Scene& scene, const Vec3* origins, int count, Vec3 direction,
+                     float maxDistance, float* distances, const RayFilter& filter) {
+  if (auto* world = scene.system<PhysicsWorld>()) {
+    world->RaycastParallel(origins, count, direction, maxDistance, distances, filter);
+    return;
+  }
+  for (int i = 0; i < count; ++i)
+    distances[i] = std::numeric_limits<float>::infinity();
 }
 
 bool Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
              bool hitTriggers) {
+  return Raycast(scene, origin, direction, maxDistance, hit, RayFilter{hitTriggers, nullptr});
+}
+
+bool Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+             const RayFilter& filter) {
   auto* world = scene.system<PhysicsWorld>();
-  return world && world->Raycast(origin, direction, maxDistance, hit, hitTriggers);
+  return world && world->Raycast(origin, direction, maxDistance, hit, filter);
 }
 
 Rigidbody* RaycastHit::rigidbody() const {

@@ -36,6 +36,13 @@ struct RaycastHit {
   Rigidbody* rigidbody() const;
 };
 
+// What a ray may meet: solids, triggers too when asked, and never the parts of `ignore` (a
+// body's own sensors looking out past its shapes).
+struct RayFilter {
+  bool hitTriggers = false;
+  const Rigidbody* ignore = nullptr;
+};
+
 // The physics of one scene, on Bullet. Created on demand by the first collider, body or wheel
 // that wakes up in the scene. Each fixed step it moves into Bullet what game code changed, steps
 // the simulation, writes the bodies' poses back into their transforms and then hands out
@@ -78,6 +85,11 @@ class PhysicsWorld : public SceneSystem {
   // last fixed step left it, plus colliders that joined since; they start outside shapes.
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                bool hitTriggers = false);
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+               const RayFilter& filter);
+
+  void RaycastParallel(const Vec3* origins, int count, Vec3 direction, float maxDistance,
+                       float* distances, const RayFilter& filter);
 
   physics_detail::World& impl() { return *impl_; }
 
@@ -85,8 +97,17 @@ class PhysicsWorld : public SceneSystem {
   std::unique_ptr<physics_detail::World> impl_;
 };
 
+// Parallel rays cast at once, as a bumper's sensors do: for each of `count` origins the distance
+// along `direction` to the first collider it meets within `maxDistance` (infinity for none),
+// exactly as a Raycast from that origin would find it, after one look at the broadphase for
+// them all. Infinity for all when the scene has no physics.
+void RaycastParallel(Scene& scene, const Vec3* origins, int count, Vec3 direction,
+                     float maxDistance, float* distances, const RayFilter& filter = {});
+
 // Casts a ray in the scene's physics; false when nothing is hit or the scene has no physics.
 bool Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
              bool hitTriggers = false);
+bool Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+             const RayFilter& filter);
 
 }  // namespace hy

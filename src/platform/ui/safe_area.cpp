@@ -7,8 +7,9 @@
 namespace hy {
 
 void SafeArea::Fit() {
-  auto* rt = GetComponent<RectTransform>();
-  if (!rt) rt = gameObject().AddComponent<RectTransform>();
+  if (!rect_) rect_ = GetComponent<RectTransform>();
+  if (!rect_) rect_ = gameObject().AddComponent<RectTransform>();
+  RectTransform* rt = rect_.get();
   top_ = game().services().ads().CoveredTop();
   rt->anchorMin = {0, 0};
   rt->anchorMax = {1, 1};

@@ -4,6 +4,8 @@
 
 namespace hy {
 
+class RectTransform;
+
 // Keeps its object's rectangle clear of what the platform draws over the screen's top edge (a
 // banner strip): it fills its parent minus that strip, so the widgets laid out inside it move
 // down rather than sit under the strip.
@@ -16,6 +18,7 @@ class SafeArea : public Component {
  private:
   void Fit();
   float top_ = 0;
+  Ref<RectTransform> rect_;
 };
 
 }  // namespace hy

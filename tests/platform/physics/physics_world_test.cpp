@@ -2,6 +2,9 @@
 
 #include "physics_fixture.h"
 
+#include <iterator>
+#include <limits>
+
 namespace hy::physics_test {
 namespace {
 
@@ -25,6 +28,7 @@ struct RayCase {
   const char* hit;  // nullptr: nothing
   float distance;
   Vec3 normal;
+  const char* ignore = nullptr;  // the body the ray passes over
 };
 
 class RaycastTest : public ::testing::TestWithParam<RayCase> {};
@@ -37,13 +41,48 @@ TEST_P(RaycastTest, HitsTheFirstColliderAlongTheRay) {
     SCOPED_TRACE(steps);
     g.Steps(steps);
     RaycastHit hit;
-    bool any = Raycast(g.scene(), c.origin, c.direction, c.maxDistance, hit, c.triggers);
+    RayFilter filter;
+    filter.hitTriggers = c.triggers;
+    if (c.ignore) filter.ignore = &g.Get<Rigidbody>(c.ignore);
+    bool any = Raycast(g.scene(), c.origin, c.direction, c.maxDistance, hit, filter);
     ASSERT_EQ(any, c.hit != nullptr);
     if (!any) continue;
     EXPECT_EQ(hit.collider->gameObject().name, c.hit);
     EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
     EXPECT_NEAR(Distance(hit.point, c.origin + c.direction.normalized() * c.distance), 0, 1e-3f);
     EXPECT_NEAR(Distance(hit.normal, c.normal), 0, 1e-3f);
+  }
+  // The same ray cast as one of a parallel set finds the same distance.
+  float distance = 0;
+  RayFilter filter;
+  filter.hitTriggers = c.triggers;
+  if (c.ignore) filter.ignore = &g.Get<Rigidbody>(c.ignore);
+  RaycastParallel(g.scene(), &c.origin, 1, c.direction, c.maxDistance, &distance, filter);
+  if (c.hit)
+    EXPECT_NEAR(distance, c.distance, 1e-3f);
+  else
+    EXPECT_EQ(distance, std::numeric_limits<float>::infinity());
+}
+
+// Rays cast together each find what their own ray finds, however far apart they are and
+// whatever the others meet first.
+TEST(Physics, ParallelRaysEachFindWhatTheirOwnRayWould) {
+  PhysicsGame g(RayScene);
+  g.Steps(2);
+  // Onto the crate, the ground, through the mist, onto each of the cart's parts, and onto the
+  // ground far from everything.
+  const Vec3 origins[] = {{3, 10, 0},  {0, 10, 0},   {-3, 10, 0},
+                          {1, 20, 10}, {-1, 20, 10}, {60, 0.5f, 60}};
+  for (float reach : {100.0f, 9.0f}) {
+    SCOPED_TRACE(reach);
+    float together[std::size(origins)];
+    RaycastParallel(g.scene(), origins, static_cast<int>(std::size(origins)), {0, -1, 0}, reach,
+                    together);
+    for (size_t i = 0; i < std::size(origins); ++i) {
+      RaycastHit hit;
+      bool any = Raycast(g.scene(), origins[i], {0, -1, 0}, reach, hit);
+      EXPECT_EQ(together[i], any ? hit.distance : std::numeric_limits<float>::infinity()) << i;
+    }
   }
 }
 
@@ -66,7 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"ThroughTrigger", {-3, 10, 0}, {0, -1, 0}, 100, false, "Ground", 10, {0, 1, 0}},
         RayCase{"IntoTrigger", {-3, 10, 0}, {0, -1, 0}, 100, true, "Mist", 7, {0, 1, 0}},
         RayCase{"BodyPartRight", {1, 20, 10}, {0, -1, 0}, 100, false, "Right", 14.5f, {0, 1, 0}},
-        RayCase{"BodyPartLeft", {-1, 20, 10}, {0, -1, 0}, 100, false, "Left", 14.5f, {0, 1, 0}}),
+        RayCase{"BodyPartLeft", {-1, 20, 10}, {0, -1, 0}, 100, false, "Left", 14.5f, {0, 1, 0}},
+        RayCase{"PastTheIgnoredBody",
+                {1, 20, 10},
+                {0, -1, 0},
+                100,
+                false,
+                "Ground",
+                20,
+                {0, 1, 0},
+                "Cart"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Physics, RaysFindABodyWhereItWasMoved) {
@@ -74,11 +122,42 @@ TEST(Physics, RaysFindABodyWhereItWasMoved) {
   g.Get<Rigidbody>("Cart").MovePosition({0, 5, 30});
   g.Steps(1);
   RaycastHit hit;
+  // A ray that ignores the cart first: the next ray must still find it where it went.
+  RayFilter pastTheCart;
+  pastTheCart.ignore = &g.Get<Rigidbody>("Cart");
+  ASSERT_TRUE(Raycast(g.scene(), {1, 20, 30}, {0, -1, 0}, 100, hit, pastTheCart));
+  EXPECT_EQ(hit.collider->gameObject().name, "Ground");
   ASSERT_TRUE(Raycast(g.scene(), {1, 20, 10}, {0, -1, 0}, 100, hit));
   EXPECT_EQ(hit.collider->gameObject().name, "Ground");  // gone from where it stood
   ASSERT_TRUE(Raycast(g.scene(), {1, 20, 30}, {0, -1, 0}, 100, hit));
   EXPECT_EQ(hit.collider->gameObject().name, "Right");
   EXPECT_EQ(hit.rigidbody(), &g.Get<Rigidbody>("Cart"));
+}
+
+// Rays see a moving body and the triggers it carries where the last step left them, even when
+// an earlier ray of the same frame passed over that body.
+TEST(Physics, RaysFindABodysTriggerWhereTheStepLeftItAfterARayThatIgnoredTheBody) {
+  PhysicsGame g([](Scene& s) {
+    Ground(s);
+    GameObject* dart = Box(s, "Dart", {0, 5, 0}, {0.2f, 0.2f, 0.2f});
+    Body(dart, 1, false);
+    Box(s, "DartMist", {0, 0, 0}, {0.4f, 1, 0.4f}, true, &dart->transform);
+  });
+  g.Steps(1);
+  auto& dart = g.Get<Rigidbody>("Dart");
+  dart.SetVelocity({40, 0, 0});  // 0.8 m a 0.02 s step: far beyond the trigger's width
+  g.Steps(1);
+  const float x = dart.position().x;
+  ASSERT_GT(x, 0.5f);
+  RaycastHit hit;
+  RayFilter pastTheDart;
+  pastTheDart.hitTriggers = true;
+  pastTheDart.ignore = &dart;
+  ASSERT_TRUE(Raycast(g.scene(), {x, 20, 0}, {0, -1, 0}, 100, hit, pastTheDart));
+  EXPECT_EQ(hit.collider->gameObject().name, "Ground");
+  ASSERT_TRUE(Raycast(g.scene(), {x, 20, 0}, {0, -1, 0}, 100, hit, true));
+  EXPECT_EQ(hit.collider->gameObject().name, "DartMist");
+  EXPECT_NEAR(hit.distance, 20 - (dart.position().y + 0.5f), 0.01f);
 }
 
 // Colliders sit on children: moving, scaling or re-parenting any object above them moves them,
