@@ -38,7 +38,9 @@ void BuildCargoDrop(Scene& s) {
   ParkingControls controls = AttachParkingControls(*controlsObject);
   controls.results->garageName = "garaj";
   ParkingHud hud = BuildParkingHud(s, controls);
-  if (Text* name = hud.levelName.get()) name->text = "QUARRY  PUSH THREE ROCKS INTO THE ZONE";
+  // The name in the name's line, the task in the objective's: together they overran the line.
+  if (Text* name = hud.levelName.get()) name->text = "QUARRY";
+  if (Text* task = hud.objective.get()) task->text = "Push three rocks into the zone";
 
   // The referee: it only ever finishes, through the drop zone.
   GameObject* managerObject = s.CreateObject("Manager");
@@ -94,7 +96,7 @@ void BuildCargoDrop(Scene& s) {
   pilot->route.push_back({false, {{0, zoneZ + 6}}, 5});
   PadDrivingButton(
       MakeButton(s, MakeCanvas(s, "CargoHUD", 1)->transform, "deneme", "RESET",
-                 {{1, 1}, {-100, -130}, {150, 54}},
+                 {{1, 1}, {-100, -146}, {150, 54}},  // under the camera's name
                  ButtonAction(reset, [](Teleporter& t) { t.deneme(); }), palette::kButtonQuiet),
       PadButton::RightStick);
 }

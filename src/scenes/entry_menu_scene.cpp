@@ -49,7 +49,7 @@ void BuildEntryMenu(Scene& scene) {
             56);
   loading->SetActive(false);
 
-  GameObject* exitMenu = MakeFullPanel(scene, overlays->transform, "exitMenu", {0, 0, 0, 0.6f});
+  GameObject* exitMenu = MakeVeil(scene, overlays->transform, "exitMenu", {0, 0, 0, 0.6f});
   GameObject* dialog = MakePanel(scene, exitMenu->transform, "ExitDialog",
                                  {{0.5f, 0.5f}, {}, {620, 300}}, palette::kPanel);
   MakeLabel(scene, dialog->transform, "ExitQuestion", "Leave the yard?",
@@ -80,28 +80,31 @@ void BuildEntryMenu(Scene& scene) {
       palette::kButtonQuiet));
   exitMenu->SetActive(false);
 
-  // The menu column.
+  // The menu column, narrow enough to leave the rating panel its corner on a 4:3 screen.
   const float top = 60;
+  constexpr float kColumn = 380;
   // A first-time player registers on the way; a registered one goes straight to the garage.
-  MakeButton(scene, root, "LoadLevelgaraj", "PLAY", {{0.5f, 0.5f}, {0, top}, {420, 100}},
+  MakeButton(scene, root, "LoadLevelgaraj", "PLAY", {{0.5f, 0.5f}, {0, top}, {kColumn, 100}},
              [menuRef] {
                if (auto* m = menuRef.get())
                  m->LoadLevel(m->prefs().GetInt("StartMenu") == 3 ? "garaj" : "Register");
              });
   MakeButton(
-      scene, root, "rate", "RATE", {{0.5f, 0.5f}, {-110, top - 120}, {200, 80}},
+      scene, root, "rate", "RATE",
+      {{0.5f, 0.5f}, {-kColumn / 4 - 5, top - 120}, {kColumn / 2 - 10, 80}},
       [entryRef] {
         if (auto* e = entryRef.get()) e->rate();
       },
       palette::kButtonQuiet);
   MakeButton(
-      scene, root, "Share", "SHARE", {{0.5f, 0.5f}, {110, top - 120}, {200, 80}},
+      scene, root, "Share", "SHARE",
+      {{0.5f, 0.5f}, {kColumn / 4 + 5, top - 120}, {kColumn / 2 - 10, 80}},
       [s = Ref<shareScript>(share)] {
         if (auto* x = s.get()) x->Share();
       },
       palette::kButtonQuiet);
   MakeButton(
-      scene, root, "more", "MORE GAMES", {{0.5f, 0.5f}, {0, top - 220}, {420, 80}},
+      scene, root, "more", "MORE GAMES", {{0.5f, 0.5f}, {0, top - 220}, {kColumn, 80}},
       [entryRef] {
         if (auto* e = entryRef.get()) e->more();
       },
@@ -114,7 +117,7 @@ void BuildEntryMenu(Scene& scene) {
   music->volume = 0.5f;
   GameObject* settings = BuildSettingsPanel(scene, overlays->transform, music);
   MakeButton(
-      scene, root, "OpenSettings", "SETTINGS", {{0.5f, 0.5f}, {0, top - 310}, {420, 80}},
+      scene, root, "OpenSettings", "SETTINGS", {{0.5f, 0.5f}, {0, top - 310}, {kColumn, 80}},
       [p = Ref<GameObject>(settings)] {
         if (GameObject* o = p.get()) o->SetActive(true);
       },
@@ -136,23 +139,28 @@ void BuildEntryMenu(Scene& scene) {
   MakeRemoveAdsButton(scene, root, {{1, 1}, {-24, -110}, {220, 70}});
 
   // The rating panel, until the player has pressed its rate button once.
+  // Narrow enough to stay clear of the menu column on a 4:3 screen.
   GameObject* ratePanel =
-      MakePanel(scene, root, "ratepanel", {{1, 0}, {-24, 24}, {400, 170}}, palette::kPanel);
-  MakeLabel(scene, ratePanel->transform, "RatePanelText",
-            "Enjoying Haulyard?\nRate it in the store.", {{0.5f, 1}, {0, -12}, {380, 70}}, 26);
+      MakePanel(scene, root, "ratepanel", {{1, 0}, {-24, 24}, {320, 170}}, palette::kPanel);
+  const Slot rateInside = Inset(16);
+  const std::vector<Slot> rateButtons = PackLeft(BottomStrip(rateInside, 64), {168, 104}, 16);
+  LabelIn(scene, ratePanel->transform, "RatePanelText", "Enjoying Haulyard?\nRate it in the store.",
+          AboveBottom(rateInside, 64, 8), 26);
   auto* rating = ratePanel->AddComponent<ratesistem>();
   rating->ratepanel = ratePanel;
-  MakeButton(scene, ratePanel->transform, "ratekaydet", "RATE NOW", {{0, 0}, {16, 16}, {200, 64}},
-             [entryRef, r = Ref<ratesistem>(rating)] {
-               if (auto* e = entryRef.get()) e->rate();
-               if (auto* x = r.get()) x->ratekaydet();
-             });
-  MakeButton(
-      scene, ratePanel->transform, "CloseRatePanel", "LATER", {{1, 0}, {-16, 16}, {150, 64}},
+  ButtonIn(
+      scene, ratePanel->transform, "ratekaydet", "RATE NOW", rateButtons[0],
+      [entryRef, r = Ref<ratesistem>(rating)] {
+        if (auto* e = entryRef.get()) e->rate();
+        if (auto* x = r.get()) x->ratekaydet();
+      },
+      palette::kButton, 26);
+  ButtonIn(
+      scene, ratePanel->transform, "CloseRatePanel", "LATER", rateButtons[1],
       [p = Ref<GameObject>(ratePanel)] {
         if (auto* x = p.get()) x->SetActive(false);
       },
-      palette::kButtonQuiet);
+      palette::kButtonQuiet, 26);
 }
 
 }  // namespace hy

@@ -53,7 +53,7 @@ GameObject* BuildAdvertsObject(Scene& s, Transform& root) {
 
 GameObject* BuildExtrasPanel(Scene& s, Transform& overlay) {
   kontrol* k = MakeKontrol(s, BuildAdvertsObject(s, overlay));
-  GameObject* panel = MakeFullPanel(s, overlay, "ExtrasPanel", {0, 0, 0, 0.6f});
+  GameObject* panel = MakeVeil(s, overlay, "ExtrasPanel", {0, 0, 0, 0.6f});
   GameObject* card = MakePanel(s, panel->transform, "ExtrasCard", {{0.5f, 0.5f}, {}, {1100, 600}},
                                palette::kPanel);
   Transform& c = card->transform;

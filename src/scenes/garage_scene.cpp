@@ -90,9 +90,7 @@ GameObject* MakeLock(Scene& s, Transform& parent, const std::string& name) {
 
 // A dialog's backdrop over the whole screen, dimming what it holds off; the dialog is its child.
 GameObject* MakeModalVeil(Scene& s, Transform& parent, const std::string& name) {
-  GameObject* veil = MakeFullPanel(s, parent, name, {0, 0, 0, 0.45f});
-  veil->AddComponent<Modal>();
-  return veil;
+  return MakeVeil(s, parent, name, {0, 0, 0, 0.45f});
 }
 
 // The room the truck stands in: floor with its physics ground, walls, lights, a fan.
@@ -918,8 +916,9 @@ void BuildCoinShop(Scene& s) {
   GameObject* canvas = MakeCanvas(s, "Canvas");
   Transform& root = canvas->transform;
   MakeFullPanel(s, root, "Backdrop", palette::kBackdrop);
+  // Edge to edge at every screen shape; the stripes move inside it, not the strip.
   GameObject* stripes =
-      MakePanel(s, root, "ShopStripes", {{0.5f, 1}, {0, -150}, {1280, 10}}, palette::kButton);
+      PanelIn(s, root, "ShopStripes", BelowTop(TopStrip(Inset(0), 155), 145, 0), palette::kButton);
   stripes->GetComponent<Image>()->sprite = "hazard_stripes";
   stripes->AddComponent<Parallax>();
   MakeLabel(s, root, "ShopTitle", "COIN SHOP", {{0.5f, 1}, {0, -60}, {800, 100}}, 72,

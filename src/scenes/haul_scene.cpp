@@ -105,39 +105,48 @@ Kit BuildDrivingKit(Scene& s, const std::string& title, Vec3 cameraAt, Vec3 rout
   return k;
 }
 
-// The rig's read-outs and the buttons every mission scene has: reset and uncouple.
+// The rig's read-outs and the buttons every mission scene has: reset and uncouple. The right
+// column runs from under the camera's name down: this panel, these buttons, PUMP, then the
+// trailer-steer switch, each row 12 apart.
 void BuildRigPanel(Scene& s, Kit& k, Teleporter* reset) {
   Transform& root = k.canvas->transform;
   GameObject* panel =
-      MakePanel(s, root, "RigPanel", {{1, 1}, {-20, -120}, {330, 96}}, palette::kPanel);
+      MakePanel(s, root, "RigPanel", {{1, 1}, {-20, -140}, {330, 96}}, palette::kPanel);
   auto* hud = panel->AddComponent<RigHud>();
   hud->fuelText = MakeLabel(s, panel->transform, "FuelText", "FUEL", {{0, 1}, {14, -8}, {310, 40}},
                             26, TextAnchor::MiddleLeft);
   hud->hitchText = MakeLabel(s, panel->transform, "HitchText", "", {{0, 1}, {14, -50}, {310, 40}},
                              24, TextAnchor::MiddleLeft);
   PadDrivingButton(
-      MakeButton(s, root, "deneme", "RESET", {{1, 1}, {-270, -230}, {150, 54}},
+      MakeButton(s, root, "deneme", "RESET", {{1, 1}, {-280, -248}, {150, 54}},
                  ButtonAction(reset, [](Teleporter& t) { t.deneme(); }), palette::kButtonQuiet),
       PadButton::RightStick);
   PadDrivingButton(
-      MakeButton(s, root, "Uncouple", "UNCOUPLE", {{1, 1}, {-100, -230}, {170, 54}},
+      MakeButton(s, root, "Uncouple", "UNCOUPLE", {{1, 1}, {-100, -248}, {170, 54}},
                  ButtonAction(hud, [](RigHud& h) { h.Uncouple(); }), palette::kButtonQuiet),
       PadButton::RightShoulder);
 }
 
-// A fuel menu for one pump: its three options, each showing what it really adds.
+// The strip along a fuel menu's foot that its CLOSE button takes, where a menu has one.
+Slot FuelMenuCloseSlot() {
+  return CentreIn(BottomStrip(Inset(20, 12, 20, 12), 44), {200, 44});
+}
+
+// A fuel menu for one pump: its three options, each showing what it really adds, in a column
+// clear of the title above and the CLOSE strip below.
 GameObject* BuildFuelMenu(Scene& s, Kit& k, const std::string& name, FuelPump* pump,
                           const std::string& title) {
   GameObject* menu =
-      MakePanel(s, k.canvas->transform, name, {{0, 0.5f}, {20, 40}, {360, 300}}, palette::kPanel);
-  MakeLabel(s, menu->transform, name + "Title", title, {{0.5f, 1}, {0, -10}, {340, 44}}, 28,
-            TextAnchor::MiddleCenter, palette::kCoin);
+      MakePanel(s, k.canvas->transform, name, {{0, 0.5f}, {20, 40}, {360, 356}}, palette::kPanel);
+  const Slot inside = Inset(20, 12, 20, 12);
+  LabelIn(s, menu->transform, name + "Title", title, TopStrip(inside, 44), 28,
+          TextAnchor::MiddleCenter, palette::kCoin);
+  const std::vector<Slot> rows = Column(BelowTop(AboveBottom(inside, 44, 12), 44, 12), 3, 12);
   const char* names[] = {"bir", "iki", "uc"};
   void (FuelPump::*buy[])() = {&FuelPump::bir, &FuelPump::iki, &FuelPump::uc};
   for (int i = 0; i < 3; ++i) {
-    Button* b = MakeButton(s, menu->transform, names[i], pump->Label(i),
-                           {{0.5f, 1}, {0, -80.0f - i * 76.0f}, {320, 64}},
-                           ButtonAction(pump, [f = buy[i]](FuelPump& p) { (p.*f)(); }));
+    Button* b = ButtonIn(s, menu->transform, names[i], pump->Label(i), rows[static_cast<size_t>(i)],
+                         ButtonAction(pump, [f = buy[i]](FuelPump& p) { (p.*f)(); }));
     if (Transform* label = b->transform().Find(std::string(names[i]) + "Label"))
       pump->optionLabels.push_back(label->gameObject().GetComponent<Text>());
   }
@@ -259,7 +268,7 @@ void BuildHaul(Scene& s) {
   BuildFuelCanopy(s, "FuelStation", kFuelZ, {0.1f, 0.55f, 0.25f, 1});
   GameObject* stationObject = BuildTriggerBox(s, "FuelStationZone", {0, 1.5f, kFuelZ}, {12, 3, 16});
   auto* station = stationObject->AddComponent<FuelStation>();
-  BuildFuelMenu(s, k, "FuelMenu", station, "FUEL STATION");
+  GameObject* stationMenu = BuildFuelMenu(s, k, "FuelMenu", station, "FUEL STATION");
   BuildFuelCanopy(s, "FuelPump", kPumpZ, {0.8f, 0.35f, 0.1f, 1});
   GameObject* pumpObject = BuildTriggerBox(s, "FuelPumpZone", {0, 1.5f, kPumpZ}, {12, 3, 16});
   auto* pump = pumpObject->AddComponent<fueloyun>();
@@ -267,12 +276,18 @@ void BuildHaul(Scene& s) {
   pump->fuelmenu = nullptr;  // this pump never opens or closes a menu itself
   auto* opener = pumpObject->AddComponent<testotuz>();
   opener->testtt = pumpMenu;
+  // The two menus share their place: the pump's replaces the station's, never lies on it.
   PadDrivingButton(
-      MakeButton(s, k.canvas->transform, "acbenzin", "PUMP", {{1, 1}, {-100, -296}, {170, 54}},
-                 ButtonAction(opener, [](testotuz& t) { t.acbenzin(); }), palette::kButtonQuiet),
+      MakeButton(
+          s, k.canvas->transform, "acbenzin", "PUMP", {{1, 1}, {-100, -314}, {170, 54}},
+          [o = Ref<testotuz>(opener), station = Ref<GameObject>(stationMenu)] {
+            if (GameObject* m = station.get()) m->SetActive(false);
+            if (testotuz* t = o.get()) t->acbenzin();
+          },
+          palette::kButtonQuiet),
       std::nullopt);
-  AsBack(MakeButton(
-      s, pumpMenu->transform, "SetFalsePumpMenu", "CLOSE", {{0.5f, 0}, {0, 10}, {200, 44}},
+  AsBack(ButtonIn(
+      s, pumpMenu->transform, "SetFalsePumpMenu", "CLOSE", FuelMenuCloseSlot(),
       [m = Ref<GameObject>(pumpMenu)] {
         if (GameObject* o = m.get()) o->SetActive(false);
       },
@@ -290,14 +305,17 @@ void BuildHaul(Scene& s) {
   BuildRoadSign(s, "TollSign", {7, 0, kTollZ - 25}, 0, "TOLL 150 $", {0.3f, 0.55f, 0.95f, 1});
 
   // The company: its building by the side road, its gate across the main road.
+  // Low in the middle, below the buttons down the right and clear of them on any screen shape.
   GameObject* companyMenu = MakePanel(s, k.canvas->transform, "CompanyMenu",
-                                      {{0.5f, 0.5f}, {0, 60}, {520, 220}}, palette::kPanel);
-  MakeLabel(s, companyMenu->transform, "CompanyTitle", "HAULYARD FREIGHT CO.",
-            {{0.5f, 1}, {0, -16}, {500, 44}}, 30, TextAnchor::MiddleCenter, palette::kCoin);
-  MakeLabel(s, companyMenu->transform, "CompanyText", "Your company yard. Deliveries pay here.",
-            {{0.5f, 0.5f}, {0, 6}, {500, 40}}, 24);
-  AsBack(MakeButton(
-      s, companyMenu->transform, "SetFalseCompanyMenu", "CLOSE", {{0.5f, 0}, {0, 14}, {200, 50}},
+                                      {{0.5f, 0}, {0, 30}, {400, 250}}, palette::kPanel);
+  const Slot companyInside = Inset(16, 14, 16, 14);
+  LabelIn(s, companyMenu->transform, "CompanyTitle", "HAULYARD FREIGHT CO.",
+          TopStrip(companyInside, 44), 30, TextAnchor::MiddleCenter, palette::kCoin);
+  LabelIn(s, companyMenu->transform, "CompanyText", "Your company yard. Deliveries pay here.",
+          BelowTop(AboveBottom(companyInside, 50, 10), 44, 10), 24);
+  AsBack(ButtonIn(
+      s, companyMenu->transform, "SetFalseCompanyMenu", "CLOSE",
+      CentreIn(BottomStrip(companyInside, 50), {200, 50}),
       [m = Ref<GameObject>(companyMenu)] {
         if (GameObject* o = m.get()) o->SetActive(false);
       },
@@ -371,7 +389,7 @@ void BuildHaul(Scene& s) {
   auto* assist = s.CreateObject("TrailerSteerAssist")->AddComponent<TrailerSteerAssist>();
   Button* assistButton =
       PadDrivingButton(MakeButton(s, k.canvas->transform, "TrailerSteer", "TRAILER STEER: OFF",
-                                  {{1, 1}, {-185, -362}, {330, 54}}, {}, palette::kButtonQuiet),
+                                  {{1, 1}, {-185, -380}, {330, 54}}, {}, palette::kButtonQuiet),
                        PadButton::LeftStick);
   Ref<Text> assistLabel;
   if (Transform* l = assistButton->transform().Find("TrailerSteerLabel"))

@@ -231,7 +231,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   help->SetActive(false);
   hud.helper = help;
 
-  GameObject* finish = MakeFullPanel(s, top, "FinishMenu", {0, 0, 0, 0.55f});
+  GameObject* finish = MakeVeil(s, top, "FinishMenu", {0, 0, 0, 0.55f});
   GameObject* card = MakePanel(s, finish->transform, "FinishCard", {{0.5f, 0.5f}, {}, {640, 540}},
                                palette::kPanel);
   MakeLabel(s, card->transform, "FinishTitle", "PARKED!", {{0.5f, 1}, {0, -20}, {600, 80}}, 60,
@@ -272,7 +272,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   finish->SetActive(false);
   hud.finishMenu = finish;
 
-  GameObject* failed = MakeFullPanel(s, top, "FailedMenu", {0.2f, 0, 0, 0.55f});
+  GameObject* failed = MakeVeil(s, top, "FailedMenu", {0.2f, 0, 0, 0.55f});
   GameObject* failCard = MakePanel(s, failed->transform, "FailedCard",
                                    {{0.5f, 0.5f}, {}, {640, 470}}, palette::kPanel);
   std::vector<Place> rows = Stack({{0.5f, 1}, {0, -22}}, 600, {66, 84, 70, 75, 70}, 14);
@@ -305,7 +305,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   view->moreTime = &moreTime->gameObject();
   view->failHint = &hint->gameObject();
 
-  GameObject* pause = MakeFullPanel(s, top, "PauseMenu", {0, 0, 0, 0.6f});
+  GameObject* pause = MakeVeil(s, top, "PauseMenu", {0, 0, 0, 0.6f});
   GameObject* pauseCard =
       MakePanel(s, pause->transform, "PauseCard", {{0.5f, 0.5f}, {}, {520, 500}}, palette::kPanel);
   MakeLabel(s, pauseCard->transform, "PauseTitle", "PAUSED", {{0.5f, 1}, {0, -30}, {480, 70}}, 52);

@@ -26,7 +26,7 @@ const char* const kCompanyLabel = "CompanyLabel";
 
 namespace {
 GameObject* BuildProfilePanel(Scene& s, Transform& overlay) {
-  GameObject* panel = MakeFullPanel(s, overlay, "ProfilePanel", {0, 0, 0, 0.6f});
+  GameObject* panel = MakeVeil(s, overlay, "ProfilePanel", {0, 0, 0, 0.6f});
   GameObject* card = MakePanel(s, panel->transform, "ProfileCard", {{0.5f, 0.5f}, {}, {1100, 600}},
                                palette::kPanel);
   Transform& c = card->transform;

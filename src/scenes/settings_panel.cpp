@@ -44,7 +44,7 @@ class SchemeStatus : public Component {
 }  // namespace
 
 GameObject* BuildSettingsPanel(Scene& s, Transform& overlay, AudioSource* music) {
-  GameObject* panel = MakeFullPanel(s, overlay, "SettingsPanel", {0, 0, 0, 0.6f});
+  GameObject* panel = MakeVeil(s, overlay, "SettingsPanel", {0, 0, 0, 0.6f});
   GameObject* card = MakePanel(s, panel->transform, "SettingsCard", {{0.5f, 0.5f}, {}, {1080, 640}},
                                palette::kPanel);
   Transform& c = card->transform;
@@ -158,7 +158,7 @@ GameObject* BuildSettingsPanel(Scene& s, Transform& overlay, AudioSource* music)
                             TextAnchor::UpperLeft);
 
   // Erase-all, behind a confirmation that says what goes.
-  GameObject* confirm = MakeFullPanel(s, panel->transform, "EraseConfirm", {0, 0, 0, 0.7f});
+  GameObject* confirm = MakeVeil(s, panel->transform, "EraseConfirm", {0, 0, 0, 0.7f});
   GameObject* dialog = MakePanel(s, confirm->transform, "EraseDialog",
                                  {{0.5f, 0.5f}, {}, {760, 380}}, palette::kPanel);
   MakeLabel(s, dialog->transform, "EraseQuestion",

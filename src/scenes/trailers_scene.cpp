@@ -55,8 +55,10 @@ void BuildTrailers(Scene& s) {
              });
 
   // The choice: four trailers, then drive.
+  // Narrow enough for a 4:3 screen; the four cards share its width.
   GameObject* select =
-      MakePanel(s, root, "tselect", {{0.5f, 0.5f}, {0, -10}, {1180, 470}}, palette::kPanel);
+      MakePanel(s, root, "tselect", {{0.5f, 0.5f}, {0, -10}, {1060, 470}}, palette::kPanel);
+  const std::vector<Slot> cards = Row(TopStrip(Inset(20, 0, 20, 30), 290), 4, 16);
   auto* choice = s.CreateObject("TrailerChoice")->AddComponent<trailersec>();
   const char* actions[] = {"kargobir", "kargoiki", "kargouc", "kargodort"};
   void (trailersec::*press[])() = {&trailersec::kargobir, &trailersec::kargoiki,
@@ -70,19 +72,18 @@ void BuildTrailers(Scene& s) {
   chosenLabel->text = chosen >= 1 && chosen <= 4 ? describe(chosen - 1) : "CHOOSE A TRAILER";
   for (int i = 0; i < 4; ++i) {
     const TrailerSpec& t = trailers[static_cast<size_t>(i)];
-    float x = -435.0f + i * 290.0f;
     GameObject* card =
-        MakePanel(s, select->transform, std::string("Cargo") + std::to_string(i + 1),
-                  {{0.5f, 1}, {x, -30}, {270, 290}},
-                  i + 1 == chosen ? Color{0.3f, 0.36f, 0.2f, 1} : palette::kButtonQuiet);
-    MakePanel(s, card->transform, "Swatch", {{0.5f, 1}, {0, -20}, {220, 60}}, t.color);
-    MakeLabel(s, card->transform, "CargoName", t.name, {{0.5f, 1}, {0, -100}, {260, 40}}, 28);
+        PanelIn(s, select->transform, std::string("Cargo") + std::to_string(i + 1),
+                cards[static_cast<size_t>(i)],
+                i + 1 == chosen ? Color{0.3f, 0.36f, 0.2f, 1} : palette::kButtonQuiet);
+    MakePanel(s, card->transform, "Swatch", {{0.5f, 1}, {0, -20}, {200, 60}}, t.color);
+    MakeLabel(s, card->transform, "CargoName", t.name, {{0.5f, 1}, {0, -100}, {230, 40}}, 28);
     MakeLabel(s, card->transform, "CargoLength", "LENGTH " + Metres(t.length),
-              {{0.5f, 1}, {0, -140}, {260, 34}}, 24);
+              {{0.5f, 1}, {0, -140}, {230, 34}}, 24);
     MakeLabel(s, card->transform, "CargoMass",
               "MASS " + std::to_string(static_cast<int>(std::round(t.mass / 100)) / 10) + "." +
                   std::to_string(static_cast<int>(std::round(t.mass / 100)) % 10) + " t",
-              {{0.5f, 1}, {0, -174}, {260, 34}}, 24);
+              {{0.5f, 1}, {0, -174}, {230, 34}}, 24);
     MakeButton(s, card->transform, actions[i], "CHOOSE", {{0.5f, 0}, {0, 20}, {200, 60}},
                [c = Ref<trailersec>(choice), f = press[i], l = Ref<Text>(chosenLabel),
                 name = describe(i)] {

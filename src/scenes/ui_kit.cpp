@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/pad_hints.h"
 #include "platform/ui/pad_navigation.h"
 #include "platform/ui/rect_transform.h"
@@ -24,51 +25,7 @@ RectTransform* Layout(GameObject& o, const Place& p) {
   rt->sizeDelta = p.size;
   return rt;
 }
-// Places cells of `sizes` along one axis (0 x, 1 y), laid out as one strip whose pivot sits at
-// the anchor: the strip's own extent decides where the first cell starts.
-std::vector<Place> Strip(const Place& place, const std::vector<Vec2>& sizes, float gap, int axis) {
-  std::vector<Place> out;
-  if (sizes.empty()) return out;
-  float length = gap * static_cast<float>(sizes.size() - 1), across = 0;
-  for (Vec2 s : sizes) {
-    length += axis == 0 ? s.x : s.y;
-    across = std::max(across, axis == 0 ? s.y : s.x);
-  }
-  // The strip's rectangle in the parent, relative to the anchor point: its pivot is the anchor.
-  Vec2 a = place.anchor;
-  float startX = place.offset.x - a.x * (axis == 0 ? length : across);
-  float topY = place.offset.y + (1 - a.y) * (axis == 1 ? length : across);
-  float cursor = 0;
-  for (Vec2 s : sizes) {
-    Place p;
-    p.anchor = a;
-    p.size = s;
-    // Each cell is placed by its own pivot (= the anchor fraction of the cell).
-    float left = axis == 0 ? startX + cursor : startX + a.x * (across - s.x);
-    float top = axis == 1 ? topY - cursor : topY - (1 - a.y) * (across - s.y);
-    p.offset = {left + a.x * s.x, top - (1 - a.y) * s.y};
-    out.push_back(p);
-    cursor += (axis == 0 ? s.x : s.y) + gap;
-  }
-  return out;
-}
 }  // namespace
-
-std::vector<Place> Row(const Place& place, int count, Vec2 cell, float gap) {
-  return Strip(place, std::vector<Vec2>(static_cast<size_t>(std::max(0, count)), cell), gap, 0);
-}
-
-std::vector<Place> Column(const Place& place, int count, Vec2 cell, float gap) {
-  return Strip(place, std::vector<Vec2>(static_cast<size_t>(std::max(0, count)), cell), gap, 1);
-}
-
-std::vector<Place> Stack(const Place& place, float width, const std::vector<float>& heights,
-                         float gap) {
-  std::vector<Vec2> sizes;
-  for (float h : heights)
-    sizes.push_back({width, h});
-  return Strip(place, sizes, gap, 1);
-}
 
 Button* AsBack(Button* button) {
   if (button) button->gameObject().AddComponent<BackButton>();
@@ -115,6 +72,12 @@ GameObject* MakeFullPanel(Scene& scene, Transform& parent, const std::string& na
   GameObject* o = scene.CreateObject(name, &parent);
   o->AddComponent<RectTransform>()->Stretch();
   o->AddComponent<Image>()->color = color;
+  return o;
+}
+
+GameObject* MakeVeil(Scene& scene, Transform& parent, const std::string& name, Color color) {
+  GameObject* o = MakeFullPanel(scene, parent, name, color);
+  o->AddComponent<Modal>();
   return o;
 }
 

@@ -19,14 +19,6 @@ class Scene;
 class Text;
 class Transform;
 
-// Where a widget sits: anchored at a point of its parent (fractions), offset and sized in
-// canvas units (a 1280×720 reference screen).
-struct Place {
-  Vec2 anchor{0.5f, 0.5f};
-  Vec2 offset;
-  Vec2 size{320, 80};
-};
-
 // A button action that calls `f` on a component while the component lives, and does nothing
 // once it is gone.
 template <class C, class F>
@@ -48,23 +40,14 @@ inline constexpr Color kDarkLabel{0.1f, 0.1f, 0.12f, 1};
 inline constexpr Color kCoin{1.0f, 0.84f, 0.25f, 1};
 }  // namespace palette
 
-// Simple layout: `count` cells of `cell` size side by side (Row) or one under the other
-// (Column, top first), `gap` apart, the whole strip anchored at `place.anchor` of the parent
-// with its pivot there and offset by `place.offset` (`place.size` is not used). A strip that
-// starts at a corner grows away from it, one anchored at a centre stays centred, so cells never
-// overlap each other and scale with the canvas the way every anchored widget does.
-std::vector<Place> Row(const Place& place, int count, Vec2 cell, float gap);
-std::vector<Place> Column(const Place& place, int count, Vec2 cell, float gap);
-// A column of cells of their own heights, all `width` wide. (Not an overload of Column: a
-// braced pair of heights would read as a cell size.)
-std::vector<Place> Stack(const Place& place, float width, const std::vector<float>& heights,
-                         float gap);
-
 GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder = 0);
 // A rectangle of colour; `stretch` makes it fill its parent.
 GameObject* MakePanel(Scene& scene, Transform& parent, const std::string& name, const Place& place,
                       Color color);
 GameObject* MakeFullPanel(Scene& scene, Transform& parent, const std::string& name, Color color);
+// A dialog's backdrop over the whole screen: it dims what lies under it and holds off its
+// presses (a Modal); the dialog is its child.
+GameObject* MakeVeil(Scene& scene, Transform& parent, const std::string& name, Color color);
 Text* MakeLabel(Scene& scene, Transform& parent, const std::string& name, const std::string& text,
                 const Place& place, int fontSize = 28, TextAnchor align = TextAnchor::MiddleCenter,
                 Color color = palette::kLabel);

@@ -8,6 +8,14 @@ namespace hy {
 
 class GameObject;
 
+// Where a widget sits: anchored at a point of its parent (fractions), offset and sized in
+// canvas units (a 1280×720 reference screen).
+struct Place {
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 offset;
+  Vec2 size{320, 80};
+};
+
 // A rectangle inside its parent: edges at fractions of the parent (anchors) plus offsets in
 // canvas units. Panels cut their area into slots with the functions below, so widgets share
 // the space they are given and keep apart as the canvas changes shape, instead of sitting at
@@ -52,6 +60,18 @@ std::vector<Slot> Grid(const Slot& s, int count, int columns, float gap);
 // nearest the edge), full height, `gap` apart.
 std::vector<Slot> PackLeft(const Slot& s, const std::vector<float>& widths, float gap);
 std::vector<Slot> PackRight(const Slot& s, const std::vector<float>& widths, float gap);
+
+// Strips of fixed-size cells: `count` cells of `cell` size side by side (Row) or one under the
+// other (Column, top first), `gap` apart, the whole strip anchored at `place.anchor` of the parent
+// with its pivot there and offset by `place.offset` (`place.size` is not used). A strip that
+// starts at a corner grows away from it, one anchored at a centre stays centred, so cells never
+// overlap each other and scale with the canvas the way every anchored widget does.
+std::vector<Place> Row(const Place& place, int count, Vec2 cell, float gap);
+std::vector<Place> Column(const Place& place, int count, Vec2 cell, float gap);
+// A column of cells of their own heights, all `width` wide. (Not an overload of Column: a
+// braced pair of heights would read as a cell size.)
+std::vector<Place> Stack(const Place& place, float width, const std::vector<float>& heights,
+                         float gap);
 
 // Places `o` (which has a RectTransform) in the slot; returns `o`.
 GameObject* Arrange(GameObject* o, const Slot& s);

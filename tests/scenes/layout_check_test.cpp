@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text_metrics.h"
 #include "scenes/layout_check.h"
 #include "scenes/ui_kit.h"
 #include "scenes/ui_layout.h"
@@ -103,6 +104,50 @@ TEST(LayoutFaults, NamesOverlapsAndEdgesOfWhatCanBePressed) {
     });
     t.Frames(1);
     std::vector<std::string> faults = LayoutFaults(s, {1280, 720});
+    if (c.expectedIn.empty()) {
+      EXPECT_TRUE(faults.empty()) << c.what << ": " << (faults.empty() ? "" : faults[0]);
+      continue;
+    }
+    ASSERT_EQ(faults.size(), 1u) << c.what;
+    size_t at = 0;
+    for (const std::string& word : c.expectedIn) {
+      at = faults[0].find(word, at);
+      EXPECT_NE(at, std::string::npos) << c.what << ": " << faults[0];
+    }
+  }
+}
+
+// Texts are held to their widgets as the window draws them: one too wide, one that wraps into
+// more lines than its widget is tall, one drawn under the smallest size; an empty or hidden text
+// is no fault, and a caption that fits is none.
+TEST(LayoutFaults, NamesTextsThatDoNotFitOrAreDrawnTooSmall) {
+  TextMetrics metrics;
+  std::string error;
+  ASSERT_TRUE(metrics.Load(error)) << error;
+  struct Case {
+    const char* what;
+    std::string text;
+    Vec2 size;
+    int fontSize;
+    float minPixels;
+    std::vector<std::string> expectedIn;
+  } cases[] = {
+      {"fits", "EXHAUST", {200, 50}, 30, 12, {}},
+      {"too wide for one word", "EXHAUST", {90, 50}, 30, 0, {"Label", "EXHAUST", "needs"}},
+      {"wraps past its height", "BRAKES AND ENGINE", {150, 40}, 30, 0, {"Label", "lines"}},
+      {"wraps within its height", "BRAKES AND ENGINE", {180, 120}, 30, 0, {}},
+      {"drawn too small", "tiny", {200, 50}, 11, 12, {"Label", "under 12 px"}},
+      {"small but no floor", "tiny", {200, 50}, 11, 0, {}},
+      {"empty", "", {10, 10}, 30, 12, {}},
+  };
+  for (const Case& c : cases) {
+    test::TestGame t;
+    Scene& s = t.Open("Texts", [&](Scene& sc) {
+      GameObject* canvas = MakeCanvas(sc, "Canvas");
+      MakeLabel(sc, canvas->transform, "Label", c.text, {{0.5f, 0.5f}, {}, c.size}, c.fontSize);
+    });
+    t.Frames(1);
+    std::vector<std::string> faults = LayoutFaults(s, {1280, 720}, {&metrics, c.minPixels});
     if (c.expectedIn.empty()) {
       EXPECT_TRUE(faults.empty()) << c.what << ": " << (faults.empty() ? "" : faults[0]);
       continue;

@@ -41,7 +41,8 @@ TEST(PadHints, ShowAtTheFootOfMenusAndCoverNoWidget) {
       {"garaj", {"OpenStatistics"}, kEverywhere},
       {"garaj", {"OpenProfile"}, kEverywhere},
       {"Shop", {}, kWide},
-      {"Shop", {"OpenExtras"}, kWide},
+      // The extras are a dialog: the shop's buttons it holds off leave the foot free.
+      {"Shop", {"OpenExtras"}, kEverywhere},
       {"Register", {}, kEverywhere},
       {"Trailers", {}, kEverywhere},
   };

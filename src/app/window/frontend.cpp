@@ -601,4 +601,8 @@ Frontend::DrawReport Frontend::lastDraw() const {
   return r;
 }
 
+float Frontend::TextWidth(const std::string& text, float pixels, bool bold) const {
+  return isOpen() ? impl_->fonts.LineWidth(text, pixels, bold) : 0;
+}
+
 }  // namespace hy

@@ -100,6 +100,9 @@ class Frontend {
     uint64_t pictureRenders = 0;  // how often one was rendered, since the window opened
   };
   DrawReport lastDraw() const;
+  // How wide the interface draws one line of text at `pixels`, measured by the window's own
+  // fonts; 0 before the window is open.
+  float TextWidth(const std::string& text, float pixels, bool bold) const;
 
  private:
   struct Impl;

@@ -2,27 +2,37 @@
 
 #include <imgui.h>
 
+#include <cfloat>
 #include <filesystem>
+#include <vector>
+
+#include "platform/ui/typeface.h"
 
 namespace hy::gfx {
 
 namespace {
 
-// Latin with the Turkish letters, dashes, quotes, the bullet, the ellipsis, the euro and lira
-// signs, arrows and the triangles the HUD uses.
-const ImWchar kRanges[] = {0x0020, 0x017F, 0x2013, 0x2014, 0x2018, 0x201E, 0x2022, 0x2022, 0x2026,
-                           0x2026, 0x20AC, 0x20AC, 0x20BA, 0x20BA, 0x2190, 0x2193, 0x25B2, 0x25B2,
-                           0x25BA, 0x25BA, 0x25BC, 0x25BC, 0x25C4, 0x25C4, 0};
-
-constexpr float kSizes[] = {14, 18, 24, 32, 42, 56, 76, 100};
+// ImGui's form of the typeface's code points: pairs, then a zero. It must outlive the atlas.
+const ImWchar* Ranges() {
+  static const std::vector<ImWchar> ranges = [] {
+    std::vector<ImWchar> r;
+    for (const auto& [first, last] : typeface::GlyphRanges()) {
+      r.push_back(static_cast<ImWchar>(first));
+      r.push_back(static_cast<ImWchar>(last));
+    }
+    r.push_back(0);
+    return r;
+  }();
+  return ranges.data();
+}
 
 }  // namespace
 
 const char* UiFonts::RegularPath() {
-  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  return typeface::RegularPath();
 }
 const char* UiFonts::BoldPath() {
-  return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  return typeface::BoldPath();
 }
 
 bool UiFonts::Load(std::string& error) {
@@ -34,7 +44,7 @@ bool UiFonts::Load(std::string& error) {
   bool haveFiles = std::filesystem::is_regular_file(RegularPath(), ec) &&
                    std::filesystem::is_regular_file(BoldPath(), ec);
   if (haveFiles) {
-    for (float size : kSizes) {
+    for (float size : typeface::BakedSizes()) {
       for (bool bold : {false, true}) {
         ImFontConfig config;
         // Sub-pixel oversampling only pays off where glyphs are small.
@@ -42,7 +52,7 @@ bool UiFonts::Load(std::string& error) {
         config.OversampleV = 1;
         config.PixelSnapH = true;
         ImFont* f =
-            atlas->AddFontFromFileTTF(bold ? BoldPath() : RegularPath(), size, &config, kRanges);
+            atlas->AddFontFromFileTTF(bold ? BoldPath() : RegularPath(), size, &config, Ranges());
         if (!f) {
           haveFiles = false;
           break;
@@ -71,9 +81,17 @@ UiFonts::Choice UiFonts::Pick(float pixels, bool bold) const {
   const auto& faces = bold ? bold_ : regular_;
   if (faces.empty()) return {};
   if (!(pixels > 1)) pixels = 1;
+  const float baked = typeface::BakedSizeFor(pixels);
   for (const auto& [size, font] : faces)
-    if (size >= pixels * 0.97f) return {font, pixels};
+    if (size == baked) return {font, pixels};
+  // The built-in stand-in has one size only.
   return {faces.back().second, pixels};
+}
+
+float UiFonts::LineWidth(const std::string& text, float pixels, bool bold) const {
+  Choice c = Pick(pixels, bold);
+  if (!c.font) return 0;
+  return c.font->CalcTextSizeA(c.size, FLT_MAX, 0, text.c_str(), text.c_str() + text.size()).x;
 }
 
 ImFont* UiFonts::largest(bool bold) const {

@@ -23,6 +23,8 @@ class UiFonts {
     float size = 0;  // the pixel size to draw at
   };
   Choice Pick(float pixels, bool bold) const;
+  // One line of `text` at `pixels`, as ImGui measures it.
+  float LineWidth(const std::string& text, float pixels, bool bold) const;
   // The biggest face, for 3D labels that are magnified by distance.
   ImFont* largest(bool bold) const;
 

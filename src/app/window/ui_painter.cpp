@@ -27,6 +27,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/toggle.h"
 
 namespace hy::gfx {
@@ -97,35 +98,13 @@ ImVec2 Offset(ImVec2 p, float dx, float dy) {
 // anchor's horizontal part and the block by its vertical part.
 void DrawTextBlock(ImDrawList* dl, ImFont* font, float size, const std::string& text, Box box,
                    TextAnchor anchor, ImU32 color, ImU32 shadow, float shadowOffset) {
-  // One laid-out line of the block and its width.
-  struct Line {
-    const char* begin;
-    const char* end;
-    float width;
-  };
-  std::vector<Line> lines;
   const float wrap = std::max(box.w(), size);
   const float scale = size / font->FontSize;
-  const char* s = text.c_str();
-  const char* end = s + text.size();
-  while (s <= end) {
-    const char* paragraphEnd = std::find(s, end, '\n');
-    const char* p = s;
-    do {
-      const char* cut = font->CalcWordWrapPositionA(scale, p, paragraphEnd, wrap);
-      if (cut == p) cut = p + 1;  // one glyph wider than the box still takes its own line
-      if (cut > paragraphEnd) cut = paragraphEnd;
-      const char* lineEnd = cut;
-      while (lineEnd > p && lineEnd[-1] == ' ')
-        --lineEnd;
-      float w = font->CalcTextSizeA(size, FLT_MAX, 0, p, lineEnd).x;
-      lines.push_back({p, lineEnd, w});
-      p = cut;
-      while (p < paragraphEnd && *p == ' ')
-        ++p;
-    } while (p < paragraphEnd);
-    s = paragraphEnd + 1;
-  }
+  // The same line breaks the layout check measures with (TextMetrics).
+  std::vector<TextLine> lines = BreakLines(text, wrap, [&](char32_t c) {
+    return (c <= 0xFFFF ? font->GetCharAdvance(static_cast<ImWchar>(c)) : font->FallbackAdvanceX) *
+           scale;
+  });
   const float lineHeight = size;
   const float blockHeight = lineHeight * static_cast<float>(lines.size());
   int column = static_cast<int>(anchor) % 3;  // left, centre, right
@@ -133,14 +112,15 @@ void DrawTextBlock(ImDrawList* dl, ImFont* font, float size, const std::string& 
   float y = row == 0   ? box.p0.y
             : row == 1 ? (box.p0.y + box.p1.y - blockHeight) * 0.5f
                        : box.p1.y - blockHeight;
-  for (const Line& l : lines) {
+  for (const TextLine& l : lines) {
     float x = column == 0   ? box.p0.x
               : column == 1 ? (box.p0.x + box.p1.x - l.width) * 0.5f
                             : box.p1.x - l.width;
     ImVec2 at{std::round(x), std::round(y)};
-    if (shadow)
-      dl->AddText(font, size, Offset(at, shadowOffset, shadowOffset), shadow, l.begin, l.end);
-    dl->AddText(font, size, at, color, l.begin, l.end);
+    const char* begin = text.data() + l.begin;
+    const char* end = text.data() + l.end;
+    if (shadow) dl->AddText(font, size, Offset(at, shadowOffset, shadowOffset), shadow, begin, end);
+    dl->AddText(font, size, at, color, begin, end);
     y += lineHeight;
   }
 }

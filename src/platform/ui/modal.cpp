@@ -40,7 +40,10 @@ Modal* TopModal(const Scene& scene) {
 }
 
 bool BlockedByModal(const GameObject& widget) {
-  const Modal* top = TopModal(widget.scene());
+  return BlockedByModal(widget, TopModal(widget.scene()));
+}
+
+bool BlockedByModal(const GameObject& widget, const Modal* top) {
   if (!top) return false;
   if (Inside(widget, top->gameObject())) return false;
   return LayerOf(widget) <= LayerOf(top->gameObject());

@@ -18,5 +18,7 @@ Modal* TopModal(const Scene& scene);
 // True when a shown modal stands between `widget` and the player: `widget` is outside it and on
 // a canvas drawn at or below the modal's.
 bool BlockedByModal(const GameObject& widget);
+// The same against a modal found once (TopModal), for a walk over many widgets.
+bool BlockedByModal(const GameObject& widget, const Modal* top);
 
 }  // namespace hy
