@@ -18,24 +18,6 @@
 
 namespace hy {
 
-namespace {
-
-// A text on one line, in double quotes, readable back by splitting on the quotes.
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '\n')
-      out += "\\n";
-    else if (c == '"' || c == '\\')
-      out += std::string("\\") + c;
-    else
-      out += c;
-  }
-  return out + "\"";
-}
-
-}  // namespace
-
 std::string DescribeState(Game& game, Vec2 screen) {
   Scene* scene = game.activeScene();
   if (!scene) return "scene none\n";

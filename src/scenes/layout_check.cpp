@@ -51,7 +51,7 @@ float DrawScale(const GameObject& o, Vec2 screen) {
   return root ? root->ScaleFactor(screen) : 1.0f;
 }
 
-std::string Quoted(const std::string& text) {
+std::string ShortQuoted(const std::string& text) {
   std::string q = text.size() > 40 ? text.substr(0, 37) + "..." : text;
   for (char& c : q)
     if (c == '\n') c = ' ';
@@ -67,7 +67,7 @@ void CheckText(const GameObject& o, const Text& text, Rect r, Vec2 screen, const
   if (rules.minTextPixels > 0 && pixels < rules.minTextPixels - 0.01f) {
     std::snprintf(buf, sizeof buf, " is drawn %.1f px high, under %.0f px", pixels,
                   rules.minTextPixels);
-    faults.push_back(Describe(o, r) + " " + Quoted(text.text) + buf);
+    faults.push_back(Describe(o, r) + " " + ShortQuoted(text.text) + buf);
   }
   if (!rules.metrics) return;
   // The window wraps at the widget's width, or at one em for a sliver narrower than that.
@@ -76,7 +76,7 @@ void CheckText(const GameObject& o, const Text& text, Rect r, Vec2 screen, const
   if (b.width > r.width + kTextSlack || b.height > r.height + kTextSlack) {
     std::snprintf(buf, sizeof buf, " needs %.0fx%.0f px (%d line%s at %.1f px)", b.width, b.height,
                   b.lines, b.lines == 1 ? "" : "s", pixels);
-    faults.push_back(Describe(o, r) + " " + Quoted(text.text) + buf);
+    faults.push_back(Describe(o, r) + " " + ShortQuoted(text.text) + buf);
   }
 }
 

@@ -28,7 +28,12 @@ bool IsUi(const GameObject& o) {
   return o.GetComponent<RectTransform>() || HasWidget(o);
 }
 
-// A text on one line, in quotes, so a listing stays one line per object.
+std::string Locked(const Selectable& s) {
+  return s.IsInteractable() ? "" : " [not interactable]";
+}
+
+}  // namespace
+
 std::string Quoted(const std::string& s) {
   std::string out = "\"";
   for (char c : s) {
@@ -41,12 +46,6 @@ std::string Quoted(const std::string& s) {
   }
   return out + "\"";
 }
-
-std::string Locked(const Selectable& s) {
-  return s.IsInteractable() ? "" : " [not interactable]";
-}
-
-}  // namespace
 
 bool HasWidget(const GameObject& o) {
   return o.GetComponent<Selectable>() || o.GetComponent<PointerEvents>() ||

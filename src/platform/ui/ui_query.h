@@ -30,6 +30,10 @@ GameObject* FindVisibleUi(const Scene& scene, const std::string& name);
 // Every visible object that has a RectTransform or a widget, in scene order.
 std::vector<GameObject*> VisibleUi(const Scene& scene);
 
+// `text` in double quotes on one line (newlines as \n, quotes and backslashes escaped), so a
+// listing stays one line per object and reads back by splitting on the quotes.
+std::string Quoted(const std::string& text);
+
 // One line naming the object's widgets and their values, such as `Button "Play" [interactable]`,
 // `Text "1,400 $"`, `Toggle on` or `Slider 0.5`; parts are joined by "; ". Empty when the object
 // has no widget.

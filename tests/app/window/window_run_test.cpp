@@ -25,8 +25,7 @@
 #include "platform/ui/rect_transform.h"
 #include "scenes/scenes.h"
 #include "support/test_game.h"
-
-extern char** environ;
+#include "x_session.h"
 
 namespace hy {
 namespace {
@@ -38,13 +37,6 @@ std::string Slurp(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool OnPath(const std::string& program) {
-  std::stringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "");
-  for (std::string d; std::getline(dirs, d, ':');)
-    if (!d.empty() && ::access((d + "/" + program).c_str(), X_OK) == 0) return true;
-  return false;
-}
-
 // The game binary, started as a player would start it, with its own environment.
 struct Process {
   int code = -1;
@@ -54,19 +46,7 @@ struct Process {
 Process Spawn(const std::vector<std::string>& args, const fs::path& dir,
               const std::map<std::string, std::string>& set, const std::vector<std::string>& unset,
               int timeoutSeconds) {
-  std::map<std::string, std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string kv = *e;
-    size_t eq = kv.find('=');
-    if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
-  }
-  for (const auto& name : unset)
-    env.erase(name);
-  for (const auto& [k, v] : set)
-    env[k] = v;
-  std::vector<std::string> envText;
-  for (const auto& [k, v] : env)
-    envText.push_back(k + "=" + v);
+  std::vector<std::string> envText = test::Environment(set, unset);
   std::vector<char*> envp, argv;
   for (auto& s : envText)
     envp.push_back(s.data());
@@ -212,7 +192,7 @@ TEST_F(WindowedRun, TheEntryMenuScreenshotShowsTheMenuWithoutAnyXServer) {
 
 TEST_F(WindowedRun, ADrivingSceneUnderXvfbWithAScriptThatDrives) {
   if (!SceneExists("Yard")) GTEST_SKIP() << "no driving scene (Yard) is registered yet";
-  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!test::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
   fs::path shot = dir / "yard.png", script = dir / "drive.txt";
   std::ofstream(script) << "0.2 key down Up\n1.2 key down Right\n1.8 key up Right\n2.0 key up Up\n";
   Process p = Spawn({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", HAULYARD_BINARY, "--data-dir",

@@ -27,24 +27,6 @@ std::string Slurp(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::string> Environment(const std::map<std::string, std::string>& set,
-                                     const std::vector<std::string>& unset) {
-  std::map<std::string, std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string kv = *e;
-    size_t eq = kv.find('=');
-    if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
-  }
-  for (const auto& name : unset)
-    env.erase(name);
-  for (const auto& [k, v] : set)
-    env[k] = v;
-  std::vector<std::string> out;
-  for (const auto& [k, v] : env)
-    out.push_back(k + "=" + v);
-  return out;
-}
-
 // Starts `args` with the given file actions; the pid, or -1.
 pid_t SpawnWith(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions,
                 const std::vector<std::string>& envText) {
@@ -62,6 +44,24 @@ pid_t SpawnWith(const std::vector<std::string>& args, posix_spawn_file_actions_t
 }
 
 }  // namespace
+
+std::vector<std::string> Environment(const std::map<std::string, std::string>& set,
+                                     const std::vector<std::string>& unset) {
+  std::map<std::string, std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string kv = *e;
+    size_t eq = kv.find('=');
+    if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
+  }
+  for (const auto& name : unset)
+    env.erase(name);
+  for (const auto& [k, v] : set)
+    env[k] = v;
+  std::vector<std::string> out;
+  for (const auto& [k, v] : env)
+    out.push_back(k + "=" + v);
+  return out;
+}
 
 bool OnPath(const std::string& program) {
   std::stringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "");

@@ -13,6 +13,10 @@ namespace hy::test {
 
 // True when `program` is an executable on PATH.
 bool OnPath(const std::string& program);
+// This process's environment with the names in `unset` taken out and `set` put in, as
+// "NAME=value" lines for a program started from a test.
+std::vector<std::string> Environment(const std::map<std::string, std::string>& set,
+                                     const std::vector<std::string>& unset);
 
 // A program started in the background with an environment of its own (the test's, with `set`
 // added and `unset` taken out), its output going to files. Killed when dropped still running.
