@@ -19,6 +19,31 @@ namespace hy::gfx {
 
 namespace {
 
+// The state every opaque pass starts from: depth tested, back faces culled, nothing blended.
+// The game's meshes wind counter-clockwise in its left-handed world, which GL, seeing the
+// picture from the other side of the z axis, counts as clockwise.
+void BeginOpaquePass() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+}
+
+// Transparent meshes blend over what is drawn and are tested against its depth without
+// writing their own.
+template <class Draw>
+void BlendedPass(Draw draw) {
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  draw();
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
 constexpr int kMaxLamps = 16;
 constexpr int kMaxSuns = 2;
 constexpr float kShadowDistance = 70;  // metres of the view that get sun shadows
@@ -541,23 +566,13 @@ void SceneRenderer::DrawPicture(const ModelPicture& picture) {
   const Stats kept = stats_;
   const bool specular = specular_;
   specular_ = true;
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);
-  glDisable(GL_BLEND);
+  BeginOpaquePass();
   glDisable(GL_SCISSOR_TEST);
   const int size = std::clamp(picture.size, 8, 1024);
   DrawMeshes(list, list.opaque, false, Mat4(), false, true, size, size);
-  if (!list.transparent.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawMeshes(list, list.transparent, false, Mat4(), false, true, size, size);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
+  if (!list.transparent.empty())
+    BlendedPass(
+        [&] { DrawMeshes(list, list.transparent, false, Mat4(), false, true, size, size); });
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   specular_ = specular;
@@ -687,25 +702,12 @@ void SceneRenderer::Draw(const RenderList& list, int qualityLevel, int width, in
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   const bool finish = !composite;
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  // The game's meshes wind counter-clockwise in its left-handed world, which GL, seeing the
-  // picture from the other side of the z axis, counts as clockwise.
-  glFrontFace(GL_CW);
-  glDisable(GL_BLEND);
+  BeginOpaquePass();
   DrawMeshes(list, list.opaque, shadowOn, shadowMatrix, soft, finish, tw, th);
   DrawSky(list, finish, tw, th);
-  if (!list.transparent.empty()) {
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawMeshes(list, list.transparent, shadowOn, shadowMatrix, soft, finish, tw, th);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
+  if (!list.transparent.empty())
+    BlendedPass(
+        [&] { DrawMeshes(list, list.transparent, shadowOn, shadowMatrix, soft, finish, tw, th); });
   DrawLabels(list, finish, tw, th);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
@@ -725,24 +727,14 @@ void SceneRenderer::DrawInset(const RenderList& list, int qualityLevel, int x, i
   glClearColor(0, 0, 0, 1);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);
-  glDisable(GL_BLEND);
+  BeginOpaquePass();
   // A small view straight into the window: no shadow map and no post passes of its own. The
   // finishing touch takes the whole window's size, so its vignette matches the main view's.
   DrawMeshes(list, list.opaque, false, Mat4(), false, true, screenW, screenH);
   DrawSky(list, true, screenW, screenH);
-  if (!list.transparent.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawMeshes(list, list.transparent, false, Mat4(), false, true, screenW, screenH);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
+  if (!list.transparent.empty())
+    BlendedPass(
+        [&] { DrawMeshes(list, list.transparent, false, Mat4(), false, true, screenW, screenH); });
   DrawLabels(list, true, screenW, screenH);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
