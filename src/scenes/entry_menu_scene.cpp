@@ -91,20 +91,20 @@ void BuildEntryMenu(Scene& scene) {
              });
   MakeButton(
       scene, root, "rate", "RATE",
-      {{0.5f, 0.5f}, {-kColumn / 4 - 5, top - 120}, {kColumn / 2 - 10, 80}},
+      {{0.5f, 0.5f}, {-kColumn / 4 - 5, top - 110}, {kColumn / 2 - 10, 80}},
       [entryRef] {
         if (auto* e = entryRef.get()) e->rate();
       },
       palette::kButtonQuiet);
   MakeButton(
       scene, root, "Share", "SHARE",
-      {{0.5f, 0.5f}, {kColumn / 4 + 5, top - 120}, {kColumn / 2 - 10, 80}},
+      {{0.5f, 0.5f}, {kColumn / 4 + 5, top - 110}, {kColumn / 2 - 10, 80}},
       [s = Ref<shareScript>(share)] {
         if (auto* x = s.get()) x->Share();
       },
       palette::kButtonQuiet);
   MakeButton(
-      scene, root, "more", "MORE GAMES", {{0.5f, 0.5f}, {0, top - 220}, {kColumn, 80}},
+      scene, root, "more", "MORE GAMES", {{0.5f, 0.5f}, {0, top - 210}, {kColumn, 80}},
       [entryRef] {
         if (auto* e = entryRef.get()) e->more();
       },
