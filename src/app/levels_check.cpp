@@ -19,6 +19,32 @@
 
 namespace hy {
 
+namespace {
+
+// Plays the scene just opened until its level ends or `maxSeconds` of game time pass, and fills
+// in what every drive reports. None when the scene is no driving level.
+std::optional<ParkingProbe> PlayToTheEnd(Game& game, float maxSeconds, LevelRun& run) {
+  double start = game.time().timeD;
+  ParkingEndWatch end;
+  while (game.time().timeD - start < maxSeconds) {
+    game.Frame(1.0f / 60.0f);
+    if (end.Ended(*game.activeScene())) break;
+  }
+  std::optional<ParkingProbe> probe = ProbeParking(*game.activeScene());
+  run.gameSeconds = static_cast<float>(game.time().timeD - start);
+  if (!probe) return probe;
+  run.name = probe->level;
+  run.completed = probe->completed && !probe->failed;
+  run.hits = probe->hits;
+  if (probe->failed)
+    run.problem = "failed";
+  else if (!probe->completed)
+    run.problem = "timed out after " + fmt::format("{:.0f}", run.gameSeconds) + " s";
+  return probe;
+}
+
+}  // namespace
+
 LevelRun DriveLevel(int index, int truck, float maxSeconds) {
   MemoryPrefStore prefs;
   prefs.SetInt(keys::kTruckLevelID, index);
@@ -34,26 +60,12 @@ LevelRun DriveLevel(int index, int truck, float maxSeconds) {
   LevelRun run;
   run.index = index;
   game.OpenScene("Parking");
-  double start = game.time().timeD;
-  ParkingEndWatch end;
-  while (game.time().timeD - start < maxSeconds) {
-    game.Frame(1.0f / 60.0f);
-    if (end.Ended(*game.activeScene())) break;
-  }
-  std::optional<ParkingProbe> probe = ProbeParking(*game.activeScene());
-  run.gameSeconds = static_cast<float>(game.time().timeD - start);
+  std::optional<ParkingProbe> probe = PlayToTheEnd(game, maxSeconds, run);
   if (!probe) {
     run.problem = "not a parking level";
     return run;
   }
-  run.name = probe->level;
-  run.completed = probe->completed && !probe->failed;
-  run.hits = probe->hits;
   run.timeLeft = probe->timeLimit ? ClockText(probe->minutes, probe->seconds) : "-";
-  if (probe->failed)
-    run.problem = "failed";
-  else if (!probe->completed)
-    run.problem = "timed out after " + fmt::format("{:.0f}", run.gameSeconds) + " s";
   return run;
 }
 
@@ -76,28 +88,10 @@ LevelRun DriveMission(const MissionLevel& level, int truck, float maxSeconds) {
   Game game(prefs, services, options);
   RegisterScenes(game.scenes());
   LevelRun run;
-  game.OpenScene(level.scene);
-  double start = game.time().timeD;
-  ParkingEndWatch end;
-  while (game.time().timeD - start < maxSeconds) {
-    game.Frame(1.0f / 60.0f);
-    if (end.Ended(*game.activeScene())) break;
-  }
-  std::optional<ParkingProbe> probe = ProbeParking(*game.activeScene());
-  run.gameSeconds = static_cast<float>(game.time().timeD - start);
   run.name = level.label;
   run.timeLeft = "-";
-  if (!probe) {
-    run.problem = "not a driving level";
-    return run;
-  }
-  run.name = probe->level;
-  run.completed = probe->completed && !probe->failed;
-  run.hits = probe->hits;
-  if (probe->failed)
-    run.problem = "failed";
-  else if (!probe->completed)
-    run.problem = "timed out after " + fmt::format("{:.0f}", run.gameSeconds) + " s";
+  game.OpenScene(level.scene);
+  if (!PlayToTheEnd(game, maxSeconds, run)) run.problem = "not a driving level";
   return run;
 }
 

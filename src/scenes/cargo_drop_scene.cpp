@@ -46,14 +46,7 @@ void BuildCargoDrop(Scene& s) {
   GameObject* managerObject = s.CreateObject("Manager");
   managerObject->tag = "Manager";
   auto* m = managerObject->AddComponent<ParkingManager>();
-  m->FinishMenu = hud.finishMenu;
-  m->TimerCountMen = hud.countdownPanel;
-  m->CountDownText = hud.countdown;
-  m->Controller = hud.touchControls;
-  m->FailedMenu = hud.failedMenu;
-  m->CollistionCountText = hud.hitCount;
-  m->FinishScoreText = hud.finishScore;
-  m->Helper = hud.helper;
+  ReportToHud(*m, hud);
   m->clipSucces = synth::SuccessJingle();
 
   // The zone.

@@ -44,6 +44,17 @@ std::string ObjectiveLine(const LevelSpec& level, int index) {
   return line;
 }
 
+void ReportToHud(ParkingManager& m, const ParkingHud& hud) {
+  m.FinishMenu = hud.finishMenu;
+  m.FailedMenu = hud.failedMenu;
+  m.TimerCountMen = hud.countdownPanel;
+  m.CountDownText = hud.countdown;
+  m.CollistionCountText = hud.hitCount;
+  m.FinishScoreText = hud.finishScore;
+  m.Controller = hud.touchControls;
+  m.Helper = hud.helper;
+}
+
 ParkingControls AttachParkingControls(GameObject& controlsObject) {
   ParkingControls controls;
   controls.input = controlsObject.GetComponent<InputSystem>();

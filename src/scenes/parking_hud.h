@@ -12,6 +12,7 @@ struct LevelSpec;
 class GameObject;
 class Image;
 class InputSystem;
+class ParkingManager;
 class PauseMen;
 class Scene;
 class SteeringWheel;
@@ -63,6 +64,10 @@ ParkingControls AttachParkingControls(GameObject& controlsObject);
 // `viewNames` name the camera manager's cameras, in its order, as the HUD shows them.
 ParkingHud BuildParkingHud(Scene& scene, ParkingControls& controls,
                            const std::vector<std::string>& viewNames = {"CHASE VIEW"});
+
+// Points the level manager at what every driving HUD has: the finish and failure screens, the
+// countdown, the hit count, the finish score, the touch controls and the help.
+void ReportToHud(ParkingManager& manager, const ParkingHud& hud);
 
 // The level's task in one line: which bay, driven or backed in, held four seconds, and on a
 // timed level before the clock runs out. `index` counts from 0, as the bay numbers do from 1.

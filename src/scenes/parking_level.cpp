@@ -116,10 +116,7 @@ GameObject* BuildParkingLevel(Scene& s, const LevelSpec& level, int index, const
   GameObject* managerObject = s.CreateObject("Manager", &r);
   managerObject->tag = "Manager";
   auto* m = managerObject->AddComponent<ParkingManager>();
-  m->FinishMenu = hud.finishMenu;
-  m->TimerCountMen = hud.countdownPanel;
-  m->Controller = hud.touchControls;
-  m->FailedMenu = hud.failedMenu;
+  ReportToHud(*m, hud);
   m->bir = hud.hits[0];
   m->iki = hud.hits[1];
   m->uc = hud.hits[2];
@@ -128,10 +125,6 @@ GameObject* BuildParkingLevel(Scene& s, const LevelSpec& level, int index, const
   m->CollisionScore1 = level.rewards[1];
   m->CollisionScore2 = level.rewards[2];
   m->CollisionScore3 = level.rewards[3];
-  m->CountDownText = hud.countdown;
-  m->CollistionCountText = hud.hitCount;
-  m->FinishScoreText = hud.finishScore;
-  m->Helper = hud.helper;
   m->star1 = hud.stars[0];
   m->star2 = hud.stars[1];
   m->star3 = hud.stars[2];

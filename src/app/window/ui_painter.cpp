@@ -270,48 +270,49 @@ bool PaintSprite(ImDrawList* dl, const std::string& sprite, Box b, Color c, floa
   return false;
 }
 
-// The pad's bottom face button as its family prints it: a letter in a coloured disc (A for most
-// pads, B where the family puts B at the bottom), or a cross for the families that mark it so.
-void PaintConfirmGlyph(ImDrawList* dl, UiFonts& fonts, ImVec2 centre, float r, PadFamily family) {
+// A face button's disc with its shadow and rim.
+void PaintGlyphDisc(ImDrawList* dl, ImVec2 centre, float r, Color disc) {
   dl->AddCircleFilled(Offset(centre, 0, r * 0.12f), r, Col({0, 0, 0, 0.35f}), 24);
-  const Color disc = family == PadFamily::PlayStation ? Color{0.28f, 0.42f, 0.85f, 1}
-                                                      : Color{0.23f, 0.68f, 0.29f, 1};
   dl->AddCircleFilled(centre, r, Col(disc), 24);
   dl->AddCircle(centre, r, Col({1, 1, 1, 0.85f}), 24, std::max(1.0f, r * 0.1f));
-  if (family == PadFamily::PlayStation) {
-    const float k = r * 0.45f, w = std::max(1.5f, r * 0.22f);
-    dl->AddLine(Offset(centre, -k, -k), Offset(centre, k, k), Col(kLight), w);
-    dl->AddLine(Offset(centre, -k, k), Offset(centre, k, -k), Col(kLight), w);
-    return;
-  }
+}
+
+// A face button's letter, centred on its disc.
+void PaintGlyphLetter(ImDrawList* dl, UiFonts& fonts, ImVec2 centre, float r, const char* letter) {
   UiFonts::Choice f = fonts.Pick(r * 1.3f, true);
   if (!f.font) return;
-  const char* letter = family == PadFamily::Nintendo ? "B" : "A";
   ImVec2 size = f.font->CalcTextSizeA(f.size, FLT_MAX, 0, letter);
   dl->AddText(f.font, f.size,
               {std::round(centre.x - size.x * 0.5f), std::round(centre.y - size.y * 0.5f)},
               Col(kLight), letter);
 }
 
+// The pad's bottom face button as its family prints it: a letter in a coloured disc (A for most
+// pads, B where the family puts B at the bottom), or a cross for the families that mark it so.
+void PaintConfirmGlyph(ImDrawList* dl, UiFonts& fonts, ImVec2 centre, float r, PadFamily family) {
+  PaintGlyphDisc(dl, centre, r,
+                 family == PadFamily::PlayStation ? Color{0.28f, 0.42f, 0.85f, 1}
+                                                  : Color{0.23f, 0.68f, 0.29f, 1});
+  if (family == PadFamily::PlayStation) {
+    const float k = r * 0.45f, w = std::max(1.5f, r * 0.22f);
+    dl->AddLine(Offset(centre, -k, -k), Offset(centre, k, k), Col(kLight), w);
+    dl->AddLine(Offset(centre, -k, k), Offset(centre, k, -k), Col(kLight), w);
+    return;
+  }
+  PaintGlyphLetter(dl, fonts, centre, r, family == PadFamily::Nintendo ? "B" : "A");
+}
+
 // The pad's right face button, which backs out: B in a red disc (A where the family swaps
 // them), or a circle for the families that mark it so.
 void PaintBackGlyph(ImDrawList* dl, UiFonts& fonts, ImVec2 centre, float r, PadFamily family) {
-  dl->AddCircleFilled(Offset(centre, 0, r * 0.12f), r, Col({0, 0, 0, 0.35f}), 24);
-  const Color disc =
-      family == PadFamily::PlayStation ? Color{0.85f, 0.3f, 0.4f, 1} : Color{0.82f, 0.24f, 0.2f, 1};
-  dl->AddCircleFilled(centre, r, Col(disc), 24);
-  dl->AddCircle(centre, r, Col({1, 1, 1, 0.85f}), 24, std::max(1.0f, r * 0.1f));
+  PaintGlyphDisc(dl, centre, r,
+                 family == PadFamily::PlayStation ? Color{0.85f, 0.3f, 0.4f, 1}
+                                                  : Color{0.82f, 0.24f, 0.2f, 1});
   if (family == PadFamily::PlayStation) {
     dl->AddCircle(centre, r * 0.5f, Col(kLight), 24, std::max(1.5f, r * 0.2f));
     return;
   }
-  UiFonts::Choice f = fonts.Pick(r * 1.3f, true);
-  if (!f.font) return;
-  const char* letter = family == PadFamily::Nintendo ? "A" : "B";
-  ImVec2 size = f.font->CalcTextSizeA(f.size, FLT_MAX, 0, letter);
-  dl->AddText(f.font, f.size,
-              {std::round(centre.x - size.x * 0.5f), std::round(centre.y - size.y * 0.5f)},
-              Col(kLight), letter);
+  PaintGlyphLetter(dl, fonts, centre, r, family == PadFamily::Nintendo ? "A" : "B");
 }
 
 // "(A) select  (B) back" on a dark pill, the glyphs as the pad in use prints them.
