@@ -33,7 +33,7 @@ const std::vector<TruckSpec>& ShippedTrucks() {
   return trucks;
 }
 
-void BuildOutdoors(Scene& scene, Vec2 size) {
+void BuildOutdoors(Scene& scene, Vec2 size, bool grass) {
   GameObject* sun = scene.CreateObject("Sun");
   sun->transform.localRotation = Quat::Euler(50, -30, 0);
   auto* light = sun->AddComponent<Light>();
@@ -48,14 +48,14 @@ void BuildOutdoors(Scene& scene, Vec2 size) {
   GameObject* ground = scene.CreateObject("Ground");
   ground->AddComponent<GroundPlane>();
   ground->tag = "Road";
-  MeshBatch surfaces;
+  const Vec2 half = size * 0.5f;
   if (size.x > 0 && size.y > 0)
-    surfaces.Add(Textured("Asphalt", surface::Asphalt()), *MakePlane(size.x, size.y),
-                 {0, 0.001f, 0}, Quat::identity(), 4);
-  const float grass = std::max(600.0f, std::max(size.x, size.y) * 4);
-  surfaces.Add(Textured("Grass", surface::Grass()), *MakePlane(grass, grass), {0, -0.01f, 0},
-               Quat::identity(), 6);
-  surfaces.Build(scene, &ground->transform, "Ground", false);
+    LayGround(scene, &ground->transform, "GroundAsphalt", Textured("Asphalt", surface::Asphalt()),
+              half * -1.0f, half, 0.001f, 4, 30);
+  if (!grass) return;
+  const float reach = std::max(300.0f, std::max(size.x, size.y) * 2);
+  LayGroundAround(scene, &ground->transform, "GroundGrass", Textured("Grass", surface::Grass()),
+                  half * -1.0f, half, {0, 0}, reach, -0.01f, 6);
 }
 
 GameObject* BuildChaseCamera(Scene& scene, Vec3 at) {

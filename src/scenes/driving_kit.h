@@ -14,8 +14,10 @@ class Transform;
 
 // Pieces every driving scene shares.
 
-// The sun, the sky and the endless ground with an asphalt surface of `size` metres.
-void BuildOutdoors(Scene& scene, Vec2 size);
+// The sun, the sky and the endless ground with an asphalt surface of `size` metres. Without
+// `grass` the ground holds up the trucks but shows nothing: a scene that lays its own surfaces
+// (a parking lot with grass round it) draws them.
+void BuildOutdoors(Scene& scene, Vec2 size, bool grass = true);
 // The chase camera, tagged "MainCamera", behind where the truck will be.
 GameObject* BuildChaseCamera(Scene& scene, Vec3 at);
 // The view from above that follows the truck, named "TopCamera", its camera off at first.

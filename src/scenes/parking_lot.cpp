@@ -27,6 +27,8 @@ constexpr float kLine = 0.15f;   // painted line width
 constexpr float kKerb = 0.3f;    // kerb width, inside the wall
 constexpr float kWall = 0.4f;    // wall thickness
 constexpr float kWallHeight = 2.6f;
+// The asphalt is laid in pieces this size, so a truck's lamps light the few it stands on.
+constexpr float kGroundPiece = 24;
 
 // The same pseudo-random draw for the same level and slot on every run.
 float Draw(int level, int a, int b) {
@@ -49,17 +51,18 @@ struct Looks {
   std::shared_ptr<Material> asphalt = Textured("LotAsphalt", surface::Asphalt());
   std::shared_ptr<Material> brick = Textured("LotBrick", surface::Brick());
   std::shared_ptr<Material> concrete = Textured("LotConcrete", surface::Concrete());
+  std::shared_ptr<Material> grass = Textured("Grass", surface::Grass());
   std::shared_ptr<Material> white = Paint("LotLine", {0.93f, 0.93f, 0.88f, 1});
   std::shared_ptr<Material> yellow = Paint("LotYellow", {0.95f, 0.76f, 0.12f, 1});
   std::shared_ptr<Material> metal = Paint("LotMetal", {0.45f, 0.47f, 0.5f, 1});
   std::shared_ptr<Material> darkMetal = Paint("LotFrame", {0.14f, 0.14f, 0.16f, 1});
-  std::shared_ptr<Material> tyre = Paint("LotTyre", {0.06f, 0.06f, 0.07f, 1});
+  std::shared_ptr<Material> tyre = Matte("LotTyre", {0.06f, 0.06f, 0.07f, 1});
   std::shared_ptr<Material> glass = Paint("LotGlass", {0.14f, 0.22f, 0.3f, 1});
-  std::shared_ptr<Material> roof = Paint("LotRoof", {0.32f, 0.33f, 0.35f, 1});
+  std::shared_ptr<Material> roof = Matte("LotRoof", {0.32f, 0.33f, 0.35f, 1});
   std::shared_ptr<Material> door = Paint("LotDoor", {0.55f, 0.58f, 0.6f, 1});
   std::shared_ptr<Material> lens = Glow("LotLampLens", {1.0f, 0.97f, 0.85f, 1});
-  std::shared_ptr<Material> leaves = Paint("LotLeaves", {0.2f, 0.4f, 0.17f, 1});
-  std::shared_ptr<Material> trunk = Paint("LotTrunk", {0.35f, 0.25f, 0.16f, 1});
+  std::shared_ptr<Material> leaves = Matte("LotLeaves", {0.2f, 0.4f, 0.17f, 1});
+  std::shared_ptr<Material> trunk = Matte("LotTrunk", {0.35f, 0.25f, 0.16f, 1});
   std::shared_ptr<Material> trailer = Paint("LotTrailer", {0.88f, 0.89f, 0.9f, 1});
   std::shared_ptr<Material> cabs[4] = {Paint("LotCabRed", {0.72f, 0.12f, 0.1f, 1}),
                                        Paint("LotCabBlue", {0.12f, 0.28f, 0.65f, 1}),
@@ -207,9 +210,12 @@ void BuildParkingLot(Scene& s, Transform& parent, const LevelSpec& level, int in
   things.cellSize = 24;
   GameObject* root = s.CreateObject("Lot", &parent);
 
-  // The asphalt, a little above the grass.
-  ground.Add(l.asphalt, *MakePlane(size.x + 2 * kKerb, size.y + 2 * kKerb),
-             centre + Vec3{0, 0.004f, 0}, Quat::identity(), 4);
+  // The asphalt, and the grass round it out to the horizon.
+  const Vec2 paved0{lot.min.x - kKerb, lot.min.y - kKerb},
+      paved1{lot.max.x + kKerb, lot.max.y + kKerb};
+  LayGround(s, &root->transform, "LotAsphalt", l.asphalt, paved0, paved1, 0.004f, 4, kGroundPiece);
+  LayGroundAround(s, &root->transform, "LotGrass", l.grass, paved0, paved1, {centre.x, centre.z},
+                  std::max(300.0f, std::max(size.x, size.y) * 2), -0.01f, 6);
 
   // Walls on three sides and a fence at the near (low z) side, with the colliders that hold the
   // truck in: one static box a side, kerb and wall together.

@@ -39,7 +39,7 @@ void BuildParking(Scene& scene) {
   auto* loader = scene.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
 
   // Each level brings its own lot; the grass runs on past its walls.
-  BuildOutdoors(scene, {0, 0});
+  BuildOutdoors(scene, {0, 0}, false);  // the lot lays its asphalt and the grass round it
   GameObject* chase = BuildChaseCamera(scene, levels[shown].spawns.front().position());
   (void)chase;
   BuildTopCamera(scene, levels[shown].spawns.front().position());

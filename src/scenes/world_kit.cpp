@@ -7,6 +7,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_merge.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_shapes.h"
 #include "platform/render/texture.h"
 
 namespace hy {
@@ -27,6 +28,12 @@ std::shared_ptr<Material> Paint(const std::string& name, Color color) {
   return std::make_shared<Material>(name, color);
 }
 
+std::shared_ptr<Material> Matte(const std::string& name, Color color) {
+  auto m = std::make_shared<Material>(name, color);
+  m->glossy = false;
+  return m;
+}
+
 std::shared_ptr<Material> Glow(const std::string& name, Color color) {
   auto m = std::make_shared<Material>(name, color, ShaderKind::Unlit);
   m->emission = color;
@@ -37,7 +44,40 @@ std::shared_ptr<Material> Textured(const std::string& name, std::shared_ptr<Text
                                    Color tint) {
   auto m = std::make_shared<Material>(name, tint);
   m->mainTexture = std::move(texture);
+  m->glossy = false;
   return m;
+}
+
+void LayGround(Scene& scene, Transform* parent, const std::string& name,
+               const std::shared_ptr<Material>& material, Vec2 min, Vec2 max, float y, float uvTile,
+               float piece) {
+  const Vec2 size = max - min;
+  if (!(size.x > 0 && size.y > 0)) return;
+  const int nx = std::max(1, static_cast<int>(std::ceil(size.x / piece)));
+  const int nz = std::max(1, static_cast<int>(std::ceil(size.y / piece)));
+  const float w = size.x / static_cast<float>(nx), d = size.y / static_cast<float>(nz);
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < nz; ++j) {
+      MeshBatch one;
+      Vec3 at{min.x + w * (static_cast<float>(i) + 0.5f), y,
+              min.y + d * (static_cast<float>(j) + 0.5f)};
+      one.Add(material, *MakePlane(w, d), at, Quat::identity(), uvTile);
+      one.Build(scene, parent, name, false);
+    }
+}
+
+void LayGroundAround(Scene& scene, Transform* parent, const std::string& name,
+                     const std::shared_ptr<Material>& material, Vec2 min, Vec2 max, Vec2 centre,
+                     float reach, float y, float uvTile) {
+  const Vec2 lo{centre.x - reach, centre.y - reach}, hi{centre.x + reach, centre.y + reach};
+  min = {std::clamp(min.x, lo.x, hi.x), std::clamp(min.y, lo.y, hi.y)};
+  max = {std::clamp(max.x, lo.x, hi.x), std::clamp(max.y, lo.y, hi.y)};
+  // Near and far strips the whole width, the side strips between them.
+  const float inf = 1e9f;
+  LayGround(scene, parent, name, material, lo, {hi.x, min.y}, y, uvTile, inf);
+  LayGround(scene, parent, name, material, {lo.x, max.y}, hi, y, uvTile, inf);
+  LayGround(scene, parent, name, material, {lo.x, min.y}, {min.x, max.y}, y, uvTile, inf);
+  LayGround(scene, parent, name, material, {max.x, min.y}, {hi.x, max.y}, y, uvTile, inf);
 }
 
 void MeshBatch::Add(const std::shared_ptr<Material>& material, const Mesh& part, Vec3 position,

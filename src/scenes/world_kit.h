@@ -21,12 +21,27 @@ GameObject* MakeMeshObject(Scene& scene, Transform* parent, const std::string& n
                            Vec3 localPosition = {}, Quat localRotation = {});
 // A lit material of one colour.
 std::shared_ptr<Material> Paint(const std::string& name, Color color);
+// A lit material of one colour that catches no highlight: leaves, bark, rubber.
+std::shared_ptr<Material> Matte(const std::string& name, Color color);
 // A glowing material (lamps, markings).
 std::shared_ptr<Material> Glow(const std::string& name, Color color);
-// A lit material showing a generated picture that repeats every metre of a merged mesh's
-// projected coordinates (see MeshBatch's uvTile).
+// A matte lit material showing a generated picture (asphalt, grass, brick) that repeats every
+// metre of a merged mesh's projected coordinates (see MeshBatch's uvTile).
 std::shared_ptr<Material> Textured(const std::string& name, std::shared_ptr<Texture> texture,
                                    Color tint = {1, 1, 1, 1});
+
+// Flat ground of `material` over the rectangle min..max (x, z) at height `y`, its texture
+// repeating every `uvTile` metres, laid as pieces at most `piece` metres a side: the renderer
+// leaves out the pieces outside the view and pays on each only for the lamps that reach it.
+void LayGround(Scene& scene, Transform* parent, const std::string& name,
+               const std::shared_ptr<Material>& material, Vec2 min, Vec2 max, float y, float uvTile,
+               float piece);
+// Ground of `material` round the rectangle min..max and out to the square of `reach` metres
+// either side of `centre`, as four strips with nothing under the rectangle itself (which holds
+// its own surface), so lamps on that surface do not reach the strips' pixels.
+void LayGroundAround(Scene& scene, Transform* parent, const std::string& name,
+                     const std::shared_ptr<Material>& material, Vec2 min, Vec2 max, Vec2 centre,
+                     float reach, float y, float uvTile);
 
 // Scenery that never moves, gathered into one mesh per material: a whole lot of walls, posts
 // and parked trucks costs the renderer a draw per material instead of one per piece.

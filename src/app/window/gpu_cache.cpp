@@ -118,6 +118,7 @@ void GpuCache::Upload(MeshEntry& e, const hy::Mesh& m) {
     }
     Vec3 size = hi - lo;
     g.flat = std::min({size.x, size.y, size.z}) < 1e-4f;
+    g.bounds = {lo, hi};
   }
 }
 

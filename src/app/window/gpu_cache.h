@@ -5,6 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "app/window/frustum.h"
+
 namespace hy {
 
 class Mesh;
@@ -18,6 +20,7 @@ struct GpuMesh {
   unsigned vao = 0, vbo = 0, ebo = 0;
   int indexCount = 0;
   bool flat = false;  // no thickness along some axis: a plane, a painted marking
+  Bounds bounds;      // round its vertices, in its own space
 };
 
 // Meshes and textures uploaded once and kept while the game still holds them. An entry is

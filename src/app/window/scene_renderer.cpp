@@ -87,9 +87,10 @@ void main() {
 }
 )";
 
-// Compiled once per combination of SHADOWS (0 none, 1 hard, 2 soft), SPECULAR, TEXTURED, LIT and
-// FINISH a draw needs: the software renderer runs both sides of every branch for each pixel
-// block, so a branch on a uniform costs what it skips, and only what a draw uses may be in it.
+// Compiled once per combination of SHADOWS (0 none, 1 hard, 2 soft), SPECULAR, TEXTURED, LIT,
+// FINISH and LAMPS (any lamp reaching the mesh) a draw needs: the software renderer runs both sides
+// of every branch for each pixel block, so a branch on a uniform costs what it skips, and only what
+// a draw uses may be in it.
 const char* kLitFragment = HY_FINISH_GLSL R"(
 const int kMaxLamps = 16;
 uniform vec4 uColor;
@@ -170,6 +171,7 @@ void main() {
       shine += uSunColor[i] * x * 0.16 * shadow;
 #endif
     }
+#if LAMPS
     for (int i = 0; i < uLampCount; ++i) {
       vec3 d = uLampPos[i].xyz - vWorld;
       float dist = length(d);
@@ -182,6 +184,7 @@ void main() {
       float ndl = clamp(dot(n, l) * 0.75 + 0.25, 0.0, 1.0);
       light += uLampColor[i].rgb * ndl * att;
     }
+#endif
     color = base.rgb * light + shine;
   }
 #endif
@@ -438,20 +441,21 @@ QualityProfile ProfileFor(int level) {
   }
 }
 
-int SceneRenderer::LitKey(int shadows, bool specular, bool textured, bool lit, bool finish) {
+int SceneRenderer::LitKey(int shadows, bool specular, bool textured, bool lit, bool finish,
+                          bool lamps) {
   return std::clamp(shadows, 0, 2) | (specular ? 4 : 0) | (textured ? 8 : 0) | (lit ? 16 : 0) |
-         (finish ? 32 : 0);
+         (finish ? 32 : 0) | (lamps ? 64 : 0);
 }
 
 GlProgram* SceneRenderer::LitVariant(int key, std::string& error) {
   std::unique_ptr<GlProgram>& p = litVariants_[static_cast<size_t>(key)];
   if (p) return p.get();
   if (litFailed_[static_cast<size_t>(key)]) return nullptr;
-  std::string defines = "#define SHADOWS " + std::to_string(key & 3) + "\n#define SPECULAR " +
-                        std::to_string((key >> 2) & 1) + "\n#define TEXTURED " +
-                        std::to_string((key >> 3) & 1) + "\n#define LIT " +
-                        std::to_string((key >> 4) & 1) + "\n#define FINISH " +
-                        std::to_string((key >> 5) & 1) + "\n";
+  std::string defines =
+      "#define SHADOWS " + std::to_string(key & 3) + "\n#define SPECULAR " +
+      std::to_string((key >> 2) & 1) + "\n#define TEXTURED " + std::to_string((key >> 3) & 1) +
+      "\n#define LIT " + std::to_string((key >> 4) & 1) + "\n#define FINISH " +
+      std::to_string((key >> 5) & 1) + "\n#define LAMPS " + std::to_string((key >> 6) & 1) + "\n";
   auto built = std::make_unique<GlProgram>();
   if (!built->Build("lit", kLitVertex, defines + kLitFragment, error)) {
     // Tried once: a variant the driver refuses is left out rather than compiled every frame.
@@ -485,7 +489,7 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(std::string& error) {
   // The variant quality 1 draws most with, built now so a driver that cannot compile the lit
   // shader says so when the window opens.
-  if (!LitVariant(LitKey(1, true, true, true, true), error) ||
+  if (!LitVariant(LitKey(1, true, true, true, true, false), error) ||
       !depth_.Build("shadow depth", kDepthVertex, kDepthFragment, error) ||
       !sky_.Build("sky", kSkyVertex, kSkyFragment, error) ||
       !label_.Build("labels", kLabelVertex, kLabelFragment, error) ||
@@ -785,6 +789,10 @@ Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun, in
       // A flat mesh (ground, paint, a decal) has nothing under it to shade, and the ground alone
       // would fill the whole map.
       if (!g.indexCount || g.flat) continue;
+      if (culling_ && !MayShow(lightViewProj * item.world, g.bounds)) {
+        ++stats_.culled;
+        continue;
+      }
       depth_.SetMat4("uModel", item.world.m);
       glBindVertexArray(g.vao);
       glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -858,11 +866,28 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
     lit.Set("uSunCount", sunCount_);
     lit.SetVec3Array("uSunDir[0]", sunCount_, suns_);
     lit.SetVec3Array("uSunColor[0]", sunCount_, sunColors_);
-    lit.Set("uLampCount", lampCount_);
-    lit.SetVec4Array("uLampPos[0]", lampCount_, lampPos_);
-    lit.SetVec4Array("uLampColor[0]", lampCount_, lampColor_);
-    lit.SetVec4Array("uLampDir[0]", lampCount_, lampDir_);
-    lit.SetVec4Array("uLampCone[0]", lampCount_, lampCone_);
+  };
+  // The lamps that reach a draw, given to its variant only when they differ from the last draw's.
+  auto setLamps = [&](GlProgram& lit, int key, uint32_t mask) {
+    if (litLampsPass_[key] == pass_ && litLamps_[key] == mask) return;
+    litLampsPass_[key] = pass_;
+    litLamps_[key] = mask;
+    float pos[kMaxLamps * 4], color[kMaxLamps * 4], dir[kMaxLamps * 4], cone[kMaxLamps * 4];
+    int n = 0;
+    for (int i = 0; i < lampCount_; ++i) {
+      if (!(mask >> i & 1u)) continue;
+      std::copy_n(lampPos_ + i * 4, 4, pos + n * 4);
+      std::copy_n(lampColor_ + i * 4, 4, color + n * 4);
+      std::copy_n(lampDir_ + i * 4, 4, dir + n * 4);
+      std::copy_n(lampCone_ + i * 4, 4, cone + n * 4);
+      ++n;
+    }
+    lit.Set("uLampCount", n);
+    if (n == 0) return;
+    lit.SetVec4Array("uLampPos[0]", n, pos);
+    lit.SetVec4Array("uLampColor[0]", n, color);
+    lit.SetVec4Array("uLampDir[0]", n, dir);
+    lit.SetVec4Array("uLampCone[0]", n, cone);
   };
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowOn ? shadowTex_ : 0);
@@ -906,14 +931,34 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
   float normal[9];
   GlProgram* current = nullptr;
   std::string error;
+  const uint32_t allLamps = lampCount_ > 0 ? (~0u >> (32 - lampCount_)) : 0;
   for (const Ordered& drawn : order_) {
     const DrawItem& item = *drawn.item;
     const GpuMesh& g = cache_.Mesh(item.mesh);
     if (!g.indexCount) continue;
+    // What lies wholly outside the view is not drawn, and only the lamps whose reach touches a
+    // mesh and the shadow map's box when the mesh is in it are paid for on its pixels: what
+    // they leave out adds nothing to the picture.
+    bool receives = shadowOn && item.receiveShadows;
+    uint32_t lamps = allLamps;
+    if (culling_) {
+      if (!MayShow(v.viewProjection * item.world, g.bounds)) {
+        ++stats_.culled;
+        continue;
+      }
+      Bounds box = WorldBounds(item.world, g.bounds);
+      for (int i = 0; i < lampCount_; ++i)
+        if (!Touches({lampPos_[i * 4], lampPos_[i * 4 + 1], lampPos_[i * 4 + 2]},
+                     lampPos_[i * 4 + 3], box))
+          lamps &= ~(1u << i);
+      receives = receives && MayShow(shadowMatrix, box);
+    }
     const Material& m = *item.material;
     const unsigned tex = drawn.texture;
-    int shadows = shadowOn && item.receiveShadows ? (soft ? 2 : 1) : 0;
-    int key = LitKey(shadows, specular_, tex != 0, m.shader != ShaderKind::Unlit, finish);
+    int shadows = receives ? (soft ? 2 : 1) : 0;
+    const bool shaded = m.shader != ShaderKind::Unlit;
+    const bool lamped = shaded && lamps != 0;
+    int key = LitKey(shadows, specular_ && m.glossy, tex != 0, shaded, finish, lamped);
     GlProgram* lit = LitVariant(key, error);
     if (!lit) continue;
     if (lit != current) {
@@ -924,6 +969,7 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
         litPass_[key] = pass_;
       }
     }
+    if (lamped) setLamps(*lit, key, lamps);
     lit->SetMat4("uModel", item.world.m);
     NormalMatrix(item.world, normal);
     lit->SetMat3("uNormalMatrix", normal);

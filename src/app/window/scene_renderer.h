@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/frustum.h"
 #include "app/window/gl_program.h"
 #include "app/window/gpu_cache.h"
 #include "app/window/render_list.h"
@@ -62,9 +63,14 @@ class SceneRenderer {
 
   GpuCache& cache() { return cache_; }
 
+  // Leaving out what cannot show (meshes outside the view or the shadow map, lamps that do not
+  // reach a mesh) is on unless turned off; the tests draw both ways and compare.
+  void SetCulling(bool on) { culling_ = on; }
+
   // What the last frame drew, for the timing report and the tests.
   struct Stats {
     int drawCalls = 0;
+    int culled = 0;  // draws left out as they could not show
     int lamps = 0;
     bool shadows = false;
     bool bloom = false;
@@ -100,13 +106,16 @@ class SceneRenderer {
   void DrawPost(const RenderList& list, bool smoothEdges, int width, int height);
   void FullScreen(GlProgram& p);
   // The lit shader for what a draw needs (see kLitFragment), compiled on first use.
-  static int LitKey(int shadows, bool specular, bool textured, bool lit, bool finish);
+  static int LitKey(int shadows, bool specular, bool textured, bool lit, bool finish, bool lamps);
   GlProgram* LitVariant(int key, std::string& error);
 
-  static constexpr size_t kLitVariants = 64;
+  static constexpr size_t kLitVariants = 128;
   std::array<std::unique_ptr<GlProgram>, kLitVariants> litVariants_;
   std::array<bool, kLitVariants> litFailed_{};
   std::array<uint64_t, kLitVariants> litPass_{};  // the pass that last gave it the shared uniforms
+  std::array<uint64_t, kLitVariants> litLampsPass_{};  // and the lamps of its last draw
+  std::array<uint32_t, kLitVariants> litLamps_{};
+  bool culling_ = true;
   uint64_t pass_ = 0;
   // The lights of the frame, as the lit shader takes them.
   int sunCount_ = 0, lampCount_ = 0;

@@ -34,6 +34,9 @@ class Material {
   Vec2 mainTextureScale{1, 1};
   Color emission = Color::black();  // light of its own, added after lighting
   ShaderKind shader = ShaderKind::Lit;
+  // Catches the sun's highlight (paint, glass, metal); matte surfaces (asphalt, grass, brick,
+  // leaves) do not, and the renderer then skips its cost on their pixels.
+  bool glossy = true;
 
   // A separate copy named "<name> (Instance)"; the texture stays shared.
   std::shared_ptr<Material> Clone() const;
