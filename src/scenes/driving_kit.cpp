@@ -139,19 +139,23 @@ GameObject* BuildObstacle(Scene& scene, const std::string& kind, Vec3 position, 
   if (kind == "cone") {
     box->size = {0.45f, 0.75f, 0.45f};
     box->center = {0, 0.375f, 0};
-    MakeMeshObject(scene, &o->transform, "ConeBody", MakeCylinder(0.18f, 0.7f, 10),
-                   Paint("ConeOrange", {1, 0.42f, 0.05f, 1}), {0, 0.38f, 0});
-    MakeMeshObject(scene, &o->transform, "ConeStripe", MakeCylinder(0.19f, 0.12f, 10),
-                   Paint("ConeStripe", {0.95f, 0.95f, 0.95f, 1}), {0, 0.45f, 0});
-    MakeMeshObject(scene, &o->transform, "ConeFoot", MakeBox({0.45f, 0.04f, 0.45f}),
-                   Paint("ConeOrange", {1, 0.42f, 0.05f, 1}), {0, 0.02f, 0});
+    // Its pieces in one mesh that flies with it when hit: one draw a cone, not three.
+    MeshBatch look;
+    auto orange = Paint("ConeOrange", {1, 0.42f, 0.05f, 1});
+    look.Add(orange, *MakeCylinder(0.18f, 0.7f, 10), {0, 0.38f, 0});
+    look.Add(Paint("ConeStripe", {0.95f, 0.95f, 0.95f, 1}), *MakeCylinder(0.19f, 0.12f, 10),
+             {0, 0.45f, 0});
+    look.Add(orange, *MakeBox({0.45f, 0.04f, 0.45f}), {0, 0.02f, 0});
+    look.Build(scene, &o->transform, "Cone");
   } else if (kind == "barrier") {
     box->size = {2.0f, 1.0f, 0.5f};
     box->center = {0, 0.5f, 0};
-    MakeMeshObject(scene, &o->transform, "BarrierBody", MakeBox({2.0f, 0.8f, 0.45f}),
-                   Paint("BarrierRed", {0.85f, 0.1f, 0.08f, 1}), {0, 0.5f, 0});
-    MakeMeshObject(scene, &o->transform, "BarrierStripe", MakeBox({2.02f, 0.2f, 0.47f}),
-                   Paint("BarrierWhite", {0.95f, 0.95f, 0.95f, 1}), {0, 0.6f, 0});
+    MeshBatch look;
+    look.Add(Paint("BarrierRed", {0.85f, 0.1f, 0.08f, 1}), *MakeBox({2.0f, 0.8f, 0.45f}),
+             {0, 0.5f, 0});
+    look.Add(Paint("BarrierWhite", {0.95f, 0.95f, 0.95f, 1}), *MakeBox({2.02f, 0.2f, 0.47f}),
+             {0, 0.6f, 0});
+    look.Build(scene, &o->transform, "Barrier");
   } else if (kind == "wall") {
     box->size = {6.0f, 2.5f, 0.4f};
     box->center = {0, 1.25f, 0};

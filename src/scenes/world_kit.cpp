@@ -80,38 +80,93 @@ void LayGroundAround(Scene& scene, Transform* parent, const std::string& name,
   LayGround(scene, parent, name, material, {max.x, min.y}, {hi.x, max.y}, y, uvTile, inf);
 }
 
+namespace {
+
+// A plain lit colour: it can share a mesh with others, each piece keeping its colour per vertex.
+bool PlainPaint(const Material& m) {
+  return m.shader == ShaderKind::Lit && !m.mainTexture && m.color.a >= 0.999f &&
+         m.emission.r <= 0 && m.emission.g <= 0 && m.emission.b <= 0;
+}
+
+}  // namespace
+
 void MeshBatch::Add(const std::shared_ptr<Material>& material, const Mesh& part, Vec3 position,
                     Quat rotation, float uvTile) {
   int cx = cellSize > 0 ? static_cast<int>(std::floor(position.x / cellSize)) : 0;
   int cz = cellSize > 0 ? static_cast<int>(std::floor(position.z / cellSize)) : 0;
+  const bool painted = material && PlainPaint(*material);
+  std::shared_ptr<Material> group = material;
+  if (painted) {
+    std::shared_ptr<Material>& shared = painted_[material->glossy ? 1 : 0];
+    if (!shared) {
+      shared = std::make_shared<Material>(material->glossy ? "Painted" : "PaintedMatte");
+      shared->glossy = material->glossy;
+    }
+    group = shared;
+  }
   Part* into = nullptr;
   for (Part& p : parts_)
-    if (p.material == material && p.cellX == cx && p.cellZ == cz) into = &p;
+    if (p.material == group && p.cellX == cx && p.cellZ == cz) into = &p;
   if (!into) {
-    parts_.push_back({material, cx, cz, std::make_shared<Mesh>()});
+    parts_.push_back({group, cx, cz, std::make_shared<Mesh>()});
     into = &parts_.back();
   }
   AppendMesh(*into->mesh, part, position, rotation, uvTile);
+  if (painted) into->mesh->colors.resize(into->mesh->positions.size(), material->color);
 }
 
+namespace {
+
+// Moves `mesh` so its box's middle is at its origin, and says where that middle was: the object
+// holding it stands there, so the renderer can tell how near it is.
+Vec3 Centre(Mesh& mesh) {
+  Vec3 lo = mesh.positions.empty() ? Vec3{} : mesh.positions.front(), hi = lo;
+  for (Vec3 p : mesh.positions) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  Vec3 mid = (lo + hi) * 0.5f;
+  for (Vec3& p : mesh.positions)
+    p = p - mid;
+  return mid;
+}
+
+}  // namespace
+
 void MeshBatch::Build(Scene& scene, Transform* parent, const std::string& name, bool castShadows) {
+  // The shadow map needs no materials: each square's pieces cast as one mesh, and the meshes
+  // drawn in colour cast nothing themselves.
+  struct Caster {
+    int cellX, cellZ;
+    std::shared_ptr<Mesh> mesh;
+  };
+  std::vector<Caster> casters;
   for (Part& part : parts_) {
     const auto& material = part.material;
     const auto& mesh = part.mesh;
-    mesh->name = name + material->name;
-    // The object stands at the middle of what it holds, so the renderer can tell how near it is.
-    Vec3 lo = mesh->positions.empty() ? Vec3{} : mesh->positions.front(), hi = lo;
-    for (Vec3 p : mesh->positions) {
-      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    if (castShadows) {
+      Caster* into = nullptr;
+      for (Caster& c : casters)
+        if (c.cellX == part.cellX && c.cellZ == part.cellZ) into = &c;
+      if (!into) {
+        casters.push_back({part.cellX, part.cellZ, std::make_shared<Mesh>()});
+        into = &casters.back();
+      }
+      AppendMesh(*into->mesh, *mesh, {});
     }
-    Vec3 mid = (lo + hi) * 0.5f;
-    for (Vec3& p : mesh->positions)
-      p = p - mid;
+    mesh->name = name + material->name;
+    Vec3 mid = Centre(*mesh);
     GameObject* o = MakeMeshObject(scene, parent, name + material->name, mesh, material, mid);
-    o->GetComponent<MeshRenderer>()->castShadows = castShadows;
+    o->GetComponent<MeshRenderer>()->castShadows = false;
+  }
+  for (Caster& c : casters) {
+    c.mesh->name = name + "Shadow";
+    Vec3 mid = Centre(*c.mesh);
+    GameObject* o = MakeMeshObject(scene, parent, name + "Shadow", c.mesh, nullptr, mid);
+    o->GetComponent<MeshRenderer>()->shadowsOnly = true;
   }
   parts_.clear();
+  painted_[0] = painted_[1] = nullptr;
 }
 
 }  // namespace hy

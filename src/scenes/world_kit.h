@@ -44,7 +44,9 @@ void LayGroundAround(Scene& scene, Transform* parent, const std::string& name,
                      float reach, float y, float uvTile);
 
 // Scenery that never moves, gathered into one mesh per material: a whole lot of walls, posts
-// and parked trucks costs the renderer a draw per material instead of one per piece.
+// and parked trucks costs the renderer a draw per material instead of one per piece. Plain lit
+// colours (no texture, glow or see-through) share one mesh whatever the colour, each piece's
+// colour kept on its vertices: one draw for the matte ones and one for the glossy ones.
 class MeshBatch {
  public:
   // Adds `part` turned by `rotation` and placed at `position` in the batch's space; `uvTile`
@@ -66,6 +68,7 @@ class MeshBatch {
     std::shared_ptr<Mesh> mesh;
   };
   std::vector<Part> parts_;
+  std::shared_ptr<Material> painted_[2];  // the plain colours' shared materials: matte, glossy
 };
 
 }  // namespace hy

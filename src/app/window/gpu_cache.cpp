@@ -73,12 +73,13 @@ void GpuCache::Upload(MeshEntry& e, const hy::Mesh& m) {
   e.vertices = m.positions.size();
   e.indices = m.indices.size();
   std::vector<float> data;
-  data.reserve(m.positions.size() * 8);
+  data.reserve(m.positions.size() * 12);
   for (size_t i = 0; i < m.positions.size(); ++i) {
     Vec3 p = m.positions[i];
     Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3{0, 1, 0};
     Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2{};
-    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    Color c = i < m.colors.size() ? m.colors[i] : Color::white();
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
   }
   // An index past the vertices would read outside the buffer: such triangles are left out.
   std::vector<uint32_t> indices;
@@ -99,7 +100,7 @@ void GpuCache::Upload(MeshEntry& e, const hy::Mesh& m) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                indices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = 8 * sizeof(float);
+  const GLsizei stride = 12 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
@@ -108,6 +109,9 @@ void GpuCache::Upload(MeshEntry& e, const hy::Mesh& m) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(6 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(8 * sizeof(float)));
   glBindVertexArray(0);
   g.indexCount = static_cast<int>(indices.size());
   if (!m.positions.empty()) {

@@ -112,7 +112,9 @@ RenderList CollectRenderList(const Scene& scene, const RenderSettings& settings,
     item.receiveShadows = r->receiveShadows;
     Vec3 centre = item.world.TransformPoint({});
     item.viewDepth = Dot(centre - eye, forward);
-    if (item.material->shader == ShaderKind::Transparent || item.material->color.a < 0.999f)
+    if (r->shadowsOnly) {
+      if (item.castShadows) list.shadowsOnly.push_back(std::move(item));
+    } else if (item.material->shader == ShaderKind::Transparent || item.material->color.a < 0.999f)
       list.transparent.push_back(std::move(item));
     else
       list.opaque.push_back(std::move(item));

@@ -68,6 +68,7 @@ struct RenderList {
   ViewInfo view;
   std::vector<DrawItem> opaque;       // in scene order
   std::vector<DrawItem> transparent;  // farthest first
+  std::vector<DrawItem> shadowsOnly;  // drawn into the shadow map alone
   std::vector<LightItem> suns;        // directional lights, brightest first
   std::vector<LightItem> lamps;       // point and spot lights that reach the view, nearest first
   std::vector<TextItem> texts;

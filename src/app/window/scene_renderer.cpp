@@ -73,11 +73,15 @@ uniform mat4 uShadowMatrix;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
+// A merged piece's own colour, the same on all its corners: not interpolated.
+flat out vec4 vTint;
 void main() {
+  vTint = aColor;
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
@@ -117,6 +121,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
+flat in vec4 vTint;
 out vec4 fragColor;
 
 float SunShadow(vec3 n, vec3 l) {
@@ -144,7 +149,7 @@ float SunShadow(vec3 n, vec3 l) {
 }
 
 void main() {
-  vec4 base = uColor;
+  vec4 base = uColor * vTint;
 #if TEXTURED
   base *= texture(uTexture, vUv * uUvScale + uUvOffset);
 #endif
@@ -782,7 +787,7 @@ Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun, in
   glPolygonOffset(1.5f, 3.0f);
   depth_.Use();
   depth_.SetMat4("uLightViewProjection", lightViewProj.m);
-  for (const std::vector<DrawItem>* items : {&list.opaque, &list.transparent})
+  for (const std::vector<DrawItem>* items : {&list.opaque, &list.transparent, &list.shadowsOnly})
     for (const DrawItem& item : *items) {
       if (!item.castShadows) continue;
       const GpuMesh& g = cache_.Mesh(item.mesh);

@@ -17,6 +17,9 @@ class Mesh {
   std::vector<Vec3> normals;
   std::vector<Vec2> uvs;
   std::vector<uint32_t> indices;  // three per triangle
+  // One per vertex, multiplying the material's colour, so pieces of many colours merged into
+  // one mesh keep theirs; none: white.
+  std::vector<Color> colors;
 
   int vertexCount() const { return static_cast<int>(positions.size()); }
   int triangleCount() const { return static_cast<int>(indices.size() / 3); }

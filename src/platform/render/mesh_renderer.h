@@ -15,6 +15,9 @@ class MeshRenderer : public Component {
   std::shared_ptr<Mesh> mesh;
   bool castShadows = true;
   bool receiveShadows = true;
+  // Drawn into the sun's shadow map only, never seen: one merged stand-in casts the shadows of
+  // many pieces that are drawn apart (one per material) without casting their own.
+  bool shadowsOnly = false;
 
   // The material drawn: the one assigned, or this renderer's own instance once material() has
   // made one.
