@@ -584,11 +584,16 @@ const FrameTiming& Frontend::timing() const {
   return impl_->timing;
 }
 
+void Frontend::SetCulling(bool on) {
+  if (impl_->renderer) impl_->renderer->SetCulling(on);
+}
+
 Frontend::DrawReport Frontend::lastDraw() const {
   DrawReport r;
   if (!impl_->renderer) return r;
   const auto& s = impl_->renderer->stats();
   r.drawCalls = s.drawCalls;
+  r.culled = s.culled;
   r.lamps = s.lamps;
   r.shadows = s.shadows;
   r.bloom = s.bloom;

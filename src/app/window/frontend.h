@@ -92,6 +92,7 @@ class Frontend {
   // What the last drawn frame held: draw calls, lamps, shadows, effects, 3D target size.
   struct DrawReport {
     int drawCalls = 0;
+    int culled = 0;  // draws left out as they could not show
     int lamps = 0;
     bool shadows = false, bloom = false, sunShafts = false;
     int targetWidth = 0, targetHeight = 0;
@@ -100,6 +101,8 @@ class Frontend {
     uint64_t pictureRenders = 0;  // how often one was rendered, since the window opened
   };
   DrawReport lastDraw() const;
+  // Whether the renderer leaves out what cannot show (on by default); the tests draw both ways.
+  void SetCulling(bool on);
   // How wide the interface draws one line of text at `pixels`, measured by the window's own
   // fonts; 0 before the window is open.
   float TextWidth(const std::string& text, float pixels, bool bold) const;
