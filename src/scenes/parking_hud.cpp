@@ -1,5 +1,7 @@
 #include "scenes/parking_hud.h"
 
+#include "scenes/mirror_inset.h"
+
 #include "parking/parking_manager.h"
 #include "parking/result_screens.h"
 #include "parking/vehicle_horn.h"
@@ -14,6 +16,7 @@
 #include "scenes/bay_readout_view.h"
 #include "scenes/hold_action.h"
 #include "scenes/level_data.h"
+#include "scenes/mirror_inset.h"
 #include "scenes/parking_hud_view.h"
 #include "scenes/proximity_hud.h"
 #include "scenes/ui_kit.h"
@@ -129,6 +132,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   hud.levelName = LabelIn(s, root, "LevelName", "", TopStrip(middle, 34), 30);
   hud.objective = LabelIn(s, root, "Objective", "", TopStrip(BelowTop(middle, 34, 4), 24), 20,
                           TextAnchor::MiddleCenter, {0.85f, 0.9f, 1, 1});
+  hud.objective->gameObject().AddComponent<MirrorUnderLine>()->line = &hud.objective->gameObject();
   // Top right, under the buttons: the camera's name, the clock of a timed level, and the bay
   // readout (its place kept on untimed levels too, so it never moves between levels).
   std::vector<Place> rightColumn = Stack({{1, 1}, {-20, -106}}, 280, {28, 56, 184}, 8);
@@ -147,11 +151,11 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   banner->bold = true;
   banner->gameObject().SetActive(false);
 
-  // The hold countdown, in the middle.
-  GameObject* countdown = MakePanel(s, root, "TimerCountMen", {{0.5f, 0.5f}, {0, 120}, {160, 160}},
+  // The hold countdown, in the middle, under the rear-view mirror.
+  GameObject* countdown = MakePanel(s, root, "TimerCountMen", {{0.5f, 0.5f}, {0, 30}, {130, 130}},
                                     {0, 0.55f, 0.2f, 0.85f});
   hud.countdown =
-      MakeLabel(s, countdown->transform, "CountDownText", "3", {{0.5f, 0.5f}, {}, {150, 150}}, 110);
+      MakeLabel(s, countdown->transform, "CountDownText", "3", {{0.5f, 0.5f}, {}, {124, 124}}, 90);
   countdown->SetActive(false);
   hud.countdownPanel = countdown;
 
