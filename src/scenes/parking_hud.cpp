@@ -152,7 +152,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   banner->gameObject().SetActive(false);
 
   // The hold countdown, in the middle, under the rear-view mirror.
-  GameObject* countdown = MakePanel(s, root, "TimerCountMen", {{0.5f, 0.5f}, {0, 30}, {130, 130}},
+  GameObject* countdown = MakePanel(s, root, "TimerCountMen", {{0.5f, 0.5f}, {0, 40}, {130, 130}},
                                     {0, 0.55f, 0.2f, 0.85f});
   hud.countdown =
       MakeLabel(s, countdown->transform, "CountDownText", "3", {{0.5f, 0.5f}, {}, {124, 124}}, 90);
