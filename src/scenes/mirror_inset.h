@@ -21,6 +21,12 @@ class MirrorUnderLine : public Component {
  private:
   Ref<Camera> mirror_;
   float nextLookUp_ = 0;
+  struct Placed {
+    int width = 0, height = 0;
+    float bannerTop = 0;
+    friend bool operator==(const Placed&, const Placed&) = default;
+  } placed_;
+  bool settled_ = false;
 };
 
 }  // namespace hy
