@@ -279,6 +279,29 @@ TEST_F(DrivingHud, TheMirrorSitsUnderTheTopLinesAndClearOfTheHud) {
   }
 }
 
+// The help card opens from "?", holds off the HUD under it, and goes away with CLOSE or the back
+// key, so a player is never stuck under it.
+TEST_F(DrivingHud, TheHelpCardOpensFromItsButtonAndClosesWithCloseOrTheBackKey) {
+  Open(0);
+  t.Seconds(4);  // past GET READY
+  for (const char* way : {"CLOSE", "the back key"}) {
+    SCOPED_TRACE(way);
+    ASSERT_EQ(ClickByName(t.scene(), "ActiveHelper"), ClickResult::Clicked);
+    t.Frames(1);
+    ASSERT_TRUE(Shown("Helper"));
+    EXPECT_NE(TextOf("HelpText").find("six checks"), std::string::npos);
+    // The veil takes presses meant for what lies under it.
+    EXPECT_NE(ClickByName(t.scene(), "NextCam"), ClickResult::Clicked);
+    if (std::string(way) == "CLOSE")
+      ASSERT_EQ(ClickByName(t.scene(), "CloseHelper"), ClickResult::Clicked);
+    else
+      Tap(Key::Escape);
+    t.Frames(1);
+    EXPECT_FALSE(Shown("Helper"));
+    EXPECT_FALSE(Shown("PauseMenu")) << "the back key closes the card before it pauses";
+  }
+}
+
 TEST_F(DrivingHud, SpeedGearAndAnUnmistakableRWhileReversing) {
   Open(0);
   EXPECT_EQ(TextOf("GearText"), "N");
