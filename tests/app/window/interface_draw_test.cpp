@@ -63,8 +63,10 @@ Text* Label(Scene& s, Transform& parent, Vec2 at, Vec2 size, const std::string& 
 
 // An interface of one canvas unit a pixel, built by `build` under its canvas.
 struct Drawn {
-  test::WindowedGame w{480, 270};
-  explicit Drawn(const std::function<void(Scene&, Transform&)>& build) {
+  test::WindowedGame w;
+  explicit Drawn(const std::function<void(Scene&, Transform&)>& build, int width = 480,
+                 int height = 270)
+      : w(width, height) {
     w.Open("Interface", [&](Scene& s) {
       GameObject* c = s.CreateObject("Canvas");
       c->AddComponent<RectTransform>()->Stretch();
@@ -173,6 +175,41 @@ TEST(InterfaceDrawing, LaterWidgetsCoverEarlierOnes) {
   EXPECT_GT(redLeft, 200);
   EXPECT_EQ(redOnCover, 0);
   EXPECT_GT(greenOnCover, 200);
+}
+
+// A large panel's drop shadow is drawn only where it shows, in strips round the panel's middle:
+// it still shows below the panel and beside its lower corners, evenly, with no seam where two
+// strips meet, and the panel is its colour right up to its edge.
+TEST(InterfaceDrawing, ALargePanelsShadowShowsEvenlyRoundItsEdge) {
+  constexpr Color kLightGrey{0.8f, 0.8f, 0.8f, 1};
+  Drawn d(
+      [](Scene& s, Transform& root) {
+        Panel(s, root, "Back", {10, 10}, {1260, 700}, kLightGrey);
+        Panel(s, root, "Large", {100, 100}, {1000, 500}, kBlue);
+      },
+      1280, 720);
+  Picture p = d.w.front.Capture();
+  // Two pixels below the bottom edge, where the shadow (a quarter of black, four pixels deep)
+  // lies on the light panel.
+  const Rgb8 under = At(p, 600, 98);
+  EXPECT_NEAR(under.r, Byte(kLightGrey.r * 0.72f), 2);
+  for (int x = 130; x <= 1070; ++x) {
+    Rgb8 c = At(p, x, 98);
+    ASSERT_EQ(c.r, under.r) << "a seam in the shadow at x " << x;
+  }
+  // Along each side, just outside the panel, the edge reads the same all the way up, across the
+  // rows where the strips meet.
+  for (int x : {99, 1100}) {
+    const Rgb8 side = At(p, x, 350);
+    for (int y = 130; y <= 570; ++y)
+      ASSERT_EQ(At(p, x, y).r, side.r) << "a seam beside the panel at " << x << "," << y;
+  }
+  for (int y : {102, 104, 300, 596, 598})
+    for (int x : {102, 104, 600, 1096, 1098}) {
+      if ((y < 120 || y > 580) && (x < 120 || x > 1080)) continue;  // the rounded corners
+      Rgb8 c = At(p, x, y);
+      EXPECT_EQ(c.b, Byte(kBlue.b)) << x << "," << y;
+    }
 }
 
 // Cutting a convex polygon keeps its area whole and every triangle facing the same way (so none
