@@ -534,6 +534,7 @@ void World::Place(ColliderRec& r, BodyRec* owner, bool trigger, const ColliderSh
     o->setWorldTransform(ToBt(ShapePose(r)));
     group = trigger ? kGroupStaticTrigger : kGroupStatic;
     mask = kGroupBody | kGroupBodyTrigger;
+    r.movedAt = counters_.steps;
   }
   r.object = o;
   dynamics_->addCollisionObject(o, group, mask);
@@ -565,6 +566,7 @@ void World::Unplace(ColliderRec& r) {
 }
 
 void World::MoveStatic(ColliderRec& r) {
+  r.movedAt = counters_.steps;
   r.object->setWorldTransform(ToBt(ShapePose(r)));
   dynamics_->updateSingleAabb(r.object);
 }
@@ -807,6 +809,7 @@ void World::FixedStep(float dt) {
   if (!(dt > 0)) return;
   const float h = dt / static_cast<float>(substeps_);
   lastStep_ = h;
+  stepsAtSync_ = counters_.steps;
   Sync();
   SyncVehicles(h);
   if (shapesStale_) CountShapes();
