@@ -350,7 +350,9 @@ class World {
   Vec3 gravity_{0, -9.81f, 0};
   int substeps_ = 1;
   PhysicsCounters counters_;
-  uint64_t stepsAtSync_ = 0;           // the step count as the fixed step now running began
+  uint64_t stepsAtSync_ = 0;  // the step count as the fixed step now running began
+  // The scene's count of watched moves as the colliders' and the wheels' chains last saw it.
+  uint64_t colliderMovesSeen_ = ~uint64_t{0}, wheelMovesSeen_ = ~uint64_t{0};
   uint64_t objects_ = 0, shapes_ = 0;  // in Bullet now, recounted when shapesStale_
   bool shapesStale_ = true;
   int contactPairBudget_ = PhysicsWorld::kDefaultContactPairBudget;
