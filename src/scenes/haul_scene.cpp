@@ -285,7 +285,7 @@ void BuildHaul(Scene& s) {
             if (testotuz* t = o.get()) t->acbenzin();
           },
           palette::kButtonQuiet),
-      std::nullopt);
+      PadButton::Back);
   AsBack(ButtonIn(
       s, pumpMenu->transform, "SetFalsePumpMenu", "CLOSE", FuelMenuCloseSlot(),
       [m = Ref<GameObject>(pumpMenu)] {

@@ -1,5 +1,7 @@
 #include "scenes/parking_hud.h"
 
+#include "scenes/mirror_inset.h"
+
 #include "parking/parking_manager.h"
 #include "parking/result_screens.h"
 #include "parking/vehicle_horn.h"
@@ -14,6 +16,7 @@
 #include "scenes/bay_readout_view.h"
 #include "scenes/hold_action.h"
 #include "scenes/level_data.h"
+#include "scenes/mirror_inset.h"
 #include "scenes/parking_hud_view.h"
 #include "scenes/proximity_hud.h"
 #include "scenes/ui_kit.h"
@@ -129,6 +132,7 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   hud.levelName = LabelIn(s, root, "LevelName", "", TopStrip(middle, 34), 30);
   hud.objective = LabelIn(s, root, "Objective", "", TopStrip(BelowTop(middle, 34, 4), 24), 20,
                           TextAnchor::MiddleCenter, {0.85f, 0.9f, 1, 1});
+  hud.objective->gameObject().AddComponent<MirrorUnderLine>()->line = &hud.objective->gameObject();
   // Top right, under the buttons: the camera's name, the clock of a timed level, and the bay
   // readout (its place kept on untimed levels too, so it never moves between levels).
   std::vector<Place> rightColumn = Stack({{1, 1}, {-20, -106}}, 280, {28, 56, 184}, 8);
@@ -147,11 +151,11 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   banner->bold = true;
   banner->gameObject().SetActive(false);
 
-  // The hold countdown, in the middle.
-  GameObject* countdown = MakePanel(s, root, "TimerCountMen", {{0.5f, 0.5f}, {0, 120}, {160, 160}},
+  // The hold countdown, in the middle, under the rear-view mirror.
+  GameObject* countdown = MakePanel(s, root, "TimerCountMen", {{0.5f, 0.5f}, {0, 40}, {130, 130}},
                                     {0, 0.55f, 0.2f, 0.85f});
   hud.countdown =
-      MakeLabel(s, countdown->transform, "CountDownText", "3", {{0.5f, 0.5f}, {}, {150, 150}}, 110);
+      MakeLabel(s, countdown->transform, "CountDownText", "3", {{0.5f, 0.5f}, {}, {124, 124}}, 90);
   countdown->SetActive(false);
   hud.countdownPanel = countdown;
 
@@ -232,13 +236,47 @@ ParkingHud BuildParkingHud(Scene& s, ParkingControls& c,
   // Overlays above the game: help, results, pause, fade.
   GameObject* overlays = MakeCanvas(s, "Overlays", 10);
   Transform& top = overlays->transform;
-  GameObject* help = MakePanel(s, top, "Helper", {{0.5f, 0.5f}, {}, {760, 380}}, palette::kPanel);
-  MakeLabel(s, help->transform, "HelpText",
-            "Drive into the marked bay and hold it there for four seconds.\n"
-            "Up/W: drive   Down/S or Space: brake   Left/Right: steer\n"
-            "R: reverse gear   H: horn   C: camera   Esc: pause\n"
-            "Every hit costs you. The fourth one ends the level.",
-            {{0.5f, 0.5f}, {}, {720, 340}}, 26);
+  // Help: how a level is won, what the bay readout says, and the keys, over a veil. CLOSE or
+  // the back key puts it away again.
+  GameObject* help = MakeVeil(s, top, "Helper", {0, 0, 0, 0.45f});
+  GameObject* helpCard =
+      MakePanel(s, help->transform, "HelpCard", {{0.5f, 0.5f}, {}, {860, 480}}, palette::kPanel);
+  Transform& hc = helpCard->transform;
+  const Slot helpInside = Inset(28, 22, 28, 18);
+  LabelIn(s, hc, "HelpTitle", "HOW TO PARK", TopStrip(helpInside, 50), 36, TextAnchor::MiddleCenter,
+          palette::kButton)
+      ->bold = true;
+  const Slot helpBody = BelowTop(AboveBottom(helpInside, 60, 14), 50, 10);
+  LabelIn(s, hc, "HelpText",
+          "Drive into the bay marked in green and\n"
+          "stop with the whole truck inside its lines.\n"
+          "The panel at the top right shows the bay\n"
+          "from above: each of its six checks lights\n"
+          "green while that part of the truck is in.\n"
+          "With all six lit, hold still while the\n"
+          "ring fills: four seconds.\n"
+          "\n"
+          "Every hit costs stars and coins.\n"
+          "The fourth hit ends the level.",
+          LeftStrip(helpBody, 470), 21, TextAnchor::MiddleLeft);
+  const std::pair<const char*, const char*> keys[] = {{"Up / W", "drive"},
+                                                      {"Down / S, Space", "brake"},
+                                                      {"Left / Right", "steer"},
+                                                      {"R", "reverse gear"},
+                                                      {"H", "horn"},
+                                                      {"C", "camera view"},
+                                                      {"Esc", "pause"}};
+  std::vector<Slot> keyRows = Column(RightStrip(helpBody, 300), 7, 4);
+  for (size_t i = 0; i < keyRows.size(); ++i) {
+    const std::string n = std::to_string(i);
+    LabelIn(s, hc, "HelpKey" + n, keys[i].first, LeftStrip(keyRows[i], 160), 20,
+            TextAnchor::MiddleLeft, palette::kCoin);
+    LabelIn(s, hc, "HelpAction" + n, keys[i].second, RightOfLeft(keyRows[i], 160, 6), 20,
+            TextAnchor::MiddleLeft);
+  }
+  AsBack(ButtonIn(s, hc, "CloseHelper", "CLOSE", CentreIn(BottomStrip(helpInside, 60), {220, 60}),
+                  ButtonAction(c.results, [](Success& r) { r.ActiveHelper(); }),
+                  palette::kButtonQuiet));
   help->SetActive(false);
   hud.helper = help;
 

@@ -51,7 +51,8 @@ void AddRearMirror(Scene& s, Transform& truck, Vec3 at) {
   cam->fieldOfView = 45;
   cam->farClipPlane = 250;
   cam->depth = 10;
-  cam->rect = {0.36f, 0.72f, 0.28f, 0.17f};  // under the level name at the top
+  // Its height is kept here; the HUD sets its place, under the level's lines at the top.
+  cam->rect = {0.36f, 0.72f, 0.28f, 0.15f};
 }
 
 }  // namespace hy

@@ -116,6 +116,9 @@ void Autopilot::Update() {
   if (!engaged || !FindTruck()) return;
   VehicleController2017& truck = *truck_.get();
   InputSystem& controls = *controls_.get();
+  // The autopilot plays with the keys, so the truck listens to them even where the on-screen
+  // controls are shown.
+  controls.controllType = InputType::Keyboard;
 
   // The reverse key is tapped, never held: release it the frame after.
   if (keyHeld_) {

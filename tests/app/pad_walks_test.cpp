@@ -36,11 +36,19 @@ std::string Blanks(std::string s) {
 
 // The run script of a walk, or an empty text with `error` set for a step it does not know.
 std::string ScriptOf(const Walk& w, std::string& error) {
-  const std::vector<std::pair<std::string, std::string>> buttons = {
-      {"A", "A"},           {"B", "B"},           {"X", "X"},
-      {"Y", "Y"},           {"Start", "Start"},   {"Up", "DpadUp"},
-      {"Down", "DpadDown"}, {"Left", "DpadLeft"}, {"Right", "DpadRight"},
-      {"LS", "LeftStick"},  {"RS", "RightStick"}, {"RB", "RightShoulder"}};
+  const std::vector<std::pair<std::string, std::string>> buttons = {{"A", "A"},
+                                                                    {"B", "B"},
+                                                                    {"X", "X"},
+                                                                    {"Y", "Y"},
+                                                                    {"Start", "Start"},
+                                                                    {"Back", "Back"},
+                                                                    {"Up", "DpadUp"},
+                                                                    {"Down", "DpadDown"},
+                                                                    {"Left", "DpadLeft"},
+                                                                    {"Right", "DpadRight"},
+                                                                    {"LS", "LeftStick"},
+                                                                    {"RS", "RightStick"},
+                                                                    {"RB", "RightShoulder"}};
   const std::vector<std::pair<std::string, std::string>> axes = {
       {"RT:", "TriggerRight"}, {"LT:", "TriggerLeft"}, {"LX:", "LeftX"}};
   const std::vector<std::pair<std::string, std::string>> checks = {
@@ -248,7 +256,9 @@ TEST(PadWalks, DrivingAndMissionScenes) {
        "B wait:1.5 shown:SelectCar"},
       {"haul", "Haul", cargo,
        "wait:2 LS text:TrailerSteer=TRAILER~STEER:~ON RT:1 wait:3 faster:3 RT:0 "
-       "Start shown:PauseMenu focus:Resume B hidden:PauseMenu"},
+       "Start shown:PauseMenu focus:Resume B hidden:PauseMenu "
+       "Back shown:PumpMenu hidden:PauseMenu B hidden:PumpMenu "
+       "hidden:PauseMenu"},
       {"quarry", "CargoDrop", kRegistered, "wait:2 RT:1 wait:3 faster:3"},
       {"phone", "Yard", kRegistered,
        "wait:3.5 RB shown:SetFalsePhoneMenu focus:skydegis3 Down focus:kapat B "

@@ -23,10 +23,11 @@ struct Drive {
   Vec3 camera;
 };
 
-Drive DriveLevel(int level, int truck, bool headless) {
+Drive DriveLevel(int level, int truck, bool headless, bool touchControls = false) {
   GameOptions options;
   options.autopilot = true;
   options.headless = headless;
+  options.touchControls = touchControls;
   test::TestGame t(options);
   t.prefs.SetInt("TruckLevelID", level);
   t.prefs.SetInt("TruckID", truck);
@@ -73,6 +74,16 @@ TEST(HeadlessDrive, ALevelPlaysTheSameWithAndWithoutAWindow) {
     // What was skipped was skipped: the chase camera followed the truck only with a window.
     EXPECT_GT((window.camera - headless.camera).magnitude(), 5) << "nothing was skipped";
   }
+}
+
+// The autopilot plays with the keys; the on-screen controls being shown changes nothing.
+TEST(HeadlessDrive, TheAutopilotDrivesWhileTheOnScreenControlsShow) {
+  Drive keys = DriveLevel(0, 0, true);
+  Drive touch = DriveLevel(0, 0, true, true);
+  ASSERT_TRUE(keys.probe.completed);
+  EXPECT_TRUE(touch.probe.completed);
+  EXPECT_EQ(touch.frames, keys.frames);
+  EXPECT_TRUE(Same(touch.position, keys.position));
 }
 
 }  // namespace

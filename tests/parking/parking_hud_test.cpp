@@ -7,6 +7,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -247,6 +248,58 @@ TEST_F(DrivingHud, GetReadyHoldsUntilItsTimeOrTheFirstDrivingControl) {
   EXPECT_LT(Truck()->currentSpeed, 0.5f);
   t.Seconds(1);
   EXPECT_FALSE(Shown("startFade"));
+}
+
+// The rear-view mirror's picture sits just under the level's lines at the top and clear of every
+// panel of the HUD (the hold countdown too, which shows over the middle), at each screen shape.
+TEST_F(DrivingHud, TheMirrorSitsUnderTheTopLinesAndClearOfTheHud) {
+  const Vec2 sizes[] = {{1280, 720}, {1280, 800}, {800, 600}, {1920, 1080}};
+  const char* panels[] = {"LevelName",    "Objective", "TimerCountMen", "HitsPanel",  "SpeedPanel",
+                          "ReverseBadge", "ViewName",  "TimeDownMenu",  "BayReadout", "NextCam"};
+  for (Vec2 size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+    t.game.render().resolution = {static_cast<int>(size.x), static_cast<int>(size.y), false};
+    Open(6);  // a timed level: its clock shows too
+    t.Seconds(4);
+    ASSERT_GT(t.services.ads().CoveredTop(), 0) << "the banner pushes the lines down";
+    GameObject* m = t.scene().FindWithTag("dikiz");
+    ASSERT_NE(m, nullptr);
+    const Camera::ViewportRect v = m->GetComponent<Camera>()->rect;
+    const Rect mirror{v.x * size.x, v.y * size.y, v.width * size.x, v.height * size.y};
+    for (const char* name : panels) {
+      GameObject* o = Find(name);
+      ASSERT_NE(o, nullptr) << name;
+      const Rect r = ScreenRect(*o, size);
+      const bool apart = r.xMax() <= mirror.x || mirror.xMax() <= r.x || r.yMax() <= mirror.y ||
+                         mirror.yMax() <= r.y;
+      EXPECT_TRUE(apart) << name << " lies on the mirror";
+    }
+    const Rect objective = ScreenRect(*Find("Objective"), size);
+    EXPECT_LT(objective.y - mirror.yMax(), 16) << "the mirror hangs far below the lines";
+  }
+}
+
+// The help card opens from "?", holds off the HUD under it, and goes away with CLOSE or the back
+// key, so a player is never stuck under it.
+TEST_F(DrivingHud, TheHelpCardOpensFromItsButtonAndClosesWithCloseOrTheBackKey) {
+  Open(0);
+  t.Seconds(4);  // past GET READY
+  for (const char* way : {"CLOSE", "the back key"}) {
+    SCOPED_TRACE(way);
+    ASSERT_EQ(ClickByName(t.scene(), "ActiveHelper"), ClickResult::Clicked);
+    t.Frames(1);
+    ASSERT_TRUE(Shown("Helper"));
+    EXPECT_NE(TextOf("HelpText").find("six checks"), std::string::npos);
+    // The veil takes presses meant for what lies under it.
+    EXPECT_NE(ClickByName(t.scene(), "NextCam"), ClickResult::Clicked);
+    if (std::string(way) == "CLOSE")
+      ASSERT_EQ(ClickByName(t.scene(), "CloseHelper"), ClickResult::Clicked);
+    else
+      Tap(Key::Escape);
+    t.Frames(1);
+    EXPECT_FALSE(Shown("Helper"));
+    EXPECT_FALSE(Shown("PauseMenu")) << "the back key closes the card before it pauses";
+  }
 }
 
 TEST_F(DrivingHud, SpeedGearAndAnUnmistakableRWhileReversing) {

@@ -83,12 +83,20 @@ void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
   BeginWait(h, WaitKind::EndOfFrame);
 }
 
+// A condition already true, or a file read in this frame's resume step, still waits for a later
+// frame: every wait gives up the frame it began in.
 void WaitUntil::await_suspend(Routine::Handle h) const {
-  if (RoutineTask* t = BeginWait(h, WaitKind::Until)) t->until = predicate;
+  if (RoutineTask* t = BeginWait(h, WaitKind::Until)) {
+    t->until = predicate;
+    t->waitFrame = t->runner->frame();
+  }
 }
 
 void WaitForLoad::await_suspend(Routine::Handle h) const {
-  if (RoutineTask* t = BeginWait(h, WaitKind::Load)) t->load = request;
+  if (RoutineTask* t = BeginWait(h, WaitKind::Load)) {
+    t->load = request;
+    t->waitFrame = t->runner->frame();
+  }
 }
 
 RoutineRunner::RoutineRunner(const double* gameTime, const uint64_t* frameCount)
@@ -205,10 +213,10 @@ void RoutineRunner::ResumeFrameWaits() {
         ready = frame() > t.waitFrame && now() >= t.resumeAt;
         break;
       case WaitKind::Until:
-        ready = !t.until || t.until();
+        ready = frame() > t.waitFrame && (!t.until || t.until());
         break;
       case WaitKind::Load:
-        ready = t.load.done();
+        ready = frame() > t.waitFrame && t.load.done();
         break;
       default:
         break;

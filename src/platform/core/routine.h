@@ -105,17 +105,17 @@ struct WaitForEndOfFrame : WaitBase {
   void await_suspend(Routine::Handle h) const;
 };
 
+// A condition, tested at each frame's resume step from the next frame on: one already true
+// still gives up the frame, as every wait does.
 struct WaitUntil : WaitBase {
   explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
-  bool await_ready() const { return predicate && predicate(); }
   void await_suspend(Routine::Handle h) const;
 };
 
 struct WaitForLoad : WaitBase {
   explicit WaitForLoad(LoadRequest r) : request(std::move(r)) {}
   LoadRequest request;
-  bool await_ready() const noexcept { return request.done(); }
   void await_suspend(Routine::Handle h) const;
 };
 

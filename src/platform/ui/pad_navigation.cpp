@@ -240,10 +240,18 @@ void PadNavigator::Step(Game& game) {
 
 void PadNavigator::Drive(Game& game) {
   Input& in = game.input();
+  // A scene's shortcut takes its button over from driving (Back pumps fuel on the road while
+  // Start and B still pause).
+  std::vector<PadShortcut*> claims;
+  if (Scene* scene = game.activeScene()) claims = scene->FindObjectsOfType<PadShortcut>();
+  auto claimed = [&](PadButton b) {
+    return std::any_of(claims.begin(), claims.end(),
+                       [b](PadShortcut* k) { return k->enabled() && k->button == b; });
+  };
   for (int i = 0; i < static_cast<int>(PadButton::Count); ++i) {
     auto b = static_cast<PadButton>(i);
     Key k = DrivingKey(b);
-    if (k == Key::None) continue;
+    if (k == Key::None || (claimed(b) && !drivingHeld_[static_cast<size_t>(i)])) continue;
     if (in.GetPadButtonDown(b)) {
       in.PressKey(k, true);
       drivingHeld_[static_cast<size_t>(i)] = true;
@@ -255,10 +263,9 @@ void PadNavigator::Drive(Game& game) {
   }
   // Gathered first: a press may change what the scene holds.
   std::vector<Ref<Button>> shortcuts;
-  if (Scene* scene = game.activeScene())
-    for (PadShortcut* k : scene->FindObjectsOfType<PadShortcut>())
-      if (k->enabled() && in.GetPadButtonDown(k->button))
-        if (auto* b = k->GetComponent<Button>()) shortcuts.push_back(b);
+  for (PadShortcut* k : claims)
+    if (k->enabled() && in.GetPadButtonDown(k->button))
+      if (auto* b = k->GetComponent<Button>()) shortcuts.push_back(b);
   for (const Ref<Button>& b : shortcuts)
     if (Button* x = b.get(); x && x->IsInteractable()) x->Click();
   float steer = in.GetPadAxis(PadAxis::LeftX);

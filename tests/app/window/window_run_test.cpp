@@ -214,7 +214,8 @@ TEST_F(WindowedRun, TheTrucksEngineReachesTheSoundDevice) {
   // SDL's disk driver stands in for a sound card: it writes what the mixer hands it to a file,
   // 32-bit floats, two channels.
   fs::path raw = dir / "sound.raw";
-  Process p = Spawn(Game({"--scene", "Yard", "--seconds", "2"}), dir,
+  // Four seconds, so a machine busy with other work still hands the device a second or more.
+  Process p = Spawn(Game({"--scene", "Yard", "--seconds", "4"}), dir,
                     {{"SDL_VIDEODRIVER", "offscreen"},
                      {"SDL_AUDIODRIVER", "disk"},
                      {"SDL_DISKAUDIOFILE", raw.string()}},

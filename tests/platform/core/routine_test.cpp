@@ -32,6 +32,16 @@ class Runner : public Component {
     co_await WaitForEndOfFrame();
     Mark("c");
   }
+  Routine UntilTrue() {
+    Mark("begin");
+    co_await WaitUntil([] { return true; });
+    Mark("end");
+  }
+  Routine LoadThis() {
+    Mark("begin");
+    co_await WaitForLoad(scene().routines().RequestLoad(__FILE__, 1 << 20));
+    Mark("end");
+  }
   Routine Until(bool& flag) {
     co_await WaitUntil([&flag] { return flag; });
     Mark("until");
@@ -180,7 +190,9 @@ TEST_F(RoutineTest, InactiveObjectCannotStartRoutines) {
 class WaitStarter : public Runner {
  public:
   enum class Hook { kFixedUpdate, kUpdate, kLateUpdate };
+  enum class Wait { kSeconds, kUntilTrue, kLoad };
   Hook hook = Hook::kUpdate;
+  Wait wait = Wait::kSeconds;
   float seconds = 0;
   bool armed = false;
   void FixedUpdate() override { StartFrom(Hook::kFixedUpdate); }
@@ -191,16 +203,20 @@ class WaitStarter : public Runner {
   void StartFrom(Hook from) {
     if (!armed || from != hook) return;
     armed = false;
-    StartCoroutine(Seconds(seconds));
+    StartCoroutine(wait == Wait::kUntilTrue ? UntilTrue()
+                   : wait == Wait::kLoad    ? LoadThis()
+                                            : Seconds(seconds));
   }
 };
 
-TEST(RoutineWaits, ASecondsWaitNeverResumesInTheFrameItBegan) {
+TEST(RoutineWaits, AWaitNeverResumesInTheFrameItBegan) {
   using Hook = WaitStarter::Hook;
+  using Wait = WaitStarter::Wait;
   struct Case {
     Hook hook;
     float seconds;
     const char* name;
+    Wait wait = Wait::kSeconds;
   };
   const Case cases[] = {
       {Hook::kUpdate, 0.0f, "zero from Update"},
@@ -208,6 +224,9 @@ TEST(RoutineWaits, ASecondsWaitNeverResumesInTheFrameItBegan) {
       {Hook::kFixedUpdate, 0.0f, "zero from FixedUpdate"},
       {Hook::kLateUpdate, 0.0f, "zero from LateUpdate"},
       {Hook::kUpdate, 0.001f, "shorter than a frame from Update"},
+      {Hook::kUpdate, 0, "a condition already true, from Update", Wait::kUntilTrue},
+      {Hook::kFixedUpdate, 0, "a condition already true, from FixedUpdate", Wait::kUntilTrue},
+      {Hook::kUpdate, 0, "a file read in the same frame, from Update", Wait::kLoad},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,6 +236,7 @@ TEST(RoutineWaits, ASecondsWaitNeverResumesInTheFrameItBegan) {
     t.Frames(3);
     w->hook = c.hook;
     w->seconds = c.seconds;
+    w->wait = c.wait;
     w->armed = true;
     // A 0.02 s frame holds exactly one fixed step, so FixedUpdate runs in frame 4 too.
     t.Frames(1, 0.02f);
