@@ -23,13 +23,23 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(
+const char* kTextured = R"(
 uniform sampler2D uTexture;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
   fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+// Shapes that would only read the atlas' white texel: the same colour without the read.
+const char* kFlat = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
 }
 )";
 
@@ -43,7 +53,9 @@ ImGuiGl::~ImGuiGl() {
 }
 
 bool ImGuiGl::Init(std::string& error) {
-  if (!program_.Build("interface", kVertex, kFragment, error)) return false;
+  if (!textured_.Build("interface", kVertex, kTextured, error) ||
+      !flat_.Build("interface shapes", kVertex, kFlat, error))
+    return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ebo_);
@@ -88,6 +100,11 @@ void ImGuiGl::UploadFonts() {
 
 void ImGuiGl::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
   if (!data || fbWidth <= 0 || fbHeight <= 0) return;
+  batch_.Clear();
+  const ImTextureID atlas = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_));
+  batch_.Build(*data, atlas, ImGui::GetIO().Fonts->TexUvWhitePixel);
+  if (batch_.draws.empty()) return;
+
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -101,42 +118,46 @@ void ImGuiGl::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
   const float projection[16] = {2 / (r - l), 0, 0, 0,  0, 2 / (t - b),       0,
                                 0,           0, 0, -1, 0, (r + l) / (l - r), (t + b) / (b - t),
                                 0,           1};
-  program_.Use();
-  program_.Set("uTexture", 0);
-  program_.SetMat4("uProjection", projection);
+  for (GlProgram* p : {&textured_, &flat_}) {
+    p->Use();
+    p->SetMat4("uProjection", projection);
+  }
+  textured_.Use();
+  textured_.Set("uTexture", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(batch_.vertices.size() * sizeof(ImDrawVert)),
+               batch_.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(batch_.indices.size() * sizeof(uint32_t)),
+               batch_.indices.data(), GL_STREAM_DRAW);
 
-  const ImVec2 clipOff = data->DisplayPos;
-  const ImVec2 clipScale = data->FramebufferScale;
-  for (int n = 0; n < data->CmdListsCount; ++n) {
-    const ImDrawList* list = data->CmdLists[n];
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list->VtxBuffer.Size * sizeof(ImDrawVert)),
-                 list->VtxBuffer.Data, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list->IdxBuffer.Size * sizeof(ImDrawIdx)),
-                 list->IdxBuffer.Data, GL_STREAM_DRAW);
-    for (const ImDrawCmd& cmd : list->CmdBuffer) {
-      if (cmd.UserCallback) {
-        cmd.UserCallback(list, &cmd);
-        continue;
-      }
-      float x0 = (cmd.ClipRect.x - clipOff.x) * clipScale.x;
-      float y0 = (cmd.ClipRect.y - clipOff.y) * clipScale.y;
-      float x1 = (cmd.ClipRect.z - clipOff.x) * clipScale.x;
-      float y1 = (cmd.ClipRect.w - clipOff.y) * clipScale.y;
-      if (x1 <= x0 || y1 <= y0) continue;
-      glScissor(static_cast<int>(x0), static_cast<int>(fbHeight - y1), static_cast<int>(x1 - x0),
-                static_cast<int>(y1 - y0));
-      glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
-      glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
-                               sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)),
-                               static_cast<GLint>(cmd.VtxOffset));
+  // State changes only where a draw needs another program, texture or clip.
+  const GlProgram* program = nullptr;
+  ImTextureID bound = nullptr;
+  ImVec4 scissor{-1, -1, -1, -1};
+  for (const UiDraw& d : batch_.draws) {
+    const GlProgram* want = d.textured ? &textured_ : &flat_;
+    if (want != program) {
+      want->Use();
+      program = want;
     }
+    if (d.textured && d.texture != bound) {
+      glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(d.texture)));
+      bound = d.texture;
+    }
+    if (d.clip.x != scissor.x || d.clip.y != scissor.y || d.clip.z != scissor.z ||
+        d.clip.w != scissor.w) {
+      glScissor(static_cast<int>(d.clip.x), static_cast<int>(fbHeight - d.clip.w),
+                static_cast<int>(d.clip.z - d.clip.x), static_cast<int>(d.clip.w - d.clip.y));
+      scissor = d.clip;
+    }
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<uintptr_t>(d.firstIndex) * sizeof(uint32_t)));
   }
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/window/gl_program.h"
+#include "app/window/ui_batch.h"
 
 struct ImDrawData;
 
@@ -25,7 +26,8 @@ class ImGuiGl {
   void Render(const ImDrawData* data, int framebufferWidth, int framebufferHeight);
 
  private:
-  GlProgram program_;
+  GlProgram textured_, flat_;
+  UiBatch batch_;
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
   unsigned fontTexture_ = 0;
 };

@@ -125,6 +125,38 @@ void DrawTextBlock(ImDrawList* dl, ImFont* font, float size, const std::string& 
   }
 }
 
+// A drop shadow under a face of full alpha shows only round the face's edge: the face covers the
+// rest to the pixel. Under a large face it is drawn through clip strips round the face's
+// straight-sided middle (a few pixels inside its smoothed edge), which leaves the picture as it
+// is and spares the shadow the pixels its panel paints over anyway (the software renderer pays
+// for each).
+void DrawShadow(ImDrawList* dl, Box shadow, ImU32 color, float rounding, const Box* face,
+                float faceRounding) {
+  constexpr float kInset = 3, kWorthHiding = 150000;
+  if (face) {
+    const ImVec4 clip = dl->_ClipRectStack.back();
+    // Whole pixels, so the strips meet without a gap or an overlap outside the covered middle.
+    const float x0 = std::ceil(face->p0.x + kInset), x1 = std::floor(face->p1.x - kInset);
+    const float y0 = std::ceil(face->p0.y + faceRounding + kInset);
+    const float y1 = std::floor(face->p1.y - faceRounding - kInset);
+    // Each strip is a draw of its own, which costs more than a small shadow's pixels.
+    if (x1 - x0 >= 16 && y1 - y0 >= 16 && (x1 - x0) * (y1 - y0) >= kWorthHiding) {
+      const Box strips[4] = {{{clip.x, clip.y}, {clip.z, y0}},
+                             {{clip.x, y1}, {clip.z, clip.w}},
+                             {{clip.x, y0}, {x0, y1}},
+                             {{x1, y0}, {clip.z, y1}}};
+      for (const Box& strip : strips) {
+        if (strip.w() <= 0 || strip.h() <= 0) continue;
+        dl->PushClipRect(strip.p0, strip.p1, true);
+        dl->AddRectFilled(shadow.p0, shadow.p1, color, rounding);
+        dl->PopClipRect();
+      }
+      return;
+    }
+  }
+  dl->AddRectFilled(shadow.p0, shadow.p1, color, rounding);
+}
+
 int InputFieldEdited(ImGuiInputTextCallbackData* data) {
   auto* field = static_cast<InputField*>(data->UserData);
   if (data->EventFlag != ImGuiInputTextFlags_CallbackEdit || !field) return 0;
@@ -510,8 +542,10 @@ void UiPainter::PaintObject(GameObject& o, Context& ctx, ImDrawList* dl) {
       if (!fills && c.a > 0.8f) {
         // A soft drop shadow lifts panels and buttons off what lies behind them.
         float d = std::max(2.0f, 4 * s);
-        dl->AddRectFilled(Offset(face.p0, 0, d), Offset(face.p1, 0, d + lip),
-                          Col({0, 0, 0, 0.28f}, a * c.a), round + d);
+        const Box top = pressed ? Box{Offset(face.p0, 0, lip), Offset(face.p1, 0, lip)} : face;
+        const bool opaqueFace = (Col(c, a) >> IM_COL32_A_SHIFT) == 0xFF;
+        DrawShadow(dl, {Offset(face.p0, 0, d), Offset(face.p1, 0, d + lip)},
+                   Col({0, 0, 0, 0.28f}, a * c.a), round + d, opaqueFace ? &top : nullptr, round);
       }
       if (button && interactable && !pressed) {
         dl->AddRectFilled(Offset(face.p0, 0, lip), Offset(face.p1, 0, lip),
