@@ -13,7 +13,9 @@ class Busy : public hy::Component {
  public:
   void Update() override {
     value += static_cast<float>(prefs().GetInt("Coins")) * time().deltaTime;
-    transform().localPosition.x = value;
+    hy::Vec3 p = transform().localPosition;
+    p.x = value;
+    transform().localPosition = p;
   }
   float value = 0;
 };

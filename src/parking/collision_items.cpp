@@ -21,12 +21,16 @@ ParkingManager* ManagerOfScene(Scene& scene) {
   GameObject* o = scene.FindWithTag("Manager");
   return o ? o->GetComponent<ParkingManager>() : nullptr;
 }
+
+bool IsPlayer(const Collision& collision) {
+  return collision.gameObject() && collision.gameObject()->tag == "Player";
+}
 }  // namespace
 
 ParkingManager* CountHit(Component& obstacle, bool& coolingDown, const Collision& collision,
                          Ref<ParkingManager>& manager) {
   if (coolingDown) return nullptr;
-  if (!collision.gameObject() || collision.gameObject()->tag != "Player") return nullptr;
+  if (!IsPlayer(collision)) return nullptr;
   ParkingManager* m = manager.get();
   if (!m) return nullptr;  // the level has already failed
   m->CollisionCount += 1;
@@ -49,12 +53,12 @@ void FinishHit(Component& obstacle, ParkingManager& m, bool& coolingDown, Routin
   }
 }
 
-void CollisionItem::Start() {
-  triggerManager = ManagerOfScene(scene());
-  sistem = scene().FindObjectOfType<T_Money>();
-}
-
 void CollisionItem::OnCollisionEnter(const Collision& collision) {
+  if (!lookedUp_ && IsPlayer(collision)) {
+    lookedUp_ = true;
+    triggerManager = ManagerOfScene(scene());
+    sistem = scene().FindObjectOfType<T_Money>();
+  }
   ParkingManager* m = CountHit(*this, CanCollid, collision, triggerManager);
   if (!m) return;
   const std::string& key = sistem ? sistem->totalMoneyKey : std::string("Coins");
@@ -68,11 +72,11 @@ Routine CollisionItem::CanCollids() {
   CanCollid = false;
 }
 
-void CollisionItemCar::Start() {
-  triggerManager = ManagerOfScene(scene());
-}
-
 void CollisionItemCar::OnCollisionEnter(const Collision& collision) {
+  if (!lookedUp_ && IsPlayer(collision)) {
+    lookedUp_ = true;
+    triggerManager = ManagerOfScene(scene());
+  }
   ParkingManager* m = CountHit(*this, CanCollid, collision, triggerManager);
   if (!m) return;
   if (AudioSource* alarm = m->AlarmSound.get()) alarm->Play();

@@ -17,9 +17,13 @@ class CollisionItem : public Component {
   bool CanCollid = false;  // the cooldown runs; hits are ignored
   Ref<T_Money> sistem;
 
-  void Start() override;
   void OnCollisionEnter(const Collision& collision) override;
   Routine CanCollids();
+
+ private:
+  // The manager and the wallet are looked up at the truck's first touch, not at the start: a
+  // lot holds hundreds of obstacles, and each look walks the scene.
+  bool lookedUp_ = false;
 };
 
 // A parked car: hits count like an obstacle's, without a fee, and set off its alarm.
@@ -30,10 +34,12 @@ class CollisionItemCar : public Component {
   std::vector<Ref<Light>> AlarmLights;
   float AlarmDelay = 1;
 
-  void Start() override;
   void OnCollisionEnter(const Collision& collision) override;
   Routine CanCollids();
   Routine CarAlarm();
+
+ private:
+  bool lookedUp_ = false;  // as an obstacle's
 };
 
 // The steps every counted hit shares: counting it, the cooldown, the label and the fourth-hit

@@ -159,6 +159,28 @@ std::string AlongText(float metres) {
   return Metres(metres, "↑", "↓");
 }
 
+// printf rounds the exact value to nearest, ties to even, as nearbyint does; a float times ten
+// is exact in a double, so the tenth it shows is this one.
+int64_t MetresKey(float metres) {
+  float a = std::fabs(metres);
+  if (!(a >= kNoMetres)) return 0;
+  const int64_t way = metres > 0 ? 1 : 2;
+  if (a >= 99.5f) return (int64_t{1} << 40) | way;
+  if (a >= 9.95f)
+    return (int64_t{2} << 40) |
+           (static_cast<int64_t>(std::nearbyint(static_cast<double>(a))) << 2) | way;
+  return (int64_t{3} << 40) |
+         (static_cast<int64_t>(std::nearbyint(static_cast<double>(a) * 10)) << 2) | way;
+}
+
+int64_t AngleKey(float degrees) {
+  if (!std::isfinite(degrees)) return 0;
+  int whole = static_cast<int>(std::lround(std::fabs(std::remainder(degrees, 360.0f))));
+  if (whole == 0) return 0;
+  if (whole == 180) return 180 << 2;
+  return (whole << 2) | (std::remainder(degrees, 360.0f) > 0 ? 1 : 2);
+}
+
 std::string AngleText(float degrees) {
   if (!std::isfinite(degrees)) return "0°";
   int whole = static_cast<int>(std::lround(std::fabs(std::remainder(degrees, 360.0f))));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,5 +80,10 @@ std::optional<BayReadout> ReadBay(const BayWatch& watch, float now);
 std::string SideText(float metres);
 std::string AlongText(float metres);
 std::string AngleText(float degrees);
+// What those texts show of a reading, as a number: two readings with the same key read the
+// same, so a label is written again only when its key changes, not on every frame the truck
+// moves by less than the text shows.
+int64_t MetresKey(float metres);
+int64_t AngleKey(float degrees);
 
 }  // namespace hy

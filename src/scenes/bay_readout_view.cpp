@@ -95,20 +95,38 @@ void BayReadoutView::LateUpdate() {
   }
 
   if (Image* i = ring.get()) i->fillAmount = r->hold;
+  // Each label is written when what it shows changes: formatting them every frame cost more
+  // than the rest of the readout together.
   if (Text* t = holdText.get()) {
-    char buf[16];
-    if (r->hold >= 1)
-      std::snprintf(buf, sizeof buf, "OK");
-    else if (r->holding)
-      std::snprintf(buf, sizeof buf, "%.1f",
-                    std::max(0.0f, (1 - r->hold) * ParkingManager::kHoldSeconds));
-    else
-      std::snprintf(buf, sizeof buf, "HOLD");
-    t->text = buf;
+    const float left = std::max(0.0f, (1 - r->hold) * ParkingManager::kHoldSeconds);
+    const int64_t key = r->hold >= 1 ? -1
+                        : r->holding
+                            ? static_cast<int64_t>(std::nearbyint(static_cast<double>(left) * 10))
+                            : -2;
+    if (Changed(0, key, *t)) {
+      char buf[16];
+      if (r->hold >= 1)
+        std::snprintf(buf, sizeof buf, "OK");
+      else if (r->holding)
+        std::snprintf(buf, sizeof buf, "%.1f", left);
+      else
+        std::snprintf(buf, sizeof buf, "HOLD");
+      t->text = buf;
+    }
   }
-  if (Text* t = side.get()) t->text = SideText(r->offset.side);
-  if (Text* t = along.get()) t->text = AlongText(r->offset.along);
-  if (Text* t = angle.get()) t->text = AngleText(r->offset.angle);
+  if (Text* t = side.get(); t && Changed(1, MetresKey(r->offset.side), *t))
+    t->text = SideText(r->offset.side);
+  if (Text* t = along.get(); t && Changed(2, MetresKey(r->offset.along), *t))
+    t->text = AlongText(r->offset.along);
+  if (Text* t = angle.get(); t && Changed(3, AngleKey(r->offset.angle), *t))
+    t->text = AngleText(r->offset.angle);
+}
+
+bool BayReadoutView::Changed(int label, int64_t key, const Text& t) {
+  // A label that has never been written (or was emptied) is written whatever its key.
+  if (key == shown_[label] && !t.text.empty()) return false;
+  shown_[label] = key;
+  return true;
 }
 
 void BayReadoutView::LayOut(const BayReadout& r) {

@@ -39,11 +39,13 @@ class BayReadoutView : public Component {
 
  private:
   void LayOut(const BayReadout& r);
+  bool Changed(int label, int64_t key, const Text& t);
 
   BayWatch watch_;
   float watchedAt_ = -100;
   float scale_ = 0;
   float laidOutFor_[3] = {-1, -1, -1};  // the bay's width, length and line the diagram shows
+  int64_t shown_[4] = {};               // what the hold, side, along and angle labels show
 };
 
 // Builds the readout's widgets in `place` under `parent`, with the view that runs them.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,32 @@ TEST(BayOffset, TextsSayHowFarAndWhichWayAsTheDiagramDrawsIt) {
                 {180, "180°"}, {-179.7f, "180°"}, {370, "10° R"}, {INFINITY, "0°"}};
   for (const Angle& a : angles)
     EXPECT_EQ(AngleText(a.degrees), a.text) << a.degrees;
+}
+
+// The view writes a label again only when the key of its reading changes: a key must never
+// stand for two texts, or a label would stay behind its reading. Swept finely, with each
+// rounding edge and its float neighbours (ties round to even in both).
+TEST(BayOffset, TextKeysNeverHideAChangeOfText) {
+  std::vector<float> metres = {NAN, INFINITY, -INFINITY, 0.0f, -0.0f};
+  for (int i = -130000; i <= 130000; ++i)
+    metres.push_back(static_cast<float>(i) * 0.001f);
+  for (float edge : {0.05f, 0.25f, 0.35f, 0.45f, 1.25f, 2.5f, 9.95f, 10.5f, 12.5f, 99.5f})
+    for (float v : {edge, std::nextafter(edge, 0.0f), std::nextafter(edge, 200.0f)}) {
+      metres.push_back(v);
+      metres.push_back(-v);
+    }
+  std::map<int64_t, std::string> side, along;
+  for (float m : metres) {
+    const int64_t key = MetresKey(m);
+    EXPECT_EQ(side.emplace(key, SideText(m)).first->second, SideText(m)) << m;
+    EXPECT_EQ(along.emplace(key, AlongText(m)).first->second, AlongText(m)) << m;
+  }
+  std::map<int64_t, std::string> angle;
+  for (int i = -80000; i <= 80000; ++i) {
+    const float d = static_cast<float>(i) * 0.01f;
+    EXPECT_EQ(angle.emplace(AngleKey(d), AngleText(d)).first->second, AngleText(d)) << d;
+  }
+  EXPECT_EQ(angle.emplace(AngleKey(NAN), AngleText(NAN)).first->second, AngleText(NAN));
 }
 
 // The shipped levels with the truck held at poses a player gets into: what the readout reads and

@@ -76,14 +76,9 @@ void AudioSource::OnDisable() {
 bool AudioSource::Halted() {
   if (paused_) return true;
   if (ignoreListenerPause) return false;
-  if (!listener_ || !listener_->isActiveAndEnabled()) {
-    // Looking for a listener walks the scene: do it now and then, not on every frame.
-    uint64_t frame = game().time().frameCount;
-    if (listenerSearchFrame_ == 0 || frame - listenerSearchFrame_ >= 30) {
-      listenerSearchFrame_ = frame;
-      listener_ = ActiveListener(scene());
-    }
-  }
+  // The roster knows the listener until one is enabled or disabled; asking it walks nothing.
+  if (!listener_ || !listener_->isActiveAndEnabled())
+    listener_ = AudioRoster::Of(scene()).listener(scene());
   return listener_ && listener_->pause;
 }
 

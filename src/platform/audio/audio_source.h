@@ -82,7 +82,6 @@ class AudioSource : public Component {
   std::vector<Voice> oneShots_;
   std::vector<std::string> started_;
   Ref<AudioListener> listener_;
-  uint64_t listenerSearchFrame_ = 0;  // scenes without a listener are searched twice a second
 };
 
 }  // namespace hy

@@ -90,6 +90,10 @@ class Scene {
   }
 
   bool live() const { return live_; }
+  // How many times a watched transform of this scene has been written or re-parented (see
+  // Transform::Watch): while it stands still, nothing watched has moved.
+  uint64_t watchedMoves() const { return watchedMoves_; }
+  void NoteWatchedMove() { ++watchedMoves_; }
 
   // The frame loop's steps (called by Game).
   void GoLive();
@@ -132,6 +136,7 @@ class Scene {
   // Bumped by whatever may let a queued component start (a new one queued, an object woken, a
   // component enabled), so the start pass need not walk a queue of disabled ones every frame.
   uint64_t startChanges_ = 0, startChangesSeen_ = ~uint64_t{0};
+  uint64_t watchedMoves_ = 0;
   void QueueStart(Component* c) {
     startQueue_.push_back(c);
     ++startChanges_;

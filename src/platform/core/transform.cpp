@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 
 namespace hy {
 
@@ -14,9 +15,14 @@ void Transform::DetachFromParent() {
   parent_ = nullptr;
 }
 
+void Transform::NoteWatchedMove() {
+  owner_->scene().NoteWatchedMove();
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;  // no cycles
+  if (watched_) NoteWatchedMove();
   bool wasActive = owner_->activeInHierarchy();
   Vec3 pos = position();
   Quat rot = rotation();
@@ -73,7 +79,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 }
 
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+  return parent_ ? parent_->TransformPoint(localPosition) : localPosition.value();
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -81,7 +87,7 @@ void Transform::SetPosition(Vec3 world) {
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation).normalized() : localRotation;
+  return parent_ ? (parent_->rotation() * localRotation).normalized() : localRotation.value();
 }
 
 void Transform::SetRotation(Quat world) {
@@ -89,7 +95,7 @@ void Transform::SetRotation(Quat world) {
 }
 
 Vec3 Transform::lossyScale() const {
-  return parent_ ? Scale(parent_->lossyScale(), localScale) : localScale;
+  return parent_ ? Scale(parent_->lossyScale(), localScale) : localScale.value();
 }
 
 void Transform::Translate(Vec3 delta, Space space) {

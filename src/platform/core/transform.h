@@ -8,8 +8,48 @@
 namespace hy {
 
 class GameObject;
+class Transform;
 
 enum class Space { World, Self };
+
+// A transform's local position, rotation or scale: it reads as the value it holds, and writing
+// it tells its transform. A transform someone watches (the physics world watches the ones its
+// colliders hang from) passes that on to its scene, so the watcher learns of a move without
+// comparing everything it watches in every step.
+template <class T, unsigned char Kind>
+class LocalPart : public T {
+ public:
+  LocalPart(Transform& owner, T value) : T(value), owner_(&owner) {}
+  LocalPart(const LocalPart&) = delete;
+  LocalPart& operator=(const LocalPart& other) { return *this = static_cast<const T&>(other); }
+  LocalPart& operator=(const T& value) {
+    static_cast<T&>(*this) = value;
+    Written();
+    return *this;
+  }
+  // Members of a class template are made only where used: Quat, which has none of these, is
+  // not asked to.
+  LocalPart& operator+=(const T& d) {
+    static_cast<T&>(*this) += d;
+    Written();
+    return *this;
+  }
+  LocalPart& operator-=(const T& d) {
+    static_cast<T&>(*this) -= d;
+    Written();
+    return *this;
+  }
+  LocalPart& operator*=(float k) {
+    static_cast<T&>(*this) *= k;
+    Written();
+    return *this;
+  }
+  const T& value() const { return *this; }
+
+ private:
+  void Written();
+  Transform* owner_;
+};
 
 // Position, rotation and scale of an object, relative to its parent.
 class Transform {
@@ -18,9 +58,16 @@ class Transform {
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
-  Vec3 localPosition;
-  Quat localRotation;
-  Vec3 localScale = Vec3::one();
+  // What a watcher hears of: a new local position or rotation, a new scale, or a new parent.
+  static constexpr unsigned char kPoseWrites = 1, kScaleWrites = 2;
+
+  LocalPart<Vec3, kPoseWrites> localPosition{*this, Vec3{}};
+  LocalPart<Quat, kPoseWrites> localRotation{*this, Quat{}};
+  LocalPart<Vec3, kScaleWrites> localScale{*this, Vec3::one()};
+
+  // From now on, writes of these kinds (and any new parent) are counted by the scene; see
+  // Scene::watchedMoves. Never taken back: a watcher that no longer cares merely looks again.
+  void Watch(unsigned char kinds) const { watched_ |= kinds; }
 
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const { return parent_; }
@@ -60,11 +107,23 @@ class Transform {
  private:
   friend class GameObject;
   friend class Scene;
+  template <class, unsigned char>
+  friend class LocalPart;
   void DetachFromParent();
+  void Written(unsigned char kind) {
+    if (watched_ & kind) NoteWatchedMove();
+  }
+  void NoteWatchedMove();
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable unsigned char watched_ = 0;
 };
+
+template <class T, unsigned char Kind>
+void LocalPart<T, Kind>::Written() {
+  owner_->Written(Kind);
+}
 
 }  // namespace hy

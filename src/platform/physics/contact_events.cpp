@@ -102,9 +102,10 @@ void World::CollectContacts(int substep) {
     const int points = m->getNumContacts();
     counters_.contacts += static_cast<uint64_t>(points);
     if (points == 0) continue;
-    // Two sleepers, whose contact Bullet did not look at: the pair stays as it was, which
+    // Two sleepers, whose contact Bullet did not look at, or a sleeper resting on a static that
+    // stood still (most props of a lot, on the ground): the pair stays as it was, which
     // BuildEvents carries over.
-    if (AsleepBefore(*m->getBody0()) && AsleepBefore(*m->getBody1())) continue;
+    if (RestingBefore(*m->getBody0()) && RestingBefore(*m->getBody1())) continue;
     // A manifold of a body's compound holds one part against one other: its points name the
     // same parts, so the colliders are looked up once. Should they differ, each run of points
     // naming the same parts is a pair of its own.
@@ -123,12 +124,16 @@ void World::CollectContacts(int substep) {
   }
 }
 
-bool World::AsleepBefore(const btCollisionObject& o) {
-  return o.getUserIndex2() == kKindBody && static_cast<const BodyRec*>(o.getUserPointer())->asleep;
+bool World::RestingBefore(const btCollisionObject& o) const {
+  if (o.getUserIndex2() == kKindBody)
+    return static_cast<const BodyRec*>(o.getUserPointer())->asleep;
+  return o.getUserIndex2() == kKindCollider &&
+         RestingBefore(*static_cast<const ColliderRec*>(o.getUserPointer()));
 }
 
-bool World::AsleepBefore(const ColliderRec& r) {
-  return r.owner && r.owner->asleep;
+bool World::RestingBefore(const ColliderRec& r) const {
+  if (r.owner) return r.owner->asleep;
+  return r.placed && !r.trigger && r.movedAt < stepsAtSync_;
 }
 
 bool World::WasTouching(uint64_t key) const {
@@ -225,7 +230,8 @@ void World::BuildEvents() {
     i = j;
   }
 
-  // Pairs touching before but not now leave; solids that slept through the step stay as they were.
+  // Pairs touching before but not now leave; solids that rested through the step stay as they
+  // were.
   carried_.clear();
   size_t k = 0;
   for (const PairState& p : pairs_) {
@@ -237,7 +243,7 @@ void World::BuildEvents() {
       still = still || nextPairs_[m].trigger == p.trigger;
     if (still) continue;
     if (!p.trigger) {
-      if (AsleepBefore(*p.a) && AsleepBefore(*p.b)) carried_.push_back(p);
+      if (RestingBefore(*p.a) && RestingBefore(*p.b)) carried_.push_back(p);
       continue;
     }
     stays.push_back(

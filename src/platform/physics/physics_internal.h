@@ -71,6 +71,9 @@ struct ColliderRec {
   // (or, for a body of one solid at its centre of mass, the body's shape itself).
   btCollisionObject* object = nullptr;
   int child = -1;  // part index in the owner's compound
+  // For a static: the step count when it was last placed or moved (statics move only in a sync,
+  // before a step), so a step that began later cannot have moved it.
+  uint64_t movedAt = 0;
 };
 
 // What one pass of the per-step check found of the links from a transform up to the end of its
@@ -330,9 +333,10 @@ class World {
                int substep);
   // Whether two solids (by pair key) touched at the end of the last step.
   bool WasTouching(uint64_t key) const;
-  // A body asleep as the step began: Bullet did not look at contacts between two such.
-  static bool AsleepBefore(const btCollisionObject& o);
-  static bool AsleepBefore(const ColliderRec& r);
+  // Nothing moved it in the step just taken: a body asleep as the step began, or a static not
+  // moved since the step before. A contact between two such is as it was.
+  bool RestingBefore(const btCollisionObject& o) const;
+  bool RestingBefore(const ColliderRec& r) const;
   void WriteBack();
   void BuildEvents();
   void Dispatch();
@@ -346,6 +350,9 @@ class World {
   Vec3 gravity_{0, -9.81f, 0};
   int substeps_ = 1;
   PhysicsCounters counters_;
+  uint64_t stepsAtSync_ = 0;  // the step count as the fixed step now running began
+  // The scene's count of watched moves as the colliders' and the wheels' chains last saw it.
+  uint64_t colliderMovesSeen_ = ~uint64_t{0}, wheelMovesSeen_ = ~uint64_t{0};
   uint64_t objects_ = 0, shapes_ = 0;  // in Bullet now, recounted when shapesStale_
   bool shapesStale_ = true;
   int contactPairBudget_ = PhysicsWorld::kDefaultContactPairBudget;

@@ -315,6 +315,9 @@ BodyRec* World::Locate(const GameObject& object, Vec3 point, bool staticOnly, Po
   int links = 0;
   auto remember = [&](const Transform* t, bool bodyFrame) {
     if (!chain) return;
+    // A body's own pose is Bullet's to write; only its scale and parent shape its parts.
+    t->Watch(bodyFrame ? Transform::kScaleWrites
+                       : Transform::kPoseWrites | Transform::kScaleWrites);
     if (links < PoseChain::kMostLinks)
       chain->links[links] = {
           t, t->parent(), t->localPosition, t->localScale, t->localRotation, bodyFrame};
@@ -367,9 +370,9 @@ bool PoseChain::Unchanged(uint64_t bodiesGeneration, SuffixMemo* memo) const {
       }
     }
     const Transform& t = *l.transform;
-    bool same = t.parent() == l.parent && SameBits(t.localScale, l.scale) &&
-                (l.bodyFrame ||
-                 (SameBits(t.localPosition, l.position) && SameBits(t.localRotation, l.rotation)));
+    bool same = t.parent() == l.parent && SameBits(t.localScale.value(), l.scale) &&
+                (l.bodyFrame || (SameBits(t.localPosition.value(), l.position) &&
+                                 SameBits(t.localRotation.value(), l.rotation)));
     if (!same) {
       if (memo) note(i + 1, false);
       return false;
@@ -446,6 +449,11 @@ void World::SyncBodies() {
 
 void World::SyncColliders() {
   ++suffixes_.pass;
+  // Every transform a remembered chain went by is watched: while the scene has seen no write of
+  // any, every chain still composes to what it did, and only the shapes need a look.
+  const uint64_t moves = scene_->watchedMoves();
+  const bool anyMoved = moves != colliderMovesSeen_;
+  colliderMovesSeen_ = moves;
   for (ColliderSeen& seen : colliders_) {
     if (!seen.collider) continue;
     const Collider& c = *seen.collider;
@@ -454,7 +462,8 @@ void World::SyncColliders() {
     bool trigger = c.isTrigger && !plane;
     if (trigger == seen.trigger && shape.kind == seen.shape.kind &&
         SameBits(shape.center, seen.shape.center) && SameBits(shape.size, seen.shape.size) &&
-        seen.chain.Unchanged(bodiesGeneration_, plane ? nullptr : &suffixes_))
+        seen.chain.bodies == bodiesGeneration_ &&
+        (!anyMoved || seen.chain.Unchanged(bodiesGeneration_, plane ? nullptr : &suffixes_)))
       continue;
     ColliderRec& r = *seen.rec;
     seen.shape = shape;
@@ -534,6 +543,7 @@ void World::Place(ColliderRec& r, BodyRec* owner, bool trigger, const ColliderSh
     o->setWorldTransform(ToBt(ShapePose(r)));
     group = trigger ? kGroupStaticTrigger : kGroupStatic;
     mask = kGroupBody | kGroupBodyTrigger;
+    r.movedAt = counters_.steps;
   }
   r.object = o;
   dynamics_->addCollisionObject(o, group, mask);
@@ -565,6 +575,7 @@ void World::Unplace(ColliderRec& r) {
 }
 
 void World::MoveStatic(ColliderRec& r) {
+  r.movedAt = counters_.steps;
   r.object->setWorldTransform(ToBt(ShapePose(r)));
   dynamics_->updateSingleAabb(r.object);
 }
@@ -694,10 +705,15 @@ void World::UpdateMass(BodyRec& b) {
 }
 
 void World::SyncVehicles(float step) {
+  const uint64_t moves = scene_->watchedMoves();
+  const bool anyMoved = moves != wheelMovesSeen_;
+  wheelMovesSeen_ = moves;
   for (auto& up : wheels_) {
     WheelRec& w = *up;
     if (!w.wheel) continue;
-    if (SameBits(w.wheel->center, w.chainCenter) && w.chain.Unchanged(bodiesGeneration_)) continue;
+    if (SameBits(w.wheel->center, w.chainCenter) && w.chain.bodies == bodiesGeneration_ &&
+        (!anyMoved || w.chain.Unchanged(bodiesGeneration_)))
+      continue;
     Pose pose;
     Vec3 scale;
     BodyRec* owner = Locate(w.wheel->gameObject(), w.wheel->center, false, pose, scale, &w.chain);
@@ -807,6 +823,7 @@ void World::FixedStep(float dt) {
   if (!(dt > 0)) return;
   const float h = dt / static_cast<float>(substeps_);
   lastStep_ = h;
+  stepsAtSync_ = counters_.steps;
   Sync();
   SyncVehicles(h);
   if (shapesStale_) CountShapes();

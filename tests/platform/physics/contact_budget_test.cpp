@@ -79,6 +79,28 @@ TEST(Sleepers, KeepTheirContactsAndStaysAndAreWokenByANewOne) {
   EXPECT_EQ(sensor.Count("exit", "Crate"), 0);
 }
 
+// A crate asleep on the ground keeps its contact with the ground without a look from step to
+// step, as nothing on either side moves. A static wall that game code moves into the sleeping
+// crate did move: the crate hears it, and the ground no more than before.
+TEST(Sleepers, HearAStaticMovedIntoThem) {
+  PhysicsGame g([](Scene& s) {
+    Ground(s);
+    GameObject* crate = Box(s, "Crate", {0, 0.6f, 0}, {1, 1, 1});
+    Body(crate, 20);
+    crate->AddComponent<Recorder>();
+    Box(s, "Wall", {5, 1, 0}, {1, 2, 4});
+  });
+  g.Steps(250);
+  ASSERT_TRUE(g.Get<Rigidbody>("Crate").IsSleeping());
+  auto& heard = g.Get<Recorder>("Crate");
+  EXPECT_EQ(heard.Count("collision", "Ground"), 1);
+  EXPECT_EQ(heard.Count("collision", "Wall"), 0);
+  g.scene().Find("Wall")->transform.localPosition = {0.95f, 1, 0};
+  g.Steps(5);
+  EXPECT_EQ(heard.Count("collision", "Wall"), 1);
+  EXPECT_EQ(heard.Count("collision", "Ground"), 1);
+}
+
 // A body of one centred solid is that solid's shape in Bullet; a body of two solids is a compound
 // of them and still collides where each of them is.
 TEST(PhysicsCounters, CountWhatIsSteppedAndAOneSolidBodyNeedsNoCompound) {

@@ -2,8 +2,10 @@
 
 #include "physics_fixture.h"
 
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <string>
 
 namespace hy::physics_test {
 namespace {
@@ -198,6 +200,110 @@ TEST(Physics, RaysFollowCollidersWhoseParentsChange) {
   g.Steps(1);
   EXPECT_EQ(hitAt({20, 20, 10}), "Left");
   EXPECT_EQ(hitAt({-1, 20, 10}), "Ground");
+}
+
+// The world looks again at a collider's chain only once the scene has heard of a write to a
+// transform on it, so every way of moving, turning, scaling or re-parenting a transform (or of
+// changing a shape) must reach Bullet, for a static and for a part of a moving body alike, and
+// after steps in which nothing moved.
+TEST(Physics, EveryKindOfChangeAboveAColliderReachesBullet) {
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> change;
+  } cases[] = {
+      {"position written",
+       [](Scene& s) {
+         s.Find("Shelf")->transform.localPosition = {20, 1, 9};
+       }},
+      {"position added to",
+       [](Scene& s) {
+         s.Find("Shelf")->transform.localPosition += {0, 0, 9};
+       }},
+      {"position taken from",
+       [](Scene& s) {
+         s.Find("Shelf")->transform.localPosition -= {0, 0, 9};
+       }},
+      {"rotation written",
+       [](Scene& s) { s.Find("Shelf")->transform.localRotation = Quat::Euler(0, 90, 0); }},
+      {"scale multiplied", [](Scene& s) { s.Find("Shelf")->transform.localScale *= 3; }},
+      {"scale written",
+       [](Scene& s) {
+         s.Find("Shelf")->transform.localScale = {2, 1, 1};
+       }},
+      {"SetPosition",
+       [](Scene& s) {
+         s.Find("Shelf")->transform.SetPosition({30, 1, -5});
+       }},
+      {"Translate",
+       [](Scene& s) {
+         s.Find("Shelf")->transform.Translate({0, 0, 7});
+       }},
+      {"Rotate",
+       [](Scene& s) {
+         s.Find("Shelf")->transform.Rotate({0, -90, 0});
+       }},
+      {"RotateAround",
+       [](Scene& s) {
+         s.Find("Shelf")->transform.RotateAround({0, 0, 0}, {0, 1, 0}, 30);
+       }},
+      {"LookAt",
+       [](Scene& s) {
+         s.Find("Shelf")->transform.LookAt({20, 1, -50});
+       }},
+      {"local euler angles",
+       [](Scene& s) {
+         s.Find("Shelf")->transform.SetLocalEulerAngles({0, 45, 0});
+       }},
+      {"root above moved",
+       [](Scene& s) {
+         s.Find("Yard")->transform.localPosition = {0, 0, 12};
+       }},
+      {"collider moved",
+       [](Scene& s) {
+         s.Find("Tin")->transform.localPosition = {-3, 0, 2};
+       }},
+      {"collider re-parented",
+       [](Scene& s) { s.Find("Tin")->transform.SetParent(&s.Find("Rack")->transform, false); }},
+      {"shelf re-parented",
+       [](Scene& s) { s.Find("Shelf")->transform.SetParent(&s.Find("Rack")->transform, false); }},
+      {"box grown",
+       [](Scene& s) {
+         s.Find("Tin")->GetComponent<BoxCollider>()->size = {7, 1, 1};
+       }},
+      {"box centre moved",
+       [](Scene& s) {
+         s.Find("Tin")->GetComponent<BoxCollider>()->center = {0, 0, 4};
+       }},
+  };
+  for (bool onBody : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (onBody ? ", on a body" : ", static"));
+      PhysicsGame g([&](Scene& s) {
+        Ground(s);
+        GameObject* yard = s.CreateObject("Yard");
+        GameObject* shelf = s.CreateObject("Shelf", &yard->transform);
+        shelf->transform.localPosition = {20, 1, 0};
+        Box(s, "Tin", {2, 0, 0}, {1, 1, 1}, false, &shelf->transform);
+        s.CreateObject("Rack")->transform.SetPosition({-20, 1, 20});
+        if (onBody) Body(shelf, 1, false)->SetKinematic(true);
+      });
+      g.Steps(3);  // the last ones with nothing moved
+      Transform& tin = g.Object("Tin").transform;
+      const Vec3 before = tin.position();
+      c.change(g.scene());
+      g.Steps(1);
+      const BoxCollider& box = *g.Object("Tin").GetComponent<BoxCollider>();
+      // Straight down onto where the engine's own transform math puts the box's far end.
+      const Vec3 end = tin.TransformPoint(box.center + Vec3{box.size.x * 0.45f, 0, 0});
+      RaycastHit hit;
+      ASSERT_TRUE(Raycast(g.scene(), end + Vec3{0, 20, 0}, {0, -1, 0}, 40, hit));
+      EXPECT_EQ(hit.collider->gameObject().name, "Tin");
+      const Vec3 centre = tin.TransformPoint(box.center);
+      if (Distance(centre, before) > 2 && Distance(end, before) > 2) {
+        ASSERT_TRUE(Raycast(g.scene(), before + Vec3{0, 20, 0}, {0, -1, 0}, 40, hit));
+        EXPECT_EQ(hit.collider->gameObject().name, "Ground");
+      }
+    }
 }
 
 }  // namespace
