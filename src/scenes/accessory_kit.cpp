@@ -232,12 +232,16 @@ std::shared_ptr<Material> MaterialOf(const ItemPart& p) {
   return p.glow ? Glow(p.name, p.color) : Paint(p.name, p.color);
 }
 
-// An item's parts as objects under its holder.
+// An item's parts under its holder, which the garage shows and hides: the plain-coloured parts
+// merged into one mesh (the truck is drawn in three passes a frame, and a rim alone has up to
+// eight parts on each of four wheels), each glowing part a mesh of its own.
 GameObject* Fit(Scene& s, Transform& parent, const std::string& name,
                 const std::vector<ItemPart>& parts) {
   GameObject* holder = s.CreateObject(name, &parent);
+  MeshBatch batch;
   for (const ItemPart& p : parts)
-    MakeMeshObject(s, &holder->transform, p.name, p.mesh, MaterialOf(p), p.at, p.rot);
+    batch.Add(MaterialOf(p), *p.mesh, p.at, p.rot);
+  batch.Build(s, &holder->transform, name);
   return holder;
 }
 

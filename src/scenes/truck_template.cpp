@@ -13,6 +13,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
 #include "scenes/accessory_kit.h"
 #include "scenes/garage_data.h"
@@ -48,6 +49,8 @@ Light* AddLamp(Scene& s, Transform& parent, const std::string& name, Vec3 at, Co
   light->range = 4;
   light->intensity = 0;
   o->AddComponent<LampGlow>()->lensColor = lensColor;
+  // A lens lies flat on the body: a shadow of its own would fall only on the body under it.
+  o->GetComponent<MeshRenderer>()->castShadows = false;
   return light;
 }
 
@@ -96,30 +99,35 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
         AddBox(s, t, "LoadShape", {0, frameTop + (top - frameTop) / 2, -len / 2 + boxLen / 2},
                {w, top - frameTop, boxLen}, false, "Player");
 
-        // Looks.
-        MakeMeshObject(s, &t, "FrameModel", MakeBox({w * 0.9f, 0.35f, len}), frame, {0, 0.12f, 0});
+        // Looks. The parts that never move, light up or change colour on their own share one
+        // mesh (each keeping its colour on its vertices): the renderer pays per draw, and the
+        // truck is drawn in the shadow map, the main view and the mirror.
+        MeshBatch still;
+        still.Add(frame, *MakeBox({w * 0.9f, 0.35f, len}), {0, 0.12f, 0});
+        still.Add(glass, *MakeBox({w * 0.86f, cabHeight * 0.35f, 0.05f}),
+                  {0, frameTop + cabHeight * 0.62f, len / 2 + 0.01f});
+        for (float side : {-1.0f, 1.0f})
+          still.Add(glass, *MakeBox({0.05f, cabHeight * 0.3f, cabLen * 0.45f}),
+                    {side * (w / 2 + 0.01f), frameTop + cabHeight * 0.62f, len / 2 - cabLen * 0.3f});
+        still.Add(chrome, *MakeBox({w * 0.7f, cabHeight * 0.3f, 0.06f}),
+                  {0, frameTop + cabHeight * 0.2f, len / 2 + 0.02f});
+        still.Add(frame, *MakeBox({w, 0.3f, 0.25f}), {0, 0.05f, len / 2});
+        still.Add(cabTrim, *MakeBox({w, top - frameTop, boxLen}),
+                  {0, frameTop + (top - frameTop) / 2, -len / 2 + boxLen / 2});
+        still.Add(frame, *MakeBox({w, 0.25f, 0.2f}), {0, 0.05f, -len / 2});
+        still.Build(s, &t, truck_parts::kStillLooks);
+        // The paint shop recolours the cab's own material, so the cab stays a mesh of its own.
         MakeMeshObject(s, &t, "CabModel", MakeBox({w, cabHeight * 0.9f, cabLen}), paint,
                        {0, frameTop + cabHeight * 0.45f, len / 2 - cabLen / 2});
-        MakeMeshObject(s, &t, "Windscreen", MakeBox({w * 0.86f, cabHeight * 0.35f, 0.05f}), glass,
-                       {0, frameTop + cabHeight * 0.62f, len / 2 + 0.01f});
-        for (float side : {-1.0f, 1.0f})
-          MakeMeshObject(
-              s, &t, side < 0 ? "SideWindowL" : "SideWindowR",
-              MakeBox({0.05f, cabHeight * 0.3f, cabLen * 0.45f}), glass,
-              {side * (w / 2 + 0.01f), frameTop + cabHeight * 0.62f, len / 2 - cabLen * 0.3f});
-        MakeMeshObject(s, &t, "Grille", MakeBox({w * 0.7f, cabHeight * 0.3f, 0.06f}), chrome,
-                       {0, frameTop + cabHeight * 0.2f, len / 2 + 0.02f});
-        MakeMeshObject(s, &t, "Bumper", MakeBox({w, 0.3f, 0.25f}), frame, {0, 0.05f, len / 2});
-        MakeMeshObject(s, &t, "LoadBox", MakeBox({w, top - frameTop, boxLen}), cabTrim,
-                       {0, frameTop + (top - frameTop) / 2, -len / 2 + boxLen / 2});
-        MakeMeshObject(s, &t, "RearBumper", MakeBox({w, 0.25f, 0.2f}), frame, {0, 0.05f, -len / 2});
         AddNumberPlates(s, t, len / 2 + 0.13f, -len / 2 - 0.11f, 0.05f);
         // Where a driver's side mirror sits: outside the cab, looking back along the truck.
         if (looks.rearMirror)
           AddRearMirror(s, t, {w / 2 + 0.7f, frameTop + cabHeight * 0.65f, len / 2 - 0.5f});
+        // Inside the cab, where its shadow could never show.
         GameObject* cabWheel =
             MakeMeshObject(s, &t, "CabSteeringWheel", MakeCylinder(0.22f, 0.05f, 14, Axis::Z),
                            frame, {-w * 0.25f, frameTop + cabHeight * 0.45f, len / 2 - 0.7f});
+        cabWheel->GetComponent<MeshRenderer>()->castShadows = false;
 
         // Markers at both ends, for the bay's front and back sensors, and the coupling point.
         const Vec3 marker{truck_parts::kEndMarkerSize, 0.6f, truck_parts::kEndMarkerSize};
@@ -153,8 +161,11 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
           marks->roadFX = RoadDustTemplate();
           GameObject* model = MakeMeshObject(s, &t, std::string(names[i]) + "Model",
                                              MakeCylinder(r, 0.42f, 18, Axis::X), tyre, {x, 0, z});
+          // The hub stands out of its tyre by a centimetre: the tyre's shadow is the wheel's.
           MakeMeshObject(s, &model->transform, "Hub", MakeCylinder(r * 0.55f, 0.44f, 12, Axis::X),
-                         rim);
+                         rim)
+              ->GetComponent<MeshRenderer>()
+              ->castShadows = false;
           controller->Wheel_Transforms.push_back(model);
         }
         controller->steeringWheel = cabWheel;

@@ -47,6 +47,8 @@ void BlendedPass(Draw draw) {
 constexpr int kMaxLamps = 16;
 constexpr int kMaxSuns = 2;
 constexpr float kShadowDistance = 70;  // metres of the view that get sun shadows
+// An inset (the rear-view mirror) leaves out meshes whose box would span fewer of its pixels.
+constexpr float kInsetSmallestPixels = 3;
 
 // The last touch of every picture: a gentle vignette, a soft shoulder instead of hard clipping
 // above white, and a dither that keeps dark gradients (asphalt under a low sun) from banding. It
@@ -739,11 +741,17 @@ void SceneRenderer::DrawInset(const RenderList& list, int qualityLevel, int x, i
   BeginOpaquePass();
   // A small view straight into the window: no shadow map and no post passes of its own. The
   // finishing touch takes the whole window's size, so its vignette matches the main view's.
+  // What would cover less than a couple of its pixels (a lens, a sign, a cone far off) is left
+  // out: on a software renderer each draw costs the same whatever it covers.
+  const float pixelsAtOneMetre =
+      static_cast<float>(h) / (2 * std::tan(list.view.fieldOfView * 0.5f * kDeg2Rad));
+  tinyBelow_ = kInsetSmallestPixels / pixelsAtOneMetre;
   DrawMeshes(list, list.opaque, false, Mat4(), false, true, screenW, screenH);
   DrawSky(list, true, screenW, screenH);
   if (!list.transparent.empty())
     BlendedPass(
         [&] { DrawMeshes(list, list.transparent, false, Mat4(), false, true, screenW, screenH); });
+  tinyBelow_ = 0;
   DrawLabels(list, true, screenW, screenH);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
@@ -952,6 +960,14 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
         continue;
       }
       Bounds box = WorldBounds(item.world, g.bounds);
+      if (tinyBelow_ > 0) {
+        const float across = (box.hi - box.lo).magnitude();
+        const float away = ((box.lo + box.hi) * 0.5f - v.eye).magnitude();
+        if (away > across && across < tinyBelow_ * away) {
+          ++stats_.culled;
+          continue;
+        }
+      }
       for (int i = 0; i < lampCount_; ++i)
         if (!Touches({lampPos_[i * 4], lampPos_[i * 4 + 1], lampPos_[i * 4 + 2]},
                      lampPos_[i * 4 + 3], box))

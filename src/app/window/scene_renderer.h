@@ -116,6 +116,9 @@ class SceneRenderer {
   std::array<uint64_t, kLitVariants> litLampsPass_{};  // and the lamps of its last draw
   std::array<uint32_t, kLitVariants> litLamps_{};
   bool culling_ = true;
+  // Above 0 (an inset's pass): meshes that would span fewer pixels than this across are left
+  // out, as the width of a pixel at one metre times this many pixels.
+  float tinyBelow_ = 0;
   uint64_t pass_ = 0;
   // The lights of the frame, as the lit shader takes them.
   int sunCount_ = 0, lampCount_ = 0;
