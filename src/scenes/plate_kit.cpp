@@ -49,7 +49,8 @@ void AddRearMirror(Scene& s, Transform& truck, Vec3 at) {
   mirror->transform.localRotation = Quat::Euler(4, 164, 0);  // a little outward
   auto* cam = mirror->AddComponent<Camera>();
   cam->fieldOfView = 45;
-  cam->farClipPlane = 250;
+  // A mirror shows what is behind the truck, tens of metres; every mesh it reaches costs a draw.
+  cam->farClipPlane = kRearMirrorReach;
   cam->depth = 10;
   // Its height is kept here; the HUD sets its place, under the level's lines at the top.
   cam->rect = {0.36f, 0.72f, 0.28f, 0.15f};

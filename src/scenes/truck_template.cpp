@@ -107,8 +107,9 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
         still.Add(glass, *MakeBox({w * 0.86f, cabHeight * 0.35f, 0.05f}),
                   {0, frameTop + cabHeight * 0.62f, len / 2 + 0.01f});
         for (float side : {-1.0f, 1.0f})
-          still.Add(glass, *MakeBox({0.05f, cabHeight * 0.3f, cabLen * 0.45f}),
-                    {side * (w / 2 + 0.01f), frameTop + cabHeight * 0.62f, len / 2 - cabLen * 0.3f});
+          still.Add(
+              glass, *MakeBox({0.05f, cabHeight * 0.3f, cabLen * 0.45f}),
+              {side * (w / 2 + 0.01f), frameTop + cabHeight * 0.62f, len / 2 - cabLen * 0.3f});
         still.Add(chrome, *MakeBox({w * 0.7f, cabHeight * 0.3f, 0.06f}),
                   {0, frameTop + cabHeight * 0.2f, len / 2 + 0.02f});
         still.Add(frame, *MakeBox({w, 0.3f, 0.25f}), {0, 0.05f, len / 2});

@@ -10,6 +10,7 @@
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sky_material.h"
+#include "scenes/plate_kit.h"
 #include "window_fixture.h"
 
 namespace hy {
@@ -88,6 +89,63 @@ TEST(Mirror, ARearViewCameraIsDrawnAsAnInsetAndHidesWithItsObject) {
   Rgb gone = Mean(hidden, 230, 225, 250, 240);
   EXPECT_LT(gone.g, gone.r + 0.1f)
       << "without the mirror the view above the wall is no longer green";
+}
+
+// The cab's own mirror, as the trucks carry it: it shows the lot tens of metres behind, and
+// leaves out of its pass only what would cover less than a few of its pixels.
+TEST(Mirror, TheCabMirrorShowsTheLotBehindAndLeavesOutOnlyWhatItCannotShow) {
+  test::WindowedGame w{960, 540, 1};
+  ASSERT_TRUE(w.opened) << w.error;
+  struct Case {
+    const char* what;
+    float away, size;
+    bool drawn;
+  } cases[] = {
+      {"nothing behind", 0, 0, false},
+      {"a wall 40 m behind", 40, 20, true},
+      {"a lens-sized box 30 m behind", 30, 0.2f, false},
+      {"the same box 3 m behind", 3, 0.2f, true},
+      {"a cone-sized box 30 m behind", 30, 1.5f, true},
+  };
+  int baseline = -1, n = 0;
+  for (const Case& c : cases) {
+    Camera* mirror = nullptr;
+    w.Open("MirrorYard" + std::to_string(n++), [&](Scene& s) {
+      GameObject* cam = s.CreateObject("Camera");
+      cam->tag = "MainCamera";
+      cam->transform.localPosition = {0, 1.5f, 0};
+      cam->AddComponent<Camera>();
+      GameObject* truck = s.CreateObject("Truck");
+      AddRearMirror(s, truck->transform, {0, 1.5f, 0});
+      mirror = s.FindObjectsOfType<Camera>().back();
+      if (c.size > 0) {
+        // Straight down the mirror's line of sight, behind the main camera.
+        Transform& m = mirror->transform();
+        GameObject* o = s.CreateObject("Behind");
+        o->transform.localPosition = m.position() + m.forward() * c.away;
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = MakeBox({c.size, c.size, c.size});
+        r->SetSharedMaterial(
+            std::make_shared<Material>("Behind", Color{0.1f, 0.9f, 0.1f, 1}, ShaderKind::Unlit));
+      }
+    });
+    w.Frames(1);
+    ASSERT_EQ(mirror->gameObject().tag, "dikiz");
+    Picture p = w.front.Capture();
+    const auto& draw = w.front.lastDraw();
+    EXPECT_EQ(draw.insets, 1) << c.what;
+    if (baseline < 0) baseline = draw.drawCalls;
+    EXPECT_EQ(draw.drawCalls, baseline + (c.drawn ? 1 : 0)) << c.what;
+    // The middle of the inset (its rectangle as the camera keeps it, rows from the bottom).
+    const auto r = mirror->rect;
+    const int cx = static_cast<int>((r.x + r.width / 2) * 960),
+              cy = static_cast<int>((r.y + r.height / 2) * 540);
+    Rgb mid = Mean(p, cx - 3, cy - 3, cx + 3, cy + 3);
+    if (c.drawn)
+      EXPECT_GT(mid.g, std::max(mid.r, mid.b) + 0.3f) << c.what << ": seen in the mirror";
+    else
+      EXPECT_LT(mid.g, std::max(mid.r, mid.b) + 0.3f) << c.what;
+  }
 }
 
 TEST(Sky, DayDuskAndNightChangeTheGradientTheSunAndTheAmbient) {
