@@ -15,15 +15,21 @@ Game& GameObject::game() const {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+  const uint64_t epoch = scene_->activityEpoch();
+  if (activeEpoch_ == epoch) return activeCached_;
+  bool active = true;
+  for (const Transform* t = &transform; t && active; t = t->parent())
+    active = t->gameObject().activeSelf_;
+  activeCached_ = active;
+  activeEpoch_ = epoch;
+  return active;
 }
 
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   bool was = activeInHierarchy();
   activeSelf_ = value;
+  scene_->NoteActivityChange();
   OnHierarchyActivityMaybeChanged(was);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -100,6 +101,9 @@ class GameObject : public Object {
 
   Scene* scene_;
   bool activeSelf_ = true;
+  // activeInHierarchy as it was at the scene's activity epoch `activeEpoch_` (0: never asked).
+  mutable bool activeCached_ = false;
+  mutable uint64_t activeEpoch_ = 0;
   bool awake_ = false;  // its components have had OnEnable for the current activation
   bool destroyQueued_ = false;
   std::vector<std::unique_ptr<Component>> components_;

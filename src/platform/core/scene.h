@@ -94,6 +94,10 @@ class Scene {
   // Transform::Watch): while it stands still, nothing watched has moved.
   uint64_t watchedMoves() const { return watchedMoves_; }
   void NoteWatchedMove() { ++watchedMoves_; }
+  // Bumped by every change that can show or hide an object (an active flag set, a parent
+  // changed), so each object keeps its answer to activeInHierarchy until the next one.
+  uint64_t activityEpoch() const { return activityEpoch_; }
+  void NoteActivityChange() { ++activityEpoch_; }
 
   // The frame loop's steps (called by Game).
   void GoLive();
@@ -125,6 +129,8 @@ class Scene {
   std::string name_;
   bool live_ = false;
   bool tearingDown_ = false;
+  // Before the objects: their transforms note a change on their way out.
+  uint64_t activityEpoch_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
   // Awake components waiting for their Start, and the started ones in scene order, one list per

@@ -13,6 +13,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  owner_->scene().NoteActivityChange();
 }
 
 void Transform::NoteWatchedMove() {
@@ -29,6 +30,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  owner_->scene().NoteActivityChange();
   if (worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);

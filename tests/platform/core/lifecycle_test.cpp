@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,50 @@ TEST(Lifecycle, LookupsSeeActiveObjectsOnly) {
   s.FindIncludingInactive("hiddenParent")->SetActive(true);
   EXPECT_NE(s.FindWithTag("Player"), nullptr);
   EXPECT_NE(s.FindObjectOfType<Recorder>(), nullptr);
+}
+
+// Each object remembers whether it is shown until something changes above it: every kind of
+// change must be seen at once, however many objects had asked before.
+TEST(Lifecycle, ShownOrHiddenFollowsEveryChangeAboveAnObject) {
+  test::TestGame t;
+  GameObject *root = nullptr, *mid = nullptr, *leaf = nullptr, *holder = nullptr;
+  t.Open("S", [&](Scene& s) {
+    root = s.CreateObject("root");
+    mid = s.CreateObject("mid", &root->transform);
+    leaf = s.CreateObject("leaf", &mid->transform);
+    holder = s.CreateObject("holder");
+    holder->SetActive(false);
+  });
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool leafShown;
+  } steps[] = {
+      {"as built", [] {}, true},
+      {"its grandparent hidden", [&] { root->SetActive(false); }, false},
+      {"its grandparent shown again", [&] { root->SetActive(true); }, true},
+      {"its parent hidden", [&] { mid->SetActive(false); }, false},
+      {"moved out from under the hidden parent", [&] { leaf->transform.SetParent(nullptr); }, true},
+      {"moved under a hidden holder", [&] { leaf->transform.SetParent(&holder->transform); },
+       false},
+      {"the holder shown", [&] { holder->SetActive(true); }, true},
+      {"the holder moved under the hidden parent",
+       [&] { holder->transform.SetParent(&mid->transform); }, false},
+      {"the parent shown", [&] { mid->SetActive(true); }, true},
+      {"itself hidden", [&] { leaf->SetActive(false); }, false},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(leaf->activeInHierarchy(), step.leafShown) << step.what;
+    // Asked twice, from the answer kept: still the same.
+    EXPECT_EQ(leaf->activeInHierarchy(), step.leafShown) << step.what;
+    EXPECT_EQ(t.scene().Find("leaf") != nullptr, step.leafShown) << step.what;
+  }
+  // A new child of a hidden object is hidden from its first question on.
+  GameObject* late = t.scene().CreateObject("late", &leaf->transform);
+  EXPECT_FALSE(late->activeInHierarchy());
+  leaf->SetActive(true);
+  EXPECT_TRUE(late->activeInHierarchy());
 }
 
 class Instanced : public Component {
