@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "garage/t_shop.h"
@@ -41,15 +43,19 @@ std::vector<Tab> Tabs() {
           {"ShowExhausts", ItemType::Exhaust, "Exhaust", "SelectExhaust", g.exhausts.size()}};
 }
 
-// A mesh as the eye tells it apart: its size and its colour.
-struct Look {
-  int vertices;
-  Color color;
-  bool operator==(const Look& o) const {
-    return vertices == o.vertices && o.color.r == color.r && o.color.g == color.g &&
-           o.color.b == color.b;
+// What the eye tells apart in an item: how many vertices it shows in each colour. The truck
+// wears an item's plain parts merged into one mesh with the colour on each vertex, its glowing
+// parts as meshes of their own; the picture keeps every part apart.
+using Looks = std::map<std::tuple<float, float, float>, size_t>;
+
+void AddLook(Looks& looks, const Mesh& mesh, Color material) {
+  if (mesh.colors.size() == mesh.positions.size() && !mesh.colors.empty()) {
+    for (Color c : mesh.colors)
+      ++looks[{c.r, c.g, c.b}];
+  } else {
+    looks[{material.r, material.g, material.b}] += mesh.positions.size();
   }
-};
+}
 
 bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
@@ -85,14 +91,14 @@ TEST(AccessoryPictures, EachSlotOfEachTabShowsItsOwnItem) {
       const Image* image = slot->GetComponent<Image>();
       ASSERT_NE(image, nullptr) << where;
 
-      std::vector<Look> worn;
+      Looks worn;
       // One wheel's rim or tyre, one side's sticker: the item's first object. The plain tyre
       // and the bare box have none.
       std::vector<GameObject*> objects = ItemObjects(g.scene(), tab.kind, item);
       if (!objects.empty())
         for (Transform* part : objects.front()->transform.children())
           if (auto* r = part->gameObject().GetComponent<MeshRenderer>())
-            worn.push_back({r->mesh->vertexCount(), r->sharedMaterial()->color});
+            if (!r->shadowsOnly) AddLook(worn, *r->mesh, r->sharedMaterial()->color);
 
       if (!image->model) {
         EXPECT_TRUE(worn.empty()) << where << " wears something but shows no picture";
@@ -104,17 +110,19 @@ TEST(AccessoryPictures, EachSlotOfEachTabShowsItsOwnItem) {
       EXPECT_NE(DescribeWidget(*slot).find("model \"" + image->model->name + "\""),
                 std::string::npos)
           << DescribeWidget(*slot);
-      std::vector<Look> shown;
+      Looks shown;
       for (const ModelPart& p : image->model->parts)
-        if (!p.backdrop) shown.push_back({p.mesh->vertexCount(), p.material->color});
-      for (const Look& l : worn) {
-        auto at = std::find(shown.begin(), shown.end(), l);
-        ASSERT_NE(at, shown.end()) << where << ": a mesh of the item is not in its picture";
-        shown.erase(at);
+        if (!p.backdrop) AddLook(shown, *p.mesh, p.material->color);
+      for (const auto& [colour, vertices] : worn) {
+        ASSERT_GE(shown[colour], vertices) << where << ": a mesh of the item is not in its picture";
+        shown[colour] -= vertices;
       }
-      EXPECT_LE(shown.size(), tab.kind == ItemType::Teker  ? 2u
-                              : tab.kind == ItemType::Ring ? 1u
-                                                           : 0u)
+      size_t more = 0;
+      for (const auto& [colour, vertices] : shown)
+        more += vertices > 0 ? 1 : 0;
+      EXPECT_LE(more, tab.kind == ItemType::Teker  ? 2u
+                      : tab.kind == ItemType::Ring ? 1u
+                                                   : 0u)
           << where << ": the picture holds more than its item";
     }
   }
