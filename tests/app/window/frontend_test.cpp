@@ -31,6 +31,7 @@
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/toggle.h"
 #include "scenes/scenes.h"
+#include "support/ui_boxes.h"
 #include "vehicle/steering_wheel.h"
 #include "window_fixture.h"
 
@@ -262,13 +263,7 @@ struct Widgets {
 
   static GameObject* Place(Scene& s, Transform& parent, const std::string& name, Vec2 at,
                            Vec2 size) {
-    GameObject* o = s.CreateObject(name, &parent);
-    auto* rt = o->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0, 0};
-    rt->pivot = {0, 0};
-    rt->anchoredPosition = at;
-    rt->sizeDelta = size;
-    return o;
+    return test::PlaceAt(s, parent, name, at, size);
   }
   Widgets() {
     w.Open("Widgets", [this](Scene& s) {

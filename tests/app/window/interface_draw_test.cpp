@@ -15,6 +15,7 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "support/ui_boxes.h"
 #include "window_fixture.h"
 
 namespace hy {
@@ -34,25 +35,17 @@ int Byte(float v) {
   return static_cast<int>(std::lround(v * 255));
 }
 
-GameObject* Place(Scene& s, Transform& parent, const std::string& name, Vec2 at, Vec2 size) {
-  GameObject* o = s.CreateObject(name, &parent);
-  auto* rt = o->AddComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = {0, 0};
-  rt->pivot = {0, 0};
-  rt->anchoredPosition = at;
-  rt->sizeDelta = size;
-  return o;
-}
+using test::PlaceAt;
 
 Image* Panel(Scene& s, Transform& parent, const std::string& name, Vec2 at, Vec2 size, Color c) {
-  Image* image = Place(s, parent, name, at, size)->AddComponent<Image>();
+  Image* image = PlaceAt(s, parent, name, at, size)->AddComponent<Image>();
   image->color = c;
   return image;
 }
 
 Text* Label(Scene& s, Transform& parent, Vec2 at, Vec2 size, const std::string& text, Color c,
             int fontSize) {
-  Text* t = Place(s, parent, "Label " + text, at, size)->AddComponent<Text>();
+  Text* t = PlaceAt(s, parent, "Label " + text, at, size)->AddComponent<Text>();
   t->text = text;
   t->color = c;
   t->fontSize = fontSize;
@@ -135,7 +128,7 @@ TEST(InterfaceDrawing, GlyphsAreDrawnFromTheAtlas) {
 TEST(InterfaceDrawing, MasksClipTheirChildren) {
   Drawn d([](Scene& s, Transform& root) {
     Panel(s, root, "Back", {20, 20}, {440, 230}, kBlue);
-    GameObject* mask = Place(s, root, "Mask", {100, 80}, {120, 100});
+    GameObject* mask = PlaceAt(s, root, "Mask", {100, 80}, {120, 100});
     mask->AddComponent<RectMask>();
     Panel(s, mask->transform, "Inside", {-60, -40}, {240, 180}, {0.9f, 0.1f, 0.1f, 1});
   });
