@@ -73,7 +73,7 @@ void CheckpointManager::NextCheckpoint() {
 void Checkpoint::Start() {
   man = gameObject().GetComponentInParent<CheckpointManager>();
   trans = &gameObject();
-  sizeTemp = transform().localScale.y;
+  sizeTemp = transform().localScale->y;
   Ease();
   StartCoroutine(Pulse());
 }

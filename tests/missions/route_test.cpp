@@ -157,7 +157,7 @@ TEST(CheckpointPulse, ChangesHeightEvery300msTallFirstEasingAtRate7) {
   EXPECT_FLOAT_EQ(gate->sizeTemp, 1);
   std::vector<std::pair<double, float>> changes;
   float last = gate->sizeTemp;
-  float prevScale = gate->transform().localScale.y;
+  float prevScale = gate->transform().localScale->y;
   bool easedRight = true;
   for (int i = 0; i < 60 * 2; ++i) {
     float easingTo = gate->sizeTemp;  // the pulse turns after the frame's easing step
@@ -167,8 +167,8 @@ TEST(CheckpointPulse, ChangesHeightEvery300msTallFirstEasingAtRate7) {
       last = gate->sizeTemp;
     }
     float expected = prevScale + (easingTo - prevScale) * std::min(1.0f, 7.0f / 60.0f);
-    easedRight = easedRight && std::fabs(gate->transform().localScale.y - expected) < 1e-4f;
-    prevScale = gate->transform().localScale.y;
+    easedRight = easedRight && std::fabs(gate->transform().localScale->y - expected) < 1e-4f;
+    prevScale = gate->transform().localScale->y;
   }
   EXPECT_TRUE(easedRight);
   ASSERT_GE(changes.size(), 5u);

@@ -20,6 +20,21 @@ Rect CanvasRectOf(Scene& s, const std::string& name, Vec2 canvas) {
   return s.Find(name)->GetComponent<RectTransform>()->CanvasRect(canvas);
 }
 
+// No fault where none is expected; otherwise exactly one, naming `expectedIn` in that order.
+void ExpectFaults(const std::vector<std::string>& faults,
+                  const std::vector<std::string>& expectedIn, const char* what) {
+  if (expectedIn.empty()) {
+    EXPECT_TRUE(faults.empty()) << what << ": " << (faults.empty() ? "" : faults[0]);
+    return;
+  }
+  ASSERT_EQ(faults.size(), 1u) << what;
+  size_t at = 0;
+  for (const std::string& word : expectedIn) {
+    at = faults[0].find(word, at);
+    EXPECT_NE(at, std::string::npos) << what << ": " << faults[0];
+  }
+}
+
 // The cells cut from a panel share it exactly at any canvas size: equal widths, the gap
 // between neighbours, the outer edges on the panel's margins.
 TEST(UiLayout, RowAndGridCellsShareTheirBandAtEveryCanvasSize) {
@@ -104,16 +119,7 @@ TEST(LayoutFaults, NamesOverlapsAndEdgesOfWhatCanBePressed) {
     });
     t.Frames(1);
     std::vector<std::string> faults = LayoutFaults(s, {1280, 720});
-    if (c.expectedIn.empty()) {
-      EXPECT_TRUE(faults.empty()) << c.what << ": " << (faults.empty() ? "" : faults[0]);
-      continue;
-    }
-    ASSERT_EQ(faults.size(), 1u) << c.what;
-    size_t at = 0;
-    for (const std::string& word : c.expectedIn) {
-      at = faults[0].find(word, at);
-      EXPECT_NE(at, std::string::npos) << c.what << ": " << faults[0];
-    }
+    ExpectFaults(faults, c.expectedIn, c.what);
   }
 }
 
@@ -148,16 +154,7 @@ TEST(LayoutFaults, NamesTextsThatDoNotFitOrAreDrawnTooSmall) {
     });
     t.Frames(1);
     std::vector<std::string> faults = LayoutFaults(s, {1280, 720}, {&metrics, c.minPixels});
-    if (c.expectedIn.empty()) {
-      EXPECT_TRUE(faults.empty()) << c.what << ": " << (faults.empty() ? "" : faults[0]);
-      continue;
-    }
-    ASSERT_EQ(faults.size(), 1u) << c.what;
-    size_t at = 0;
-    for (const std::string& word : c.expectedIn) {
-      at = faults[0].find(word, at);
-      EXPECT_NE(at, std::string::npos) << c.what << ": " << faults[0];
-    }
+    ExpectFaults(faults, c.expectedIn, c.what);
   }
 }
 

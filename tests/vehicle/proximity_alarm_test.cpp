@@ -22,13 +22,18 @@ struct Seen {
   int litFront = 0, litBack = 0;
 };
 
-Seen NoseToTheWall(float gap) {
-  test::TestGame t;
+// The first level with the first truck, past its start fade: the controls have the truck.
+void DriveLevelOne(test::TestGame& t) {
   t.prefs.SetInt("TruckLevelID", 0);
   t.prefs.SetInt("TruckID", 0);
   RegisterScenes(t.game.scenes());
   t.game.OpenScene("Parking");
-  t.Seconds(3.5f);  // the start fade is over and the controls have the truck
+  t.Seconds(3.5f);
+}
+
+Seen NoseToTheWall(float gap) {
+  test::TestGame t;
+  DriveLevelOne(t);
   Seen seen;
   GameObject* truck = t.scene().FindWithTag("Player");
   if (!truck) {
@@ -84,11 +89,7 @@ TEST(ProximityAlarm, AnObstacleThatTurnsUpIsReadWithinOneInterval) {
   for (float end : {1.0f, -1.0f}) {
     SCOPED_TRACE(end > 0 ? "ahead" : "behind");
     test::TestGame t;
-    t.prefs.SetInt("TruckLevelID", 0);
-    t.prefs.SetInt("TruckID", 0);
-    RegisterScenes(t.game.scenes());
-    t.game.OpenScene("Parking");
-    t.Seconds(3.5f);  // the start fade is over and the controls have the truck
+    DriveLevelOne(t);
     GameObject* truck = t.scene().FindWithTag("Player");
     ASSERT_NE(truck, nullptr);
     auto* body = truck->GetComponent<Rigidbody>();

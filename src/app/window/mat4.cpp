@@ -143,7 +143,7 @@ Mat4 ViewMatrix(Vec3 eye, Quat rotation) {
 }
 
 Mat4 WorldMatrix(const Transform& t) {
-  Mat4 local = Mat4::TRS(t.localPosition, t.localRotation.normalized(), t.localScale);
+  Mat4 local = Mat4::TRS(t.localPosition, t.localRotation->normalized(), t.localScale);
   return t.parent() ? WorldMatrix(*t.parent()) * local : local;
 }
 

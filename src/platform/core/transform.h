@@ -17,37 +17,41 @@ enum class Space { World, Self };
 // colliders hang from) passes that on to its scene, so the watcher learns of a move without
 // comparing everything it watches in every step.
 template <class T, unsigned char Kind>
-class LocalPart : public T {
+class LocalPart {
  public:
-  LocalPart(Transform& owner, T value) : T(value), owner_(&owner) {}
+  LocalPart(Transform& owner, T value) : value_(value), owner_(&owner) {}
   LocalPart(const LocalPart&) = delete;
-  LocalPart& operator=(const LocalPart& other) { return *this = static_cast<const T&>(other); }
+  LocalPart& operator=(const LocalPart& other) { return *this = other.value_; }
   LocalPart& operator=(const T& value) {
-    static_cast<T&>(*this) = value;
+    value_ = value;
     Written();
     return *this;
   }
   // Members of a class template are made only where used: Quat, which has none of these, is
   // not asked to.
   LocalPart& operator+=(const T& d) {
-    static_cast<T&>(*this) += d;
+    value_ += d;
     Written();
     return *this;
   }
   LocalPart& operator-=(const T& d) {
-    static_cast<T&>(*this) -= d;
+    value_ -= d;
     Written();
     return *this;
   }
   LocalPart& operator*=(float k) {
-    static_cast<T&>(*this) *= k;
+    value_ *= k;
     Written();
     return *this;
   }
-  const T& value() const { return *this; }
+  // Read only: a part is changed whole, so no write can slip past its transform.
+  operator const T&() const { return value_; }
+  const T& value() const { return value_; }
+  const T* operator->() const { return &value_; }
 
  private:
   void Written();
+  T value_;
   Transform* owner_;
 };
 
@@ -86,7 +90,7 @@ class Transform {
   void SetRotation(Quat world);
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
-  Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
+  Vec3 localEulerAngles() const { return localRotation->eulerAngles(); }
   void SetLocalEulerAngles(Vec3 degrees) { localRotation = Quat::Euler(degrees); }
   Vec3 lossyScale() const;
 

@@ -41,14 +41,18 @@ void BreakParagraph(std::string_view text, size_t from, size_t to, float wrap,
   bool lineHasWord = false;
   float pendingBlank = 0;  // blanks after the line's last word, kept only if a word follows
   size_t at = from;
+  // Steps over the blanks at `at`, adding their width to the blanks waiting for a word.
+  auto skipBlanks = [&] {
+    while (at < to) {
+      size_t next = at;
+      char32_t c = NextCodePoint(text, next);
+      if (!Blank(c)) break;
+      pendingBlank += advance(c);
+      at = next;
+    }
+  };
   // Blanks that open the paragraph are drawn, as typed.
-  while (at < to) {
-    size_t next = at;
-    char32_t c = NextCodePoint(text, next);
-    if (!Blank(c)) break;
-    pendingBlank += advance(c);
-    at = next;
-  }
+  skipBlanks();
   while (at < to) {
     // The next word and its width.
     size_t wordBegin = at, wordEnd = at;
@@ -90,13 +94,7 @@ void BreakParagraph(std::string_view text, size_t from, size_t to, float wrap,
     lineHasWord = true;
     pendingBlank = 0;
     at = wordEnd;
-    while (at < to) {
-      size_t next = at;
-      char32_t c = NextCodePoint(text, next);
-      if (!Blank(c)) break;
-      pendingBlank += advance(c);
-      at = next;
-    }
+    skipBlanks();
   }
   lines.push_back(line);
 }
