@@ -155,6 +155,7 @@ struct Frontend::Impl {
   int framesSeen = 0;
   double cpuAtStart = 0;
   double lastScene3d = 0, lastInterface = 0;
+  double lastLists = 0, lastShadows = 0, lastInsets = 0;
   float lastSeconds = 1.0f / 60.0f;
 
   Impl(Game& g, WindowServices* s) : game(&g), services(s), pump(g.input()) {}
@@ -221,7 +222,12 @@ struct Frontend::Impl {
     if (scene)
       list =
           gfx::CollectRenderList(*scene, rs, screen(), gfx::ProfileFor(rs.qualityLevel).maxLamps);
+    lastLists = Since(t0);
+    renderer->SetTimingPasses(options.timing);
     renderer->Draw(list, rs.qualityLevel, drawW, drawH, ViewScale());
+    lastShadows = renderer->stats().shadowSeconds;
+    if (options.timing) glFinish();
+    Clock::time_point insetStart = Clock::now();
     if (scene)
       for (const Camera* inset : gfx::InsetCameras(*scene)) {
         gfx::PixelRect part = gfx::ViewportPixels(*inset, screen());
@@ -232,6 +238,7 @@ struct Frontend::Impl {
       }
     if (options.timing) glFinish();
     Clock::time_point t1 = Clock::now();
+    lastInsets = std::chrono::duration<double>(t1 - insetStart).count();
 
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = {static_cast<float>(drawW), static_cast<float>(drawH)};
@@ -435,6 +442,9 @@ void Frontend::Frame(float seconds) {
     t.cpu = ProcessCpuSeconds() - m.cpuAtStart;
     ++t.frames;
     t.scene3d += m.lastScene3d;
+    t.lists += m.lastLists;
+    t.shadows += m.lastShadows;
+    t.insets += m.lastInsets;
     t.interface += m.lastInterface;
     t.simulation += std::max(0.0, frame - m.lastScene3d - m.lastInterface);
     t.present += present;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -698,7 +699,13 @@ void SceneRenderer::Draw(const RenderList& list, int qualityLevel, int width, in
         caster = &s;
         break;
       }
+    const auto shadowStart = std::chrono::steady_clock::now();
     shadowMatrix = DrawShadows(list, *caster, q.shadowMap);
+    if (timePasses_) {
+      glFinish();
+      stats_.shadowSeconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - shadowStart).count();
+    }
     shadowOn = true;
     soft = q.softShadows && caster->shadows != LightShadows::Hard;
   }

@@ -78,10 +78,15 @@ class SceneRenderer {
     int insets = 0;           // views drawn over the main one this frame
     bool composited = false;  // drawn off screen and composited, rather than straight to the window
     int targetWidth = 0, targetHeight = 0;
+    double shadowSeconds = 0;  // the sun's shadow pass, measured only when timing is on
   };
   const Stats& stats() const { return stats_; }
+  // Waits for the driver after the shadow pass so the timing report can split it out; costs a
+  // stall, so only --timing turns it on.
+  void SetTimingPasses(bool on) { timePasses_ = on; }
 
  private:
+  bool timePasses_ = false;
   // The off-screen picture of the world, for the passes that read it back.
   struct Target {
     unsigned fbo = 0, color = 0, depth = 0;

@@ -58,10 +58,12 @@ std::string TimingReport(const FrameTiming& t, Vec2 screen, int quality) {
   }
   return fmt::format(
       "frame timing over {} frames at {}x{}, quality {}: {:.2f} ms a frame = simulation {:.3f} ms "
-      "+ 3D {:.2f} ms + interface {:.2f} ms (both to glFinish) + present {:.2f} ms; the window "
-      "costs {:.1f}x a headless frame{}",
+      "+ 3D {:.2f} ms (lists {:.2f}, shadows {:.2f}, view {:.2f}, insets {:.2f}) + interface "
+      "{:.2f} ms (both to glFinish) + present {:.2f} ms; the window costs {:.1f}x a headless "
+      "frame{}",
       t.frames, static_cast<int>(screen.x), static_cast<int>(screen.y), quality, ms(t.total()), sim,
-      ms(t.scene3d), ms(t.interface), ms(t.present), sim > 0 ? t.total() / t.simulation : 0.0,
+      ms(t.scene3d), ms(t.lists), ms(t.shadows), ms(t.scene3d - t.lists - t.shadows - t.insets),
+      ms(t.insets), ms(t.interface), ms(t.present), sim > 0 ? t.total() / t.simulation : 0.0,
       spread);
 }
 

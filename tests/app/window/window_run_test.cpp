@@ -285,10 +285,14 @@ TEST(TimingReport, SplitsTheFrameAndComparesItWithHeadless) {
   t.frames = 100;
   t.simulation = 0.05;  // 0.5 ms a frame
   t.scene3d = 0.6;
+  t.lists = 0.05, t.shadows = 0.1, t.insets = 0.15;  // the main view is what is left: 3 ms
   t.interface = 0.3;
   t.present = 0.05;
   std::string line = TimingReport(t, {1280, 720}, 1);
   EXPECT_NE(line.find("10.00 ms a frame"), std::string::npos) << line;
+  EXPECT_NE(line.find("3D 6.00 ms (lists 0.50, shadows 1.00, view 3.00, insets 1.50)"),
+            std::string::npos)
+      << line;
   EXPECT_NE(line.find("simulation 0.500 ms"), std::string::npos) << line;
   EXPECT_NE(line.find("costs 20.0x"), std::string::npos) << line;
   EXPECT_NE(TimingReport({}, {1280, 720}, 1).find("too few"), std::string::npos);
