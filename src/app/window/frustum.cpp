@@ -42,4 +42,19 @@ bool Touches(Vec3 centre, float radius, const Bounds& box) {
   return Dot(d, d) <= radius * radius;
 }
 
+bool ConeReaches(Vec3 apex, Vec3 axis, float cosEdge, const Bounds& box) {
+  const float length = axis.magnitude();
+  // A cone of a right angle or more, or no axis to speak of: anything may be in it.
+  if (!(cosEdge > 0) || !(length > 1e-6f)) return true;
+  const float cosA = std::min(cosEdge, 1.0f), sinA = std::sqrt(1 - cosA * cosA);
+  const Vec3 centre = (box.lo + box.hi) * 0.5f;
+  const float radius = (box.hi - box.lo).magnitude() * 0.5f;
+  const Vec3 v = centre - apex;
+  const float along = Dot(v, axis) / length;
+  const float across = std::sqrt(std::max(Dot(v, v) - along * along, 0.0f));
+  // The centre's distance to the cone's side where it lies beside the cone, and never more than
+  // its distance to the apex where it lies behind it; a hair of slack for rounding.
+  return cosA * across - sinA * along <= radius * 1.001f + 1e-4f;
+}
+
 }  // namespace hy::gfx

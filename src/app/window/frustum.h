@@ -22,4 +22,9 @@ Bounds WorldBounds(const Mat4& world, const Bounds& box);
 // Whether the ball of `radius` round `centre` reaches into `box`.
 bool Touches(Vec3 centre, float radius, const Bounds& box);
 
+// Whether the cone of a spot lamp at `apex`, shining along `axis` out to the angle whose cosine
+// is `cosEdge`, can reach into `box`. False only when the ball round the box lies wholly outside
+// the cone, where the lamp adds nothing at all.
+bool ConeReaches(Vec3 apex, Vec3 axis, float cosEdge, const Bounds& box);
+
 }  // namespace hy::gfx

@@ -72,7 +72,11 @@ const char* kLitVertex = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+// From the world into the shadow map's texture space, depth in z: the sun's projection is
+// orthographic, so there is no w to divide by.
 uniform mat4 uShadowMatrix;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -80,7 +84,7 @@ layout(location = 3) in vec4 aColor;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vShadow;
+out vec3 vShadow;
 // A merged piece's own colour, the same on all its corners: not interpolated.
 flat out vec4 vTint;
 void main() {
@@ -88,25 +92,24 @@ void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
-  vUv = aUv;
-  vShadow = uShadowMatrix * world;
+  // Both are affine, so they interpolate to what each pixel would compute, for less per pixel.
+  vUv = aUv * uUvScale + uUvOffset;
+  vShadow = (uShadowMatrix * world).xyz;
   gl_Position = uViewProjection * world;
 }
 )";
 
 // Compiled once per combination of SHADOWS (0 none, 1 hard, 2 soft), SPECULAR, TEXTURED, LIT,
-// FINISH and LAMPS (any lamp reaching the mesh) a draw needs: the software renderer runs both sides
-// of every branch for each pixel block, so a branch on a uniform costs what it skips, and only what
-// a draw uses may be in it.
+// FINISH, LAMPS (any lamp reaching the mesh) and SUNS (0 to 2) a draw needs: the software renderer
+// runs both sides of every branch for each pixel block, so a branch on a uniform costs what it
+// skips, and only what a draw uses may be in it. The suns are written out rather than looped over:
+// a loop on a uniform count indexes its arrays per pixel.
 const char* kLitFragment = HY_FINISH_GLSL R"(
 const int kMaxLamps = 16;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
-uniform vec2 uUvScale;
-uniform vec2 uUvOffset;
 uniform vec3 uAmbient;
-uniform int uSunCount;
 uniform vec3 uSunDir[2];
 uniform vec3 uSunColor[2];
 uniform int uLampCount;
@@ -123,7 +126,7 @@ uniform float uFogMax;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vShadow;
+in vec3 vShadow;
 flat in vec4 vTint;
 out vec4 fragColor;
 
@@ -131,7 +134,7 @@ float SunShadow(vec3 n, vec3 l) {
 #if SHADOWS == 0
   return 1.0;
 #else
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  vec3 p = vShadow;
   // Outside the map: clamped into it, then let through by the test below, which costs less
   // than a branch every pixel would run.
   float outside = step(1.0, max(max(abs(p.x - 0.5), abs(p.y - 0.5)) * 2.0, p.z));
@@ -151,34 +154,44 @@ float SunShadow(vec3 n, vec3 l) {
 #endif
 }
 
+// The light of sun i on a surface facing n, its highlight added to `shine`.
+vec3 Sun(int i, vec3 n, vec3 toEye, float shadow, inout vec3 shine) {
+  vec3 l = -uSunDir[i];
+  float ndl = max(dot(n, l), 0.0);
+#if SPECULAR
+  // A power of 32 by squaring: the software renderer pays dearly for pow().
+  vec3 h = normalize(l + toEye);
+  float x = max(dot(n, h), 0.0) * float(ndl > 0.0);
+  x *= x;
+  x *= x;
+  x *= x;
+  x *= x;
+  x *= x;
+  shine += uSunColor[i] * x * 0.16 * shadow;
+#endif
+  return uSunColor[i] * ndl * shadow;
+}
+
 void main() {
   vec4 base = uColor * vTint;
 #if TEXTURED
-  base *= texture(uTexture, vUv * uUvScale + uUvOffset);
+  base *= texture(uTexture, vUv);
 #endif
   vec3 color = base.rgb;
+  vec3 eyeRay = uEye - vWorld;
+  float eyeDistance = length(eyeRay);
 #if LIT
   {
     vec3 n = normalize(vNormal);
+    vec3 toEye = eyeRay / eyeDistance;
     vec3 light = uAmbient * mix(0.6, 1.05, n.y * 0.5 + 0.5);
     vec3 shine = vec3(0.0);
-    for (int i = 0; i < uSunCount; ++i) {
-      vec3 l = -uSunDir[i];
-      float ndl = max(dot(n, l), 0.0);
-      float shadow = i == 0 ? SunShadow(n, l) : 1.0;
-      light += uSunColor[i] * ndl * shadow;
-#if SPECULAR
-      // A power of 32 by squaring: the software renderer pays dearly for pow().
-      vec3 h = normalize(l + normalize(uEye - vWorld));
-      float x = max(dot(n, h), 0.0) * float(ndl > 0.0);
-      x *= x;
-      x *= x;
-      x *= x;
-      x *= x;
-      x *= x;
-      shine += uSunColor[i] * x * 0.16 * shadow;
+#if SUNS >= 1
+    light += Sun(0, n, toEye, SunShadow(n, -uSunDir[0]), shine);
 #endif
-    }
+#if SUNS >= 2
+    light += Sun(1, n, toEye, 1.0, shine);
+#endif
 #if LAMPS
     for (int i = 0; i < uLampCount; ++i) {
       vec3 d = uLampPos[i].xyz - vWorld;
@@ -199,7 +212,7 @@ void main() {
   color += uEmission;
   // Fog when the scene asks for it; otherwise a thin haze of the horizon's colour, so the far
   // ground melts into the sky instead of ending at a hard line.
-  float d = uFogDensity * length(uEye - vWorld);
+  float d = uFogDensity * eyeDistance;
   color = mix(color, uFogColor, min(d / (1.0 + d), uFogMax));
 #if FINISH
   color = Finish(color);
@@ -450,9 +463,9 @@ QualityProfile ProfileFor(int level) {
 }
 
 int SceneRenderer::LitKey(int shadows, bool specular, bool textured, bool lit, bool finish,
-                          bool lamps) {
+                          bool lamps, int suns) {
   return std::clamp(shadows, 0, 2) | (specular ? 4 : 0) | (textured ? 8 : 0) | (lit ? 16 : 0) |
-         (finish ? 32 : 0) | (lamps ? 64 : 0);
+         (finish ? 32 : 0) | (lamps ? 64 : 0) | std::clamp(suns, 0, kMaxSuns) << 7;
 }
 
 GlProgram* SceneRenderer::LitVariant(int key, std::string& error) {
@@ -463,7 +476,8 @@ GlProgram* SceneRenderer::LitVariant(int key, std::string& error) {
       "#define SHADOWS " + std::to_string(key & 3) + "\n#define SPECULAR " +
       std::to_string((key >> 2) & 1) + "\n#define TEXTURED " + std::to_string((key >> 3) & 1) +
       "\n#define LIT " + std::to_string((key >> 4) & 1) + "\n#define FINISH " +
-      std::to_string((key >> 5) & 1) + "\n#define LAMPS " + std::to_string((key >> 6) & 1) + "\n";
+      std::to_string((key >> 5) & 1) + "\n#define LAMPS " + std::to_string((key >> 6) & 1) +
+      "\n#define SUNS " + std::to_string((key >> 7) & 3) + "\n";
   auto built = std::make_unique<GlProgram>();
   if (!built->Build("lit", kLitVertex, defines + kLitFragment, error)) {
     // Tried once: a variant the driver refuses is left out rather than compiled every frame.
@@ -497,7 +511,7 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(std::string& error) {
   // The variant quality 1 draws most with, built now so a driver that cannot compile the lit
   // shader says so when the window opens.
-  if (!LitVariant(LitKey(1, true, true, true, true, false), error) ||
+  if (!LitVariant(LitKey(1, true, true, true, true, false, 1), error) ||
       !depth_.Build("shadow depth", kDepthVertex, kDepthFragment, error) ||
       !sky_.Build("sky", kSkyVertex, kSkyFragment, error) ||
       !label_.Build("labels", kLabelVertex, kLabelFragment, error) ||
@@ -863,11 +877,14 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
     if (const auto& t = items[i].material->mainTexture) textures[i] = cache_.Texture(t);
   ++pass_;
   const ViewInfo& v = list.view;
+  // The sun's clip space moved into its map's texture space, where the shader looks it up.
+  const Mat4 shadowTexture =
+      Mat4::Translation({0.5f, 0.5f, 0.5f}) * Mat4::Scaling({0.5f, 0.5f, 0.5f}) * shadowMatrix;
   // What every draw of the pass shares, given to each variant the first time the pass uses it.
   auto setShared = [&](GlProgram& lit) {
     lit.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
     lit.SetMat4("uViewProjection", v.viewProjection.m);
-    lit.SetMat4("uShadowMatrix", shadowMatrix.m);
+    lit.SetMat4("uShadowMatrix", shadowTexture.m);
     lit.Set("uEye", v.eye.x, v.eye.y, v.eye.z);
     lit.Set("uAmbient", list.ambient.r, list.ambient.g, list.ambient.b);
     lit.Set("uTexture", 0);
@@ -883,7 +900,6 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
       lit.Set("uFogDensity", 1.0f / 450.0f);
       lit.Set("uFogMax", 0.55f);
     }
-    lit.Set("uSunCount", sunCount_);
     lit.SetVec3Array("uSunDir[0]", sunCount_, suns_);
     lit.SetVec3Array("uSunColor[0]", sunCount_, sunColors_);
   };
@@ -956,9 +972,9 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
     const DrawItem& item = *drawn.item;
     const GpuMesh& g = cache_.Mesh(item.mesh);
     if (!g.indexCount) continue;
-    // What lies wholly outside the view is not drawn, and only the lamps whose reach touches a
-    // mesh and the shadow map's box when the mesh is in it are paid for on its pixels: what
-    // they leave out adds nothing to the picture.
+    // What lies wholly outside the view is not drawn, and only the lamps whose reach (and, for a
+    // spot, whose beam) touches a mesh and the shadow map's box when the mesh is in it are paid
+    // for on its pixels: what they leave out adds nothing to the picture.
     bool receives = shadowOn && item.receiveShadows;
     uint32_t lamps = allLamps;
     if (culling_) {
@@ -975,10 +991,14 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
           continue;
         }
       }
-      for (int i = 0; i < lampCount_; ++i)
-        if (!Touches({lampPos_[i * 4], lampPos_[i * 4 + 1], lampPos_[i * 4 + 2]},
-                     lampPos_[i * 4 + 3], box))
+      for (int i = 0; i < lampCount_; ++i) {
+        const float* p = lampPos_ + i * 4;
+        const float* d = lampDir_ + i * 4;
+        const bool spot = lampColor_[i * 4 + 3] > 0.5f;
+        if (!Touches({p[0], p[1], p[2]}, p[3], box) ||
+            (spot && !ConeReaches({p[0], p[1], p[2]}, {d[0], d[1], d[2]}, d[3], box)))
           lamps &= ~(1u << i);
+      }
       receives = receives && MayShow(shadowMatrix, box);
     }
     const Material& m = *item.material;
@@ -986,7 +1006,8 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
     int shadows = receives ? (soft ? 2 : 1) : 0;
     const bool shaded = m.shader != ShaderKind::Unlit;
     const bool lamped = shaded && lamps != 0;
-    int key = LitKey(shadows, specular_ && m.glossy, tex != 0, shaded, finish, lamped);
+    int key = LitKey(shadows, specular_ && m.glossy, tex != 0, shaded, finish, lamped,
+                     shaded ? sunCount_ : 0);
     GlProgram* lit = LitVariant(key, error);
     if (!lit) continue;
     if (lit != current) {

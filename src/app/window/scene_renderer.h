@@ -111,10 +111,11 @@ class SceneRenderer {
   void DrawPost(const RenderList& list, bool smoothEdges, int width, int height);
   void FullScreen(GlProgram& p);
   // The lit shader for what a draw needs (see kLitFragment), compiled on first use.
-  static int LitKey(int shadows, bool specular, bool textured, bool lit, bool finish, bool lamps);
+  static int LitKey(int shadows, bool specular, bool textured, bool lit, bool finish, bool lamps,
+                    int suns);
   GlProgram* LitVariant(int key, std::string& error);
 
-  static constexpr size_t kLitVariants = 128;
+  static constexpr size_t kLitVariants = 512;
   std::array<std::unique_ptr<GlProgram>, kLitVariants> litVariants_;
   std::array<bool, kLitVariants> litFailed_{};
   std::array<uint64_t, kLitVariants> litPass_{};  // the pass that last gave it the shared uniforms

@@ -73,6 +73,35 @@ TEST(Frustum, WorldBoundsHoldTheTurnedBoxAndLampsReachOnlyWhatTheirRangeTouches)
   EXPECT_TRUE(gfx::Touches({3.4f, 3.4f, 1}, 2, box));   // 1.98 m away
 }
 
+// A spot lamp adds nothing outside its cone, so a draw may leave it out there, and only there.
+TEST(Frustum, ASpotsConeReachesOnlyBoxesItsBeamCanFall) {
+  // A lamp at the origin shining along +z, its beam 30 degrees to the edge.
+  const float cosEdge = std::cos(30 * kDeg2Rad);
+  const Vec3 half{0.5f, 0.5f, 0.5f};
+  struct Case {
+    const char* what;
+    Vec3 at;
+    bool reaches;
+  } cases[] = {
+      {"on the axis ahead", {0, 0, 10}, true},
+      {"behind the lamp", {0, 0, -10}, false},
+      {"beside the lamp", {5, 0, 0}, false},
+      {"round the lamp", {0, 0, 0}, true},
+      {"just behind, touching the lamp", {0, 0, -0.4f}, true},
+      {"ahead, well outside the edge", {8, 0, 10}, false},  // 38.7 degrees off
+      {"ahead, across the edge", {5.9f, 0, 10}, true},      // its corner is inside the beam
+      {"ahead, its near corner just inside", {6.1f, 0, 10}, true},
+      {"ahead, its nearest corner 32 degrees off", {7.2f, 0, 10}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(gfx::ConeReaches({}, {0, 0, 1}, cosEdge, {c.at - half, c.at + half}), c.reaches)
+        << c.what;
+  // The axis need not be of unit length, and a beam of a right angle or wider reaches all.
+  EXPECT_FALSE(
+      gfx::ConeReaches({}, {0, 0, 4}, cosEdge, {Vec3{0, 0, -10} - half, Vec3{0, 0, -10} + half}));
+  EXPECT_TRUE(gfx::ConeReaches({}, {0, 0, 1}, 0, {Vec3{0, 0, -10} - half, Vec3{0, 0, -10} + half}));
+}
+
 double MeanLuma(const Picture& p, int x0, int y0, int x1, int y1) {
   double sum = 0;
   int n = 0;
@@ -95,8 +124,9 @@ GameObject* Block(Scene& s, const std::string& name, Vec3 at, Vec3 size, Color c
 }
 
 // Leaving out what cannot show must not change a pixel: a ring of blocks round the camera (in
-// view, across the view's edges, behind it), one past the far plane, a lamp beside the road,
-// and a tower behind the camera whose shadow falls into the view.
+// view, across the view's edges, behind it), one past the far plane, a lamp beside the road, a
+// spot whose reach takes in blocks its beam misses, and a tower behind the camera whose shadow
+// falls into the view.
 TEST(Culling, LeavesThePictureAsItIsWithEveryCasterAndLampThatReachesTheView) {
   test::WindowedGame w{480, 270, 1};
   ASSERT_TRUE(w.opened) << w.error;
@@ -129,6 +159,18 @@ TEST(Culling, LeavesThePictureAsItIsWithEveryCasterAndLampThatReachesTheView) {
     light->color = {1, 0.5f, 0.1f, 1};
     light->intensity = 4;
     light->range = 4;
+    // A spot on the right, its beam across the road: the ring's blocks beside and behind it lie
+    // in its reach but outside its beam.
+    GameObject* spot = s.CreateObject("Spot");
+    spot->transform.localPosition = {6, 1.5f, 8};
+    spot->transform.localRotation = Quat::Euler(0, -90, 0);
+    auto* beam = spot->AddComponent<Light>();
+    beam->type = LightType::Spot;
+    beam->color = {0.2f, 0.5f, 1, 1};
+    beam->intensity = 5;
+    beam->range = 14;
+    beam->spotAngle = 50;
+    Block(s, "InTheBeam", {1, 1, 8}, {1, 2, 1}, {0.7f, 0.7f, 0.7f, 1});
   });
   w.Frames(2);
 
@@ -155,6 +197,32 @@ TEST(Culling, LeavesThePictureAsItIsWithEveryCasterAndLampThatReachesTheView) {
   tower->SetActive(false);
   Picture sunlit = w.front.Capture();
   EXPECT_LT(shaded, MeanLuma(sunlit, 225, 10, 255, 50) - 0.08) << "the tower's shadow is gone";
+}
+
+// The lit shader is written out for the number of suns a scene has: the second sun's light must
+// show on what only it faces.
+TEST(LitShader, EachOfTwoSunsLightsWhatFacesIt) {
+  test::WindowedGame w{320, 180, 1};
+  ASSERT_TRUE(w.opened) << w.error;
+  Light* second = nullptr;
+  w.Open("TwoSuns", [&](Scene& s) {
+    GameObject* cam = s.CreateObject("Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    // The first (brighter) sun shines straight down, on the block's top alone.
+    auto* first = s.CreateObject("HighSun")->AddComponent<Light>();
+    first->transform().localRotation = Quat::Euler(90, 0, 0);
+    first->shadows = LightShadows::Hard;
+    // The second shines along the view, on the face the camera sees.
+    second = s.CreateObject("LowSun")->AddComponent<Light>();
+    second->intensity = 0.8f;
+    Block(s, "Block", {0, 0, 6}, {3, 3, 1}, {0.8f, 0.8f, 0.8f, 1});
+  });
+  w.Frames(2);
+  const double both = MeanLuma(w.front.Capture(), 150, 80, 170, 100);
+  second->SetEnabled(false);
+  const double firstOnly = MeanLuma(w.front.Capture(), 150, 80, 170, 100);
+  EXPECT_GT(both, firstOnly + 0.2) << "the second sun does not light the block's face";
 }
 
 }  // namespace
