@@ -19,8 +19,9 @@ namespace gfx {
 struct GpuMesh {
   unsigned vao = 0, vbo = 0, ebo = 0;
   int indexCount = 0;
-  bool flat = false;  // no thickness along some axis: a plane, a painted marking
-  Bounds bounds;      // round its vertices, in its own space
+  bool flat = false;    // no thickness along some axis: a plane, a painted marking
+  Bounds bounds;        // round its vertices, in its own space
+  uint64_t upload = 0;  // a number of its own for each upload, so an upload again is noticed
 };
 
 // Meshes and textures uploaded once and kept while the game still holds them. An entry is
