@@ -779,7 +779,7 @@ void SceneRenderer::DrawInset(const RenderList& list, int qualityLevel, int x, i
 }
 
 Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun, int size) {
-  const bool stepped = shadowBox_.Follow(list.view, sun.direction, size);
+  shadowBox_.Follow(list.view, sun.direction, size);
   EnsureShadowMap(shadowBox_.mapSize());
   shadowBiasScale_ = shadowBox_.biasScale();
   const Mat4& lightViewProj = shadowBox_.viewProjection();
@@ -795,7 +795,9 @@ Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun, in
       // A flat mesh (ground, paint, a decal) has nothing under it to shade, and the ground alone
       // would fill the whole map.
       if (!g.indexCount || g.flat) continue;
-      if (shadowCache_ && steady_.Steady(item, g.upload)) {
+      // Followed with the cache off too, so turning it on again finds what moved as moving.
+      const bool steady = steady_.Steady(item, g.upload);
+      if (shadowCache_ && steady) {
         keptItems_.push_back(&item);
         keptNow_.push_back({item.source, g.upload, item.world});
       } else {
@@ -815,17 +817,19 @@ Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun, in
   depth_.Use();
   const int n = shadowBox_.mapSize();
   if (!shadowCache_) {
-    keptValid_ = false;
+    // The kept map stays as it was; the casters drawn here all count as moved for the next
+    // frame with it, so it copies all they wrote back.
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, n, n);
     glClear(GL_DEPTH_BUFFER_BIT);
-  } else if (stepped || !keptValid_ || !SameCasters(keptNow_, kept_)) {
+  } else if (!keptValid_ || keptBox_ != shadowBox_.steps() || !SameCasters(keptNow_, kept_)) {
     glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
     glViewport(0, 0, n, n);
     glClear(GL_DEPTH_BUFFER_BIT);
     DrawCasters(keptItems_, lightViewProj, nullptr);
     kept_.swap(keptNow_);
     keptValid_ = true;
+    keptBox_ = shadowBox_.steps();
     ++keptDraws_;
     stats_.keptShadowsDrawn = true;
     CopyKeptShadows({0, 0, n, n});

@@ -156,6 +156,7 @@ class SceneRenderer {
   ShadowBox shadowBox_;
   SteadyCasters steady_;
   bool keptValid_ = false;
+  uint64_t keptBox_ = 0;  // the step of the shadow box the kept map was drawn in
   uint64_t keptDraws_ = 0;
   float shadowBiasScale_ = 1;
   std::vector<KeptCaster> kept_, keptNow_;  // what the kept map holds, and what it would now
