@@ -788,6 +788,7 @@ Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun, in
   keptItems_.clear();
   movingItems_.clear();
   keptNow_.clear();
+  movingNow_.clear();
   for (const std::vector<DrawItem>* items : {&list.opaque, &list.transparent, &list.shadowsOnly})
     for (const DrawItem& item : *items) {
       if (!item.castShadows) continue;
@@ -802,6 +803,7 @@ Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun, in
         keptNow_.push_back({item.source, g.upload, item.world});
       } else {
         movingItems_.push_back(&item);
+        movingNow_.push_back({item.source, g.upload, item.world});
       }
     }
   steady_.EndFrame();
@@ -816,6 +818,8 @@ Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun, in
   glPolygonOffset(1.5f, 3.0f);
   depth_.Use();
   const int n = shadowBox_.mapSize();
+  const bool wasCached = liveCached_;
+  liveCached_ = shadowCache_;
   if (!shadowCache_) {
     // The kept map stays as it was; the casters drawn here all count as moved for the next
     // frame with it, so it copies all they wrote back.
@@ -833,10 +837,16 @@ Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun, in
     ++keptDraws_;
     stats_.keptShadowsDrawn = true;
     CopyKeptShadows({0, 0, n, n});
+  } else if (wasCached && SameCasters(movingNow_, moving_)) {
+    // Nothing moved since the last frame (a truck waiting, or held in its bay): the map it
+    // drew still stands.
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return lightViewProj;
   } else {
     // Only where the moving casters wrote last frame differs from the kept map.
     CopyKeptShadows(dirty_);
   }
+  moving_.swap(movingNow_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, n, n);
   dirty_ = {};

@@ -159,7 +159,9 @@ class SceneRenderer {
   uint64_t keptBox_ = 0;  // the step of the shadow box the kept map was drawn in
   uint64_t keptDraws_ = 0;
   float shadowBiasScale_ = 1;
-  std::vector<KeptCaster> kept_, keptNow_;  // what the kept map holds, and what it would now
+  std::vector<KeptCaster> kept_, keptNow_;      // what the kept map holds, and what it would now
+  std::vector<KeptCaster> moving_, movingNow_;  // the moving casters of the last frame, and now
+  bool liveCached_ = false;  // the last frame drew the sampled map over the kept one
   std::vector<const DrawItem*> keptItems_, movingItems_;
   TexelRect dirty_;  // texels of the sampled map the moving casters wrote last frame
   Target target_;

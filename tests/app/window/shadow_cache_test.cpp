@@ -268,7 +268,16 @@ TEST(ShadowCache, TheTrucksShadowFollowsItOverTheKeptMapAndLeavesNoTrace) {
   Picture back = y.w.front.Capture();
   EXPECT_EQ(Changed(before, back), 0u) << "a trace of the truck's shadow stayed behind";
   EXPECT_EQ(y.keptDraws(), kept) << "the kept map was drawn again for a moving truck";
-  EXPECT_LT(y.w.front.lastDraw().shadowCasters, 3) << "the scenery was drawn with the truck";
+  EXPECT_EQ(y.w.front.lastDraw().shadowCasters, 1) << "the scenery was drawn with the truck";
+
+  // Standing still, nothing is drawn into the shadow map; driving on, the truck is again.
+  Picture still = y.w.front.Capture();
+  EXPECT_EQ(y.w.front.lastDraw().shadowCasters, 0);
+  EXPECT_EQ(Changed(back, still), 0u);
+  y.truck->transform.localPosition = Vec3{0, 1.5f, 5};
+  Picture moved;
+  EXPECT_EQ(y.CachedAgainstFresh(moved), 0) << "the shadow stayed where the truck stood";
+  EXPECT_GT(Changed(still, moved), 200u);
 }
 
 TEST(ShadowCache, SceneryThatMovesOrGoesIsDrawnAgainAndAlwaysMovingScenerySettlesOutOfIt) {
