@@ -99,12 +99,14 @@ class Frontend {
     int lamps = 0;
     bool shadows = false, bloom = false, sunShafts = false;
     int targetWidth = 0, targetHeight = 0;
-    int insets = 0;                // views drawn over the main one, such as the rear-view mirror
-    size_t pictures = 0;           // rendered pictures of 3D models the interface holds
-    uint64_t pictureRenders = 0;   // how often one was rendered, since the window opened
-    int shadowCasters = 0;         // meshes drawn into the sun's shadow maps this frame
-    uint64_t keptShadowDraws = 0;  // the scenery's kept shadow map drawn, since the window opened
-    uint64_t shadowBoxSteps = 0;   // and how often the sun's shadow box stepped
+    int insets = 0;               // views drawn over the main one, such as the rear-view mirror
+    size_t pictures = 0;          // rendered pictures of 3D models the interface holds
+    uint64_t pictureRenders = 0;  // how often one was rendered, since the window opened
+    // The sun's shadow pass: meshes drawn into its maps this frame; since the window opened, how
+    // often the scenery's kept map was drawn and how often the shadow box stepped.
+    int shadowCasters = 0;
+    uint64_t keptShadowDraws = 0;
+    uint64_t shadowBoxSteps = 0;
   };
   DrawReport lastDraw() const;
   // Whether the renderer leaves out what cannot show (on by default); the tests draw both ways.

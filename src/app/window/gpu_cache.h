@@ -19,9 +19,10 @@ namespace gfx {
 struct GpuMesh {
   unsigned vao = 0, vbo = 0, ebo = 0;
   int indexCount = 0;
-  bool flat = false;    // no thickness along some axis: a plane, a painted marking
-  Bounds bounds;        // round its vertices, in its own space
-  uint64_t upload = 0;  // a number of its own for each upload, so an upload again is noticed
+  bool flat = false;  // no thickness along some axis: a plane, a painted marking
+  Bounds bounds;      // round its vertices, in its own space
+  // A number of its own for each upload, so a mesh uploaded again is noticed.
+  uint64_t upload = 0;
 };
 
 // Meshes and textures uploaded once and kept while the game still holds them. An entry is

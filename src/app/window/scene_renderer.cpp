@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"

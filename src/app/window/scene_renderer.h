@@ -87,9 +87,10 @@ class SceneRenderer {
     int insets = 0;           // views drawn over the main one this frame
     bool composited = false;  // drawn off screen and composited, rather than straight to the window
     int targetWidth = 0, targetHeight = 0;
-    double shadowSeconds = 0;       // the sun's shadow pass, measured only when timing is on
-    int shadowCasters = 0;          // meshes drawn into the shadow maps
-    bool keptShadowsDrawn = false;  // the map of the scenery's shadows was drawn again
+    double shadowSeconds = 0;  // the sun's shadow pass, measured only when timing is on
+    // Meshes drawn into the shadow maps, and whether the map of the scenery's was drawn again.
+    int shadowCasters = 0;
+    bool keptShadowsDrawn = false;
   };
   const Stats& stats() const { return stats_; }
   // Waits for the driver after the shadow pass so the timing report can split it out; costs a
