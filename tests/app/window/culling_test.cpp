@@ -124,9 +124,8 @@ GameObject* Block(Scene& s, const std::string& name, Vec3 at, Vec3 size, Color c
 }
 
 // Leaving out what cannot show must not change a pixel: a ring of blocks round the camera (in
-// view, across the view's edges, behind it), one past the far plane, a lamp beside the road, a
-// spot whose reach takes in blocks its beam misses, and a tower behind the camera whose shadow
-// falls into the view.
+// view, across the view's edges, behind it), one past the far plane, a lamp beside the road,
+// and a tower behind the camera whose shadow falls into the view.
 TEST(Culling, LeavesThePictureAsItIsWithEveryCasterAndLampThatReachesTheView) {
   test::WindowedGame w{480, 270, 1};
   ASSERT_TRUE(w.opened) << w.error;
@@ -159,18 +158,6 @@ TEST(Culling, LeavesThePictureAsItIsWithEveryCasterAndLampThatReachesTheView) {
     light->color = {1, 0.5f, 0.1f, 1};
     light->intensity = 4;
     light->range = 4;
-    // A spot on the right, its beam across the road: the ring's blocks beside and behind it lie
-    // in its reach but outside its beam.
-    GameObject* spot = s.CreateObject("Spot");
-    spot->transform.localPosition = {6, 1.5f, 8};
-    spot->transform.localRotation = Quat::Euler(0, -90, 0);
-    auto* beam = spot->AddComponent<Light>();
-    beam->type = LightType::Spot;
-    beam->color = {0.2f, 0.5f, 1, 1};
-    beam->intensity = 5;
-    beam->range = 14;
-    beam->spotAngle = 50;
-    Block(s, "InTheBeam", {1, 1, 8}, {1, 2, 1}, {0.7f, 0.7f, 0.7f, 1});
   });
   w.Frames(2);
 
@@ -197,6 +184,46 @@ TEST(Culling, LeavesThePictureAsItIsWithEveryCasterAndLampThatReachesTheView) {
   tower->SetActive(false);
   Picture sunlit = w.front.Capture();
   EXPECT_LT(shaded, MeanLuma(sunlit, 225, 10, 255, 50) - 0.08) << "the tower's shadow is gone";
+}
+
+// A spot lamp is left out of a draw only where its beam cannot fall: a spot across the road
+// ahead, a block in its beam, and blocks beside and behind it that lie in its reach but outside
+// its beam, drawn with the leaving out on and off.
+TEST(Culling, ASpotIsLeftOutOnlyOfWhatItsBeamMisses) {
+  test::WindowedGame w{320, 180, 1};
+  ASSERT_TRUE(w.opened) << w.error;
+  w.Open("Beam", [&](Scene& s) {
+    GameObject* cam = s.CreateObject("Camera");
+    cam->tag = "MainCamera";
+    cam->transform.localPosition = {0, 2, 0};
+    cam->transform.localRotation = Quat::Euler(10, 0, 0);
+    cam->AddComponent<Camera>();
+    s.CreateObject("Sun")->AddComponent<Light>()->transform().localRotation =
+        Quat::Euler(50, 30, 0);
+    GameObject* spot = s.CreateObject("Spot");
+    spot->transform.localPosition = {6, 1.5f, 8};
+    spot->transform.localRotation = Quat::Euler(0, -90, 0);  // shining along -x
+    auto* beam = spot->AddComponent<Light>();
+    beam->type = LightType::Spot;
+    beam->color = {0.2f, 0.5f, 1, 1};
+    beam->intensity = 5;
+    beam->range = 14;
+    beam->spotAngle = 50;
+    const Color grey{0.7f, 0.7f, 0.7f, 1};
+    Block(s, "InTheBeam", {1, 1, 8}, {1, 2, 1}, grey);
+    Block(s, "BehindTheSpot", {8, 1, 9}, {1, 2, 1}, grey);
+    Block(s, "BesideTheSpot", {4, 1, 13}, {1, 2, 1}, grey);
+  });
+  w.Frames(2);
+  Picture culled = w.front.Capture();
+  w.front.SetCulling(false);
+  Picture all = w.front.Capture();
+  ASSERT_EQ(culled.rgba.size(), all.rgba.size());
+  int worst = 0;
+  for (size_t i = 0; i < all.rgba.size(); ++i)
+    worst =
+        std::max(worst, std::abs(static_cast<int>(culled.rgba[i]) - static_cast<int>(all.rgba[i])));
+  EXPECT_LE(worst, 1);
 }
 
 // The lit shader is written out for the number of suns a scene has: the second sun's light must
