@@ -100,12 +100,16 @@ class Frontend {
     bool shadows = false, bloom = false, sunShafts = false;
     int targetWidth = 0, targetHeight = 0;
     int insets = 0;               // views drawn over the main one, such as the rear-view mirror
+    int insetsDrawn = 0;          // of them, drawn afresh rather than shown again as kept
     size_t pictures = 0;          // rendered pictures of 3D models the interface holds
     uint64_t pictureRenders = 0;  // how often one was rendered, since the window opened
   };
   DrawReport lastDraw() const;
   // Whether the renderer leaves out what cannot show (on by default); the tests draw both ways.
   void SetCulling(bool on);
+  // Whether insets show a kept picture again while they may (on by default); off, each frame
+  // draws them straight into the window. The tests draw both ways and compare.
+  void SetInsetReuse(bool on);
   // How wide the interface draws one line of text at `pixels`, measured by the window's own
   // fonts; 0 before the window is open.
   float TextWidth(const std::string& text, float pixels, bool bold) const;
