@@ -645,6 +645,7 @@ Frontend::DrawReport Frontend::lastDraw() const {
   r.bloom = s.bloom;
   r.insets = s.insets;
   r.insetsDrawn = s.insetsDrawn;
+  r.interfaceRebuilt = !impl_->imguiGl || impl_->imguiGl->rebuilt();
   r.sunShafts = s.sunShafts;
   r.targetWidth = s.targetWidth;
   r.targetHeight = s.targetHeight;

@@ -99,10 +99,11 @@ class Frontend {
     int lamps = 0;
     bool shadows = false, bloom = false, sunShafts = false;
     int targetWidth = 0, targetHeight = 0;
-    int insets = 0;               // views drawn over the main one, such as the rear-view mirror
-    int insetsDrawn = 0;          // of them, drawn afresh rather than shown again as kept
-    size_t pictures = 0;          // rendered pictures of 3D models the interface holds
-    uint64_t pictureRenders = 0;  // how often one was rendered, since the window opened
+    int insets = 0;                // views drawn over the main one, such as the rear-view mirror
+    int insetsDrawn = 0;           // of them, drawn afresh rather than shown again as kept
+    bool interfaceRebuilt = true;  // the interface batched and uploaded anew, not as last frame
+    size_t pictures = 0;           // rendered pictures of 3D models the interface holds
+    uint64_t pictureRenders = 0;   // how often one was rendered, since the window opened
   };
   DrawReport lastDraw() const;
   // Whether the renderer leaves out what cannot show (on by default); the tests draw both ways.
