@@ -160,6 +160,7 @@ struct Frontend::Impl {
   float lastSeconds = 1.0f / 60.0f;
   std::vector<gfx::InsetReuse> insetReuse;  // one for each inset camera, in their order
   bool reuseInsets = true;
+  const Scene* insetScene = nullptr;  // the scene the kept pictures were drawn in
 
   Impl(Game& g, WindowServices* s) : game(&g), services(s), pump(g.input()) {}
 
@@ -221,6 +222,9 @@ struct Frontend::Impl {
   // of `InsetReuse` allow.
   void DrawInsets(const Scene& scene, bool exact) {
     const std::vector<const Camera*> cameras = gfx::InsetCameras(scene);
+    // A new scene's cameras may sit where the old one's were freed: nothing kept carries over.
+    if (&scene != insetScene) insetReuse.clear();
+    insetScene = &scene;
     insetReuse.resize(cameras.size());
     for (size_t i = 0; i < cameras.size(); ++i) {
       const Camera& camera = *cameras[i];
