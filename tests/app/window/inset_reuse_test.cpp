@@ -94,15 +94,20 @@ TEST(InsetReuse, AMovingWorldIsDrawnEveryOtherFrameAndAStillOneOnlyToRefresh) {
 }
 
 TEST(InsetReuse, TheFingerprintChangesWithEverythingTheRendererReads) {
+  // The same objects in every list: a list built anew from them is the same picture, and each
+  // change below is made in place, so only what changed can tell the lists apart.
   auto text = std::make_shared<TextMesh>();
   text->text = "P1";
+  const std::shared_ptr<Mesh> box = MakeBox({1, 1, 1});
+  const auto paint = std::make_shared<Material>("Paint", Color{0.7f, 0.1f, 0.1f, 1});
+  const Material painted = *paint;
   auto base = [&] {
     gfx::RenderList l;
     l.hasCamera = true;
     l.view.viewProjection = gfx::Mat4::Perspective(45, 3.3f, 0.3f, 80);
     gfx::DrawItem item;
-    item.mesh = MakeBox({1, 1, 1});
-    item.material = std::make_shared<Material>("Paint", Color{0.7f, 0.1f, 0.1f, 1});
+    item.mesh = box;
+    item.material = paint;
     l.opaque.push_back(item);
     l.transparent.push_back(item);
     l.suns.push_back({});
@@ -111,11 +116,6 @@ TEST(InsetReuse, TheFingerprintChangesWithEverythingTheRendererReads) {
     l.lamps.push_back(lamp);
     l.texts.push_back({text.get(), gfx::Mat4()});
     return l;
-  };
-  auto material = [](gfx::RenderList& l) {
-    auto m = std::make_shared<Material>(*l.opaque[0].material);
-    l.opaque[0].material = m;
-    return m;
   };
   const uint64_t same = gfx::Fingerprint(base());
   EXPECT_EQ(gfx::Fingerprint(base()), same) << "built alike: the same picture";
@@ -131,12 +131,13 @@ TEST(InsetReuse, TheFingerprintChangesWithEverythingTheRendererReads) {
          l.opaque[0].mesh = MakeBox({1, 1, 1});
        }},
       {"a mesh more", [](gfx::RenderList& l) { l.opaque.push_back(l.opaque[0]); }},
-      {"a colour changed", [&](gfx::RenderList& l) { material(l)->color.g = 0.5f; }},
+      {"a colour changed", [&](gfx::RenderList&) { paint->color.g = 0.5f; }},
       {"a lens lit up",
-       [&](gfx::RenderList& l) {
-         material(l)->emission = {1, 0.5f, 0, 1};
+       [&](gfx::RenderList&) {
+         paint->emission = {1, 0.5f, 0, 1};
        }},
-      {"a texture slid", [&](gfx::RenderList& l) { material(l)->mainTextureOffset.x = 0.5f; }},
+      {"a texture slid", [&](gfx::RenderList&) { paint->mainTextureOffset.x = 0.5f; }},
+      {"a surface turned matte", [&](gfx::RenderList&) { paint->glossy = false; }},
       {"a lamp switched on", [](gfx::RenderList& l) { l.lamps.push_back(l.lamps[0]); }},
       {"a lamp dimmed", [](gfx::RenderList& l) { l.lamps[0].color.x *= 0.5f; }},
       {"the sun moved",
@@ -146,14 +147,16 @@ TEST(InsetReuse, TheFingerprintChangesWithEverythingTheRendererReads) {
       {"the sky darkened", [](gfx::RenderList& l) { l.sky.b *= 0.5f; }},
       {"fog came in", [](gfx::RenderList& l) { l.fog = true; }},
       {"a label moved", [](gfx::RenderList& l) { l.texts[0].world(2, 3) = 1; }},
+      {"a label's text changed", [&](gfx::RenderList&) { text->text = "P2"; }},
   };
   for (const Case& c : cases) {
     gfx::RenderList l = base();
     c.change(l);
     EXPECT_NE(gfx::Fingerprint(l), same) << c.what;
+    *paint = painted;
+    text->text = "P1";
+    EXPECT_EQ(gfx::Fingerprint(base()), same) << "after " << c.what << " was undone";
   }
-  text->text = "P2";
-  EXPECT_NE(gfx::Fingerprint(base()), same) << "a label's text changed";
 }
 
 }  // namespace
