@@ -520,8 +520,7 @@ bool SceneRenderer::Init(std::string& error) {
       !blur_.Build("blur", kFullScreenVertex, kBlurFragment, error) ||
       !shaftMask_.Build("shaft mask", kFullScreenVertex, kShaftMaskFragment, error) ||
       !shaftBlur_.Build("shaft blur", kFullScreenVertex, kShaftBlurFragment, error) ||
-      !composite_.Build("composite", kFullScreenVertex, kCompositeFragment, error) ||
-      !keptCopy_.Build("kept inset", kFullScreenVertex, kKeptFragment, error))
+      !composite_.Build("composite", kFullScreenVertex, kCompositeFragment, error))
     return false;
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &labelVao_);
@@ -762,6 +761,13 @@ void SceneRenderer::DrawInset(const RenderList& list, int qualityLevel, int x, i
   if (!list.hasCamera || w <= 0 || h <= 0) return;
   specular_ = ProfileFor(qualityLevel).specular;
   unsigned into = 0;
+  // The copy back into the window is compiled the first time an inset is kept; a driver that
+  // cannot compile it gets the inset drawn straight into the window.
+  if (keep >= 0 && !keptCopy_.id() && !keptCopyFailed_) {
+    std::string error;
+    keptCopyFailed_ = !keptCopy_.Build("kept inset", kFullScreenVertex, kKeptFragment, error);
+  }
+  if (keptCopyFailed_) keep = -1;
   if (keep >= 0) {
     if (keptInsets_.size() <= static_cast<size_t>(keep))
       keptInsets_.resize(static_cast<size_t>(keep) + 1);
@@ -816,7 +822,8 @@ void SceneRenderer::DrawInset(const RenderList& list, int qualityLevel, int x, i
 bool SceneRenderer::ShowInset(int keep, int x, int y, int w, int h, int screenW, int screenH) {
   if (keep < 0 || static_cast<size_t>(keep) >= keptInsets_.size()) return false;
   const Target& k = keptInsets_[static_cast<size_t>(keep)];
-  if (!k.fbo || k.width != screenW || k.height != screenH || w <= 0 || h <= 0) return false;
+  if (!k.fbo || k.width != screenW || k.height != screenH || w <= 0 || h <= 0 || !keptCopy_.id())
+    return false;
   // A copy of its own pixels, one draw that shades nothing: a fraction of what drawing the view
   // costs (a framebuffer blit costs the software renderer more than this).
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -154,7 +154,8 @@ class SceneRenderer {
   float lampPos_[16 * 4] = {}, lampColor_[16 * 4] = {}, lampDir_[16 * 4] = {},
                       lampCone_[16 * 4] = {};
   GlProgram depth_, sky_, label_, bright_, blur_, shaftMask_, shaftBlur_, composite_;
-  GlProgram keptCopy_;
+  GlProgram keptCopy_;  // copies a kept inset back into the window
+  bool keptCopyFailed_ = false;
   unsigned emptyVao_ = 0;
   unsigned labelVao_ = 0, labelVbo_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;  // the map the frame samples
