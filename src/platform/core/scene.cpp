@@ -156,6 +156,13 @@ void Scene::PutToSleep(GameObject& root) {
 void Scene::Register(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
+  auto [at, fresh] = bucketOf_.try_emplace(std::type_index(typeid(*c)), byType_.size());
+  if (fresh) byType_.emplace_back();
+  byType_[at->second].members.push_back(c);
+}
+
+size_t Scene::OrderOf(const Component* c) {
+  return c->order_;
 }
 
 void Scene::RunStarts() {
@@ -298,6 +305,8 @@ void Scene::FlushDestroyed() {
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [](Component* c) { return !c->alive(); }),
                     components_.end());
+  for (TypeBucket& b : byType_)
+    std::erase_if(b.members, [](Component* c) { return !c->alive(); });
   for (auto* list : {&startQueue_, &fixedRunning_, &updateRunning_, &lateRunning_})
     list->erase(
         std::remove_if(list->begin(), list->end(), [](Component* c) { return !c->alive(); }),
@@ -320,6 +329,8 @@ void Scene::Teardown() {
   routines_.StopAll();
   // Components go before the systems they may have registered with.
   components_.clear();
+  byType_.clear();
+  bucketOf_.clear();
   startQueue_.clear();
   fixedRunning_.clear();
   updateRunning_.clear();
