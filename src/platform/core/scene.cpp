@@ -203,7 +203,27 @@ void Scene::RunHook(std::vector<Component*>& list) {
       idleSeen = idleSeen || (c->idleHooks_ & Idle);
     }
   }
-  if (idleSeen) std::erase_if(list, [](Component* c) { return c->idleHooks_ & Idle; });
+  if (idleSeen)
+    std::erase_if(list, [](Component* c) {
+      if (!(c->idleHooks_ & Idle)) return false;
+      if (Idle == Component::kIdleUpdate) c->leftUpdate_ = true;
+      return true;
+    });
+}
+
+void Scene::Rejoin() {
+  if (rejoining_.empty()) return;
+  for (Component* c : rejoining_) {
+    // Woken and idle again before this pass, or gone: nothing to put back.
+    if ((c->idleHooks_ & Component::kIdleUpdate) || c->destroyQueued_ || !c->alive()) {
+      if (c->alive()) c->leftUpdate_ = true;
+      continue;
+    }
+    auto at = std::upper_bound(updateRunning_.begin(), updateRunning_.end(), c,
+                               [](Component* a, Component* b) { return a->order_ < b->order_; });
+    updateRunning_.insert(at, c);
+  }
+  rejoining_.clear();
 }
 
 void Scene::RunFixedUpdate() {
@@ -220,6 +240,7 @@ void Scene::StepSystems(float dt) {
 
 void Scene::RunUpdate() {
   RunStarts();
+  Rejoin();
   RunHook<&Component::Update, Component::kIdleUpdate>(updateRunning_);
 }
 
@@ -307,7 +328,7 @@ void Scene::FlushDestroyed() {
                     components_.end());
   for (TypeBucket& b : byType_)
     std::erase_if(b.members, [](Component* c) { return !c->alive(); });
-  for (auto* list : {&startQueue_, &fixedRunning_, &updateRunning_, &lateRunning_})
+  for (auto* list : {&startQueue_, &fixedRunning_, &updateRunning_, &lateRunning_, &rejoining_})
     list->erase(
         std::remove_if(list->begin(), list->end(), [](Component* c) { return !c->alive(); }),
         list->end());
@@ -335,6 +356,7 @@ void Scene::Teardown() {
   fixedRunning_.clear();
   updateRunning_.clear();
   lateRunning_.clear();
+  rejoining_.clear();
   objects_.clear();
   systems_.clear();
 }

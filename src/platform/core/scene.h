@@ -134,6 +134,7 @@ class Scene {
   void PutToSleep(GameObject& root);
   void EnableComponent(Component& c);
   void NoteStartable() { ++startChanges_; }
+  void QueueRejoin(Component* c) { rejoining_.push_back(c); }
   void DisableComponent(Component& c);
 
  private:
@@ -163,6 +164,9 @@ class Scene {
   // a scene) nor components whose hook does nothing.
   std::vector<Component*> startQueue_;
   std::vector<Component*> fixedRunning_, updateRunning_, lateRunning_;
+  // Idle components woken again, back into the update loop before its next pass.
+  std::vector<Component*> rejoining_;
+  void Rejoin();
   size_t nextOrder_ = 0;
   // Bumped by whatever may let a queued component start (a new one queued, an object woken, a
   // component enabled), so the start pass need not walk a queue of disabled ones every frame.
