@@ -598,6 +598,10 @@ void Frontend::SetCulling(bool on) {
   if (impl_->renderer) impl_->renderer->SetCulling(on);
 }
 
+void Frontend::SetShadowCache(bool on) {
+  if (impl_->renderer) impl_->renderer->SetShadowCache(on);
+}
+
 Frontend::DrawReport Frontend::lastDraw() const {
   DrawReport r;
   if (!impl_->renderer) return r;
@@ -613,6 +617,9 @@ Frontend::DrawReport Frontend::lastDraw() const {
   r.targetHeight = s.targetHeight;
   r.pictures = impl_->renderer->cache().pictureCount();
   r.pictureRenders = impl_->renderer->cache().pictureRenders();
+  r.shadowCasters = s.shadowCasters;
+  r.keptShadowDraws = impl_->renderer->keptShadowDraws();
+  r.shadowBoxSteps = impl_->renderer->shadowBoxSteps();
   return r;
 }
 

@@ -102,10 +102,17 @@ class Frontend {
     int insets = 0;               // views drawn over the main one, such as the rear-view mirror
     size_t pictures = 0;          // rendered pictures of 3D models the interface holds
     uint64_t pictureRenders = 0;  // how often one was rendered, since the window opened
+    // The sun's shadow pass: meshes drawn into its maps this frame; since the window opened, how
+    // often the scenery's kept map was drawn and how often the shadow box stepped.
+    int shadowCasters = 0;
+    uint64_t keptShadowDraws = 0;
+    uint64_t shadowBoxSteps = 0;
   };
   DrawReport lastDraw() const;
   // Whether the renderer leaves out what cannot show (on by default); the tests draw both ways.
   void SetCulling(bool on);
+  // Whether the scenery's shadows are kept in a map drawn only when it must be (on by default).
+  void SetShadowCache(bool on);
   // How wide the interface draws one line of text at `pixels`, measured by the window's own
   // fonts; 0 before the window is open.
   float TextWidth(const std::string& text, float pixels, bool bold) const;

@@ -114,6 +114,7 @@ void GpuCache::Upload(MeshEntry& e, const hy::Mesh& m) {
                         reinterpret_cast<void*>(8 * sizeof(float)));
   glBindVertexArray(0);
   g.indexCount = static_cast<int>(indices.size());
+  g.upload = uploads_;
   if (!m.positions.empty()) {
     Vec3 lo = m.positions.front(), hi = lo;
     for (Vec3 p : m.positions) {

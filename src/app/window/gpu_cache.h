@@ -21,6 +21,8 @@ struct GpuMesh {
   int indexCount = 0;
   bool flat = false;  // no thickness along some axis: a plane, a painted marking
   Bounds bounds;      // round its vertices, in its own space
+  // A number of its own for each upload, so a mesh uploaded again is noticed.
+  uint64_t upload = 0;
 };
 
 // Meshes and textures uploaded once and kept while the game still holds them. An entry is

@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -110,6 +111,8 @@ RenderList CollectRenderList(const Scene& scene, const RenderSettings& settings,
     item.world = WorldMatrix(r->transform());
     item.castShadows = r->castShadows;
     item.receiveShadows = r->receiveShadows;
+    item.source = r;
+    item.still = r->gameObject().GetComponentInParent<Rigidbody>() == nullptr;
     Vec3 centre = item.world.TransformPoint({});
     item.viewDepth = Dot(centre - eye, forward);
     if (r->shadowsOnly) {

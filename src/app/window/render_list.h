@@ -26,6 +26,12 @@ struct DrawItem {
   bool castShadows = true;
   bool receiveShadows = true;
   float viewDepth = 0;  // distance along the camera's forward, for sorting see-through surfaces
+  // Which renderer it came from, only ever compared: how the shadow pass knows a mesh again
+  // from one frame to the next.
+  const void* source = nullptr;
+  // Nothing from its object up moves by physics (no rigidbody): scenery the shadow pass may
+  // keep in a map drawn once, for as long as its world matrix stays as it was.
+  bool still = false;
 };
 
 // A light reduced to what the shaders take: colour already scaled by intensity.

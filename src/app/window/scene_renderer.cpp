@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -47,7 +48,6 @@ void BlendedPass(Draw draw) {
 
 constexpr int kMaxLamps = 16;
 constexpr int kMaxSuns = 2;
-constexpr float kShadowDistance = 70;  // metres of the view that get sun shadows
 // An inset (the rear-view mirror) leaves out meshes whose box would span fewer of its pixels.
 constexpr float kInsetSmallestPixels = 3;
 
@@ -116,6 +116,7 @@ uniform vec4 uLampDir[kMaxLamps];    // w: cosine of the cone's edge
 uniform vec4 uLampCone[kMaxLamps];   // x: cosine where the full beam starts
 uniform vec3 uEye;
 uniform float uShadowTexel;
+uniform float uShadowBiasScale;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
@@ -136,7 +137,7 @@ float SunShadow(vec3 n, vec3 l) {
   // than a branch every pixel would run.
   float outside = step(1.0, max(max(abs(p.x - 0.5), abs(p.y - 0.5)) * 2.0, p.z));
   p = clamp(p, 0.0, 1.0);
-  p.z -= max(0.0025 * (1.0 - dot(n, l)), 0.0006);
+  p.z -= max(0.0025 * (1.0 - dot(n, l)), 0.0006) * uShadowBiasScale;
 #if SHADOWS == 1
   return max(texture(uShadowMap, p), outside);
 #else
@@ -208,11 +209,12 @@ void main() {
 }
 )";
 
+// One matrix, the sun's projection times the mesh's world, multiplied once on the CPU rather
+// than at every vertex.
 const char* kDepthVertex = R"(
-uniform mat4 uLightViewProjection;
-uniform mat4 uModel;
+uniform mat4 uClipFromLocal;
 layout(location = 0) in vec3 aPosition;
-void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uClipFromLocal * vec4(aPosition, 1.0); }
 )";
 
 const char* kDepthFragment = R"(
@@ -487,8 +489,10 @@ SceneRenderer::~SceneRenderer() {
   FreeTarget(target_);
   for (Half* h : {&bloomA_, &bloomB_, &shaftA_, &shaftB_})
     FreeHalf(*h);
-  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  for (unsigned* fbo : {&shadowFbo_, &keptFbo_})
+    if (*fbo) glDeleteFramebuffers(1, fbo);
+  for (unsigned* tex : {&shadowTex_, &keptTex_})
+    if (*tex) glDeleteTextures(1, tex);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (labelVao_) glDeleteVertexArrays(1, &labelVao_);
   if (labelVbo_) glDeleteBuffers(1, &labelVbo_);
@@ -637,18 +641,26 @@ void SceneRenderer::EnsureHalf(Half& h, int w, int hh) {
 
 void SceneRenderer::EnsureShadowMap(int size) {
   if (shadowTex_ && shadowSize_ == size) return;
-  if (!shadowTex_) glGenTextures(1, &shadowTex_);
   shadowSize_ = size;
-  // Linear filtering with a compare mode: four shadow tests blended per lookup.
-  ShapeTexture(shadowTex_, size, size, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT,
-               GL_LINEAR);
+  keptValid_ = false;
+  // The sampled map: linear filtering with a compare mode, four shadow tests blended per lookup.
+  // The kept one is only ever copied from, in the same format, as a copy between depth
+  // buffers asks.
+  for (unsigned* tex : {&shadowTex_, &keptTex_}) {
+    if (!*tex) glGenTextures(1, tex);
+    ShapeTexture(*tex, size, size, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 *tex == shadowTex_ ? GL_LINEAR : GL_NEAREST);
+  }
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
+  for (auto [fbo, tex] : {std::pair{&shadowFbo_, shadowTex_}, std::pair{&keptFbo_, keptTex_}}) {
+    if (!*fbo) glGenFramebuffers(1, fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -768,40 +780,16 @@ void SceneRenderer::DrawInset(const RenderList& list, int qualityLevel, int x, i
 }
 
 Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun, int size) {
-  EnsureShadowMap(size);
-  const ViewInfo& v = list.view;
-  // A sphere around the near part of the view; a sphere keeps the map's size steady as the
-  // camera turns, and snapping its centre to whole texels keeps edges from crawling.
-  float farPart = std::min(v.farPlane, kShadowDistance);
-  float tanHalf = std::tan(v.fieldOfView * 0.5f * kDeg2Rad);
-  float hh = farPart * tanHalf, hw = hh * v.aspect;
-  float mid = farPart * 0.5f;
-  float radius = std::sqrt(hw * hw + hh * hh + mid * mid);
-  Vec3 forward = v.rotation * Vec3::forward();
-  Vec3 centre = v.eye + forward * mid;
-  Vec3 dir = sun.direction.normalized();
-  Quat lightRot = Quat::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
-  Mat4 lightView = ViewMatrix({0, 0, 0}, lightRot);
-  Vec3 c = lightView.TransformPoint(centre);
-  float texel = 2 * radius / static_cast<float>(size);
-  c.x = std::floor(c.x / texel) * texel;
-  c.y = std::floor(c.y / texel) * texel;
-  const float behind = 120;  // casters up-sun of the view still throw shadows into it
-  Mat4 proj = Mat4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                 c.z - radius - behind, c.z + radius);
-  Mat4 lightViewProj = proj * lightView;
+  shadowBox_.Follow(list.view, sun.direction, size);
+  EnsureShadowMap(shadowBox_.mapSize());
+  shadowBiasScale_ = shadowBox_.biasScale();
+  const Mat4& lightViewProj = shadowBox_.viewProjection();
 
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, size, size);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  // Both faces cast: the game's ground planes and thin signs have one face only.
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 3.0f);
-  depth_.Use();
-  depth_.SetMat4("uLightViewProjection", lightViewProj.m);
+  // The scenery that has stood still goes to the kept map, the rest is drawn every frame.
+  keptItems_.clear();
+  movingItems_.clear();
+  keptNow_.clear();
+  movingNow_.clear();
   for (const std::vector<DrawItem>* items : {&list.opaque, &list.transparent, &list.shadowsOnly})
     for (const DrawItem& item : *items) {
       if (!item.castShadows) continue;
@@ -809,18 +797,91 @@ Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun, in
       // A flat mesh (ground, paint, a decal) has nothing under it to shade, and the ground alone
       // would fill the whole map.
       if (!g.indexCount || g.flat) continue;
-      if (culling_ && !MayShow(lightViewProj * item.world, g.bounds)) {
-        ++stats_.culled;
-        continue;
+      // Followed with the cache off too, so turning it on again finds what moved as moving.
+      const bool steady = steady_.Steady(item, g.upload);
+      if (shadowCache_ && steady) {
+        keptItems_.push_back(&item);
+        keptNow_.push_back({item.source, g.upload, item.world});
+      } else {
+        movingItems_.push_back(&item);
+        movingNow_.push_back({item.source, g.upload, item.world});
       }
-      depth_.SetMat4("uModel", item.world.m);
-      glBindVertexArray(g.vao);
-      glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-      ++stats_.drawCalls;
     }
+  steady_.EndFrame();
+
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Both faces cast: the game's ground planes and thin signs have one face only.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  depth_.Use();
+  const int n = shadowBox_.mapSize();
+  const bool wasCached = liveCached_;
+  liveCached_ = shadowCache_;
+  if (!shadowCache_) {
+    // The kept map stays as it was; the casters drawn here all count as moved for the next
+    // frame with it, so it copies all they wrote back.
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, n, n);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  } else if (!keptValid_ || keptBox_ != shadowBox_.steps() || !SameCasters(keptNow_, kept_)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+    glViewport(0, 0, n, n);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawCasters(keptItems_, lightViewProj, nullptr);
+    kept_.swap(keptNow_);
+    keptValid_ = true;
+    keptBox_ = shadowBox_.steps();
+    ++keptDraws_;
+    stats_.keptShadowsDrawn = true;
+    CopyKeptShadows({0, 0, n, n});
+  } else if (wasCached && SameCasters(movingNow_, moving_)) {
+    // Nothing moved since the last frame (a truck waiting, or held in its bay): the map it
+    // drew still stands.
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return lightViewProj;
+  } else {
+    // Only where the moving casters wrote last frame differs from the kept map.
+    CopyKeptShadows(dirty_);
+  }
+  moving_.swap(movingNow_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, n, n);
+  dirty_ = {};
+  DrawCasters(movingItems_, lightViewProj, &dirty_);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
   return lightViewProj;
+}
+
+void SceneRenderer::DrawCasters(const std::vector<const DrawItem*>& items,
+                                const Mat4& lightViewProj, TexelRect* cover) {
+  for (const DrawItem* item : items) {
+    const GpuMesh& g = cache_.Mesh(item->mesh);
+    const Mat4 clip = lightViewProj * item->world;
+    if (culling_ && !MayShow(clip, g.bounds)) {
+      ++stats_.culled;
+      continue;
+    }
+    if (cover) cover->Add(CoverOf(clip, g.bounds, shadowSize_));
+    depth_.SetMat4("uClipFromLocal", clip.m);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.shadowCasters;
+  }
+}
+
+void SceneRenderer::CopyKeptShadows(const TexelRect& r) {
+  if (r.empty()) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+  glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneRenderer::DrawSky(const RenderList& list, bool finish, int width, int height) {
@@ -873,6 +934,7 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
     lit.Set("uTexture", 0);
     lit.Set("uShadowMap", 1);
     lit.Set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+    lit.Set("uShadowBiasScale", shadowBiasScale_);
     if (list.fog) {
       lit.Set("uFogColor", list.fogColor.r, list.fogColor.g, list.fogColor.b);
       lit.Set("uFogDensity", 0.012f);

@@ -10,6 +10,7 @@
 #include "app/window/gl_program.h"
 #include "app/window/gpu_cache.h"
 #include "app/window/render_list.h"
+#include "app/window/shadow_cache.h"
 
 struct ImFont;
 
@@ -66,6 +67,14 @@ class SceneRenderer {
   // Leaving out what cannot show (meshes outside the view or the shadow map, lamps that do not
   // reach a mesh) is on unless turned off; the tests draw both ways and compare.
   void SetCulling(bool on) { culling_ = on; }
+  // The scenery's shadows are kept in a map of their own, drawn again only when its box steps
+  // or a kept caster changes, and each frame only what moves is drawn over a copy of it. On
+  // unless turned off, which draws every caster every frame into the same box (the tests
+  // compare both).
+  void SetShadowCache(bool on) { shadowCache_ = on; }
+  // How often the kept map has been drawn, and the shadow box has stepped, since Init.
+  uint64_t keptShadowDraws() const { return keptDraws_; }
+  uint64_t shadowBoxSteps() const { return shadowBox_.steps(); }
 
   // What the last frame drew, for the timing report and the tests.
   struct Stats {
@@ -79,6 +88,9 @@ class SceneRenderer {
     bool composited = false;  // drawn off screen and composited, rather than straight to the window
     int targetWidth = 0, targetHeight = 0;
     double shadowSeconds = 0;  // the sun's shadow pass, measured only when timing is on
+    // Meshes drawn into the shadow maps, and whether the map of the scenery's was drawn again.
+    int shadowCasters = 0;
+    bool keptShadowsDrawn = false;
   };
   const Stats& stats() const { return stats_; }
   // Waits for the driver after the shadow pass so the timing report can split it out; costs a
@@ -103,6 +115,11 @@ class SceneRenderer {
   static void FreeHalf(Half& h);
   void EnsureShadowMap(int size);
   Mat4 DrawShadows(const RenderList& list, const LightItem& sun, int size);
+  // Casters into the bound shadow map; `cover`, when given, gathers the texels they can write.
+  void DrawCasters(const std::vector<const DrawItem*>& items, const Mat4& lightViewProj,
+                   TexelRect* cover);
+  // Depth texels of the kept map into the one the frame samples.
+  void CopyKeptShadows(const TexelRect& r);
   // `finish`: the shaders apply the picture's last touch themselves (no composite pass).
   void DrawSky(const RenderList& list, bool finish, int width, int height);
   void DrawMeshes(const RenderList& list, const std::vector<DrawItem>& items, bool shadowOn,
@@ -133,8 +150,21 @@ class SceneRenderer {
   GlProgram depth_, sky_, label_, bright_, blur_, shaftMask_, shaftBlur_, composite_;
   unsigned emptyVao_ = 0;
   unsigned labelVao_ = 0, labelVbo_ = 0;
-  unsigned shadowFbo_ = 0, shadowTex_ = 0;
+  unsigned shadowFbo_ = 0, shadowTex_ = 0;  // the map the frame samples
+  unsigned keptFbo_ = 0, keptTex_ = 0;      // the scenery's shadows alone
   int shadowSize_ = 0;
+  bool shadowCache_ = true;
+  ShadowBox shadowBox_;
+  SteadyCasters steady_;
+  bool keptValid_ = false;
+  uint64_t keptBox_ = 0;  // the step of the shadow box the kept map was drawn in
+  uint64_t keptDraws_ = 0;
+  float shadowBiasScale_ = 1;
+  std::vector<KeptCaster> kept_, keptNow_;      // what the kept map holds, and what it would now
+  std::vector<KeptCaster> moving_, movingNow_;  // the moving casters of the last frame, and now
+  bool liveCached_ = false;  // the last frame drew the sampled map over the kept one
+  std::vector<const DrawItem*> keptItems_, movingItems_;
+  TexelRect dirty_;  // texels of the sampled map the moving casters wrote last frame
   Target target_;
   Half bloomA_, bloomB_, shaftA_, shaftB_;
   GpuCache cache_;

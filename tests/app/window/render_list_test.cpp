@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/window/mat4.h"
 #include "platform/core/game.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -148,6 +151,37 @@ TEST(CollectRenderList, HoldsWhatIsShownAndTheLightsThatShine) {
   EXPECT_FLOAT_EQ(list.lamps[0].color.y, 0.75f);  // colour times intensity
   ASSERT_EQ(list.texts.size(), 1u);
   EXPECT_EQ(list.texts[0].text->text, "3");
+}
+
+// The shadow pass keeps what never moves by physics in a map of its own: a body's meshes, down
+// to its wheels' children, must never count as still, and every renderer must be told apart.
+TEST(CollectRenderList, CallsStillOnlyWhatNoRigidbodyCarries) {
+  test::TestGame t;
+  t.Open("Lot", [](Scene& s) {
+    Cam(s, {0, 0, 0}, {0, 0, 0});
+    Mesh(s, "Wall", {0, 0, 5}, Color::red());
+    MeshRenderer* truck = Mesh(s, "Truck", {2, 0, 5}, Color::red());
+    truck->gameObject().AddComponent<Rigidbody>()->SetKinematic(true);
+    MeshRenderer* wheel = Mesh(s, "Wheel", {2, 0, 6}, Color::red());
+    wheel->transform().SetParent(&truck->transform());
+    Mesh(s, "Hub", {2, 0, 6}, Color::red())->transform().SetParent(&wheel->transform());
+    Mesh(s, "Sign", {-2, 0, 5}, Color::red())
+        ->transform()
+        .SetParent(&s.CreateObject("Post")->transform);
+  });
+  gfx::RenderList list = gfx::CollectRenderList(t.scene(), t.game.render(), kScreen, 8);
+  std::map<std::string, bool> still;
+  std::set<const void*> sources;
+  for (const gfx::DrawItem& i : list.opaque) {
+    still[i.material->name] = i.still;
+    sources.insert(i.source);
+  }
+  EXPECT_EQ(
+      still,
+      (std::map<std::string, bool>{
+          {"Wall", true}, {"Sign", true}, {"Truck", false}, {"Wheel", false}, {"Hub", false}}));
+  EXPECT_EQ(sources.size(), list.opaque.size());
+  EXPECT_EQ(sources.count(nullptr), 0u);
 }
 
 TEST(CollectRenderList, SkyComesFromTheSkyMaterialElseTheCameraBackground) {
