@@ -18,6 +18,7 @@
 #include "app/window/audio_device.h"
 #include "app/window/imgui_gl.h"
 #include "app/window/input_pump.h"
+#include "app/window/inset_reuse.h"
 #include "app/window/render_list.h"
 #include "app/window/scene_renderer.h"
 #include "app/window/ui_fonts.h"
@@ -157,6 +158,9 @@ struct Frontend::Impl {
   double lastScene3d = 0, lastInterface = 0;
   double lastLists = 0, lastShadows = 0, lastInsets = 0;
   float lastSeconds = 1.0f / 60.0f;
+  std::vector<gfx::InsetReuse> insetReuse;  // one for each inset camera, in their order
+  bool reuseInsets = true;
+  const Scene* insetScene = nullptr;  // the scene the kept pictures were drawn in
 
   Impl(Game& g, WindowServices* s) : game(&g), services(s), pump(g.input()) {}
 
@@ -214,6 +218,45 @@ struct Frontend::Impl {
     return std::min(1.0f, static_cast<float>(r.height) / static_cast<float>(drawH));
   }
 
+  // The small views over the main one, each shown again from its kept picture when the rules
+  // of `InsetReuse` allow.
+  void DrawInsets(const Scene& scene, bool exact) {
+    const std::vector<const Camera*> cameras = gfx::InsetCameras(scene);
+    // A new scene's cameras may sit where the old one's were freed: nothing kept carries over.
+    if (&scene != insetScene) insetReuse.clear();
+    insetScene = &scene;
+    insetReuse.resize(cameras.size());
+    for (size_t i = 0; i < cameras.size(); ++i) {
+      const Camera& camera = *cameras[i];
+      const gfx::PixelRect part = gfx::ViewportPixels(camera, screen());
+      const gfx::InsetView at{
+          &camera, camera.transform().position(), camera.transform().rotation(), part, drawW,
+          drawH};
+      gfx::InsetReuse& reuse = insetReuse[i];
+      const RenderSettings& rs = game->render();
+      if (!reuseInsets) {
+        reuse.Forget();
+        gfx::RenderList view =
+            gfx::CollectRenderList(scene, rs, screen(), gfx::ProfileFor(0).maxLamps, &camera);
+        renderer->DrawInset(view, rs.qualityLevel, part.x, part.y, part.width, part.height, drawW,
+                            drawH);
+        continue;
+      }
+      const int keep = static_cast<int>(i);
+      gfx::InsetReuse::Step step = reuse.Next(at, exact);
+      if (step == gfx::InsetReuse::Step::Show &&
+          renderer->ShowInset(keep, part.x, part.y, part.width, part.height, drawW, drawH))
+        continue;
+      if (step == gfx::InsetReuse::Step::Show) step = gfx::InsetReuse::Step::Draw;
+      gfx::RenderList view =
+          gfx::CollectRenderList(scene, rs, screen(), gfx::ProfileFor(0).maxLamps, &camera);
+      if (reuse.Settle(step, at, gfx::Fingerprint(view)) ||
+          !renderer->ShowInset(keep, part.x, part.y, part.width, part.height, drawW, drawH))
+        renderer->DrawInset(view, rs.qualityLevel, part.x, part.y, part.width, part.height, drawW,
+                            drawH, keep);
+    }
+  }
+
   void Draw(float seconds, bool capture) {
     Scene* scene = game->activeScene();
     RenderSettings& rs = game->render();
@@ -228,14 +271,7 @@ struct Frontend::Impl {
     lastShadows = renderer->stats().shadowSeconds;
     if (options.timing) glFinish();
     Clock::time_point insetStart = Clock::now();
-    if (scene)
-      for (const Camera* inset : gfx::InsetCameras(*scene)) {
-        gfx::PixelRect part = gfx::ViewportPixels(*inset, screen());
-        gfx::RenderList view =
-            gfx::CollectRenderList(*scene, rs, screen(), gfx::ProfileFor(0).maxLamps, inset);
-        renderer->DrawInset(view, rs.qualityLevel, part.x, part.y, part.width, part.height, drawW,
-                            drawH);
-      }
+    if (scene) DrawInsets(*scene, capture);
     if (options.timing) glFinish();
     Clock::time_point t1 = Clock::now();
     lastInsets = std::chrono::duration<double>(t1 - insetStart).count();
@@ -598,6 +634,10 @@ void Frontend::SetCulling(bool on) {
   if (impl_->renderer) impl_->renderer->SetCulling(on);
 }
 
+void Frontend::SetInsetReuse(bool on) {
+  impl_->reuseInsets = on;
+}
+
 void Frontend::SetShadowCache(bool on) {
   if (impl_->renderer) impl_->renderer->SetShadowCache(on);
 }
@@ -612,6 +652,8 @@ Frontend::DrawReport Frontend::lastDraw() const {
   r.shadows = s.shadows;
   r.bloom = s.bloom;
   r.insets = s.insets;
+  r.insetsDrawn = s.insetsDrawn;
+  r.interfaceRebuilt = !impl_->imguiGl || impl_->imguiGl->rebuilt();
   r.sunShafts = s.sunShafts;
   r.targetWidth = s.targetWidth;
   r.targetHeight = s.targetHeight;

@@ -99,9 +99,11 @@ class Frontend {
     int lamps = 0;
     bool shadows = false, bloom = false, sunShafts = false;
     int targetWidth = 0, targetHeight = 0;
-    int insets = 0;               // views drawn over the main one, such as the rear-view mirror
-    size_t pictures = 0;          // rendered pictures of 3D models the interface holds
-    uint64_t pictureRenders = 0;  // how often one was rendered, since the window opened
+    int insets = 0;                // views drawn over the main one, such as the rear-view mirror
+    int insetsDrawn = 0;           // of them, drawn afresh rather than shown again as kept
+    bool interfaceRebuilt = true;  // the interface batched and uploaded anew, not as last frame
+    size_t pictures = 0;           // rendered pictures of 3D models the interface holds
+    uint64_t pictureRenders = 0;   // how often one was rendered, since the window opened
     // The sun's shadow pass: meshes drawn into its maps this frame; since the window opened, how
     // often the scenery's kept map was drawn and how often the shadow box stepped.
     int shadowCasters = 0;
@@ -111,6 +113,9 @@ class Frontend {
   DrawReport lastDraw() const;
   // Whether the renderer leaves out what cannot show (on by default); the tests draw both ways.
   void SetCulling(bool on);
+  // Whether insets show a kept picture again while they may (on by default); off, each frame
+  // draws them straight into the window. The tests draw both ways and compare.
+  void SetInsetReuse(bool on);
   // Whether the scenery's shadows are kept in a map drawn only when it must be (on by default).
   void SetShadowCache(bool on);
   // How wide the interface draws one line of text at `pixels`, measured by the window's own

@@ -98,11 +98,44 @@ void ImGuiGl::UploadFonts() {
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
 }
 
+bool ImGuiGl::SameAsLast(const ImDrawData& data, int fbWidth, int fbHeight) {
+  now_.clear();
+  auto add = [this](const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    now_.insert(now_.end(), b, b + n);
+  };
+  auto value = [&add](const auto& v) { add(&v, sizeof v); };
+  value(fbWidth), value(fbHeight), value(fontTexture_);
+  value(data.DisplayPos), value(data.DisplaySize), value(data.FramebufferScale);
+  value(ImGui::GetIO().Fonts->TexUvWhitePixel);
+  value(data.CmdListsCount);
+  for (int n = 0; n < data.CmdListsCount; ++n) {
+    const ImDrawList& list = *data.CmdLists[n];
+    value(list.VtxBuffer.Size), value(list.IdxBuffer.Size), value(list.CmdBuffer.Size);
+    add(list.VtxBuffer.Data, static_cast<size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+    add(list.IdxBuffer.Data, static_cast<size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+      value(cmd.ClipRect), value(cmd.TextureId), value(cmd.VtxOffset), value(cmd.IdxOffset);
+      value(cmd.ElemCount);
+      const bool callback = cmd.UserCallback != nullptr;
+      value(callback);
+    }
+  }
+  if (now_ == last_) return true;
+  last_.swap(now_);
+  return false;
+}
+
 void ImGuiGl::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
   if (!data || fbWidth <= 0 || fbHeight <= 0) return;
-  batch_.Clear();
-  const ImTextureID atlas = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_));
-  batch_.Build(*data, atlas, ImGui::GetIO().Fonts->TexUvWhitePixel);
+  // A still screen (a menu, the pause menu, the garage between clicks) gives ImGui's very same
+  // output frame after frame: its batch and buffers are drawn again as they are.
+  rebuilt_ = !SameAsLast(*data, fbWidth, fbHeight);
+  if (rebuilt_) {
+    batch_.Clear();
+    const ImTextureID atlas = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_));
+    batch_.Build(*data, atlas, ImGui::GetIO().Fonts->TexUvWhitePixel);
+  }
   if (batch_.draws.empty()) return;
 
   glEnable(GL_BLEND);
@@ -128,12 +161,14 @@ void ImGuiGl::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-  glBufferData(GL_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(batch_.vertices.size() * sizeof(ImDrawVert)),
-               batch_.vertices.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(batch_.indices.size() * sizeof(uint32_t)),
-               batch_.indices.data(), GL_STREAM_DRAW);
+  if (rebuilt_) {
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(batch_.vertices.size() * sizeof(ImDrawVert)),
+                 batch_.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(batch_.indices.size() * sizeof(uint32_t)),
+                 batch_.indices.data(), GL_STREAM_DRAW);
+  }
 
   // State changes only where a draw needs another program, texture or clip.
   const GlProgram* program = nullptr;

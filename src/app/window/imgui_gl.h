@@ -1,11 +1,12 @@
 #pragma once
 
+#include <imgui.h>
+
 #include <string>
+#include <vector>
 
 #include "app/window/gl_program.h"
 #include "app/window/ui_batch.h"
-
-struct ImDrawData;
 
 namespace hy::gfx {
 
@@ -24,10 +25,21 @@ class ImGuiGl {
   void UploadFonts();
   unsigned fontTexture() const { return fontTexture_; }
   void Render(const ImDrawData* data, int framebufferWidth, int framebufferHeight);
+  // Whether the last Render batched and uploaded its data anew, rather than drawing the buffers
+  // of the frame before, whose draw data was the same to the byte.
+  bool rebuilt() const { return rebuilt_; }
 
  private:
+  // Whether `data` on a framebuffer of this size is what the buffers hold; if not, it is kept
+  // as what they will hold.
+  bool SameAsLast(const ImDrawData& data, int framebufferWidth, int framebufferHeight);
+
   GlProgram textured_, flat_;
   UiBatch batch_;
+  // The last frame's draw data as bytes (every list's vertices, indices and commands, and the
+  // display), and this frame's: a still screen draws the same every frame.
+  std::vector<unsigned char> last_, now_;
+  bool rebuilt_ = true;
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
   unsigned fontTexture_ = 0;
 };

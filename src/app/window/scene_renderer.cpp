@@ -231,6 +231,15 @@ void main() {
 }
 )";
 
+// A kept inset picture copied back into the window, pixel for pixel where it was drawn.
+const char* kKeptFragment = R"(
+uniform sampler2D uKept;
+out vec4 fragColor;
+void main() {
+  fragColor = texelFetch(uKept, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 // The sky fills what the world left empty: drawn after the opaque meshes at the far plane, so
 // covered pixels are never shaded. The view ray is interpolated from the corners.
 const char* kSkyVertex = R"(
@@ -487,6 +496,8 @@ bool SunOnScreen(const ViewInfo& view, Vec3 sunDirection, Vec2& out) {
 
 SceneRenderer::~SceneRenderer() {
   FreeTarget(target_);
+  for (Target& k : keptInsets_)
+    FreeTarget(k);
   for (Half* h : {&bloomA_, &bloomB_, &shaftA_, &shaftB_})
     FreeHalf(*h);
   for (unsigned* fbo : {&shadowFbo_, &keptFbo_})
@@ -746,10 +757,38 @@ void SceneRenderer::Draw(const RenderList& list, int qualityLevel, int width, in
 }
 
 void SceneRenderer::DrawInset(const RenderList& list, int qualityLevel, int x, int y, int w, int h,
-                              int screenW, int screenH) {
+                              int screenW, int screenH, int keep) {
   if (!list.hasCamera || w <= 0 || h <= 0) return;
   specular_ = ProfileFor(qualityLevel).specular;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  unsigned into = 0;
+  // The copy back into the window is compiled the first time an inset is kept; a driver that
+  // cannot compile it gets the inset drawn straight into the window.
+  if (keep >= 0 && !keptCopy_.id() && !keptCopyFailed_) {
+    std::string error;
+    keptCopyFailed_ = !keptCopy_.Build("kept inset", kFullScreenVertex, kKeptFragment, error);
+  }
+  if (keptCopyFailed_) keep = -1;
+  if (keep >= 0) {
+    if (keptInsets_.size() <= static_cast<size_t>(keep))
+      keptInsets_.resize(static_cast<size_t>(keep) + 1);
+    Target& k = keptInsets_[static_cast<size_t>(keep)];
+    if (!k.fbo || k.width != screenW || k.height != screenH) {
+      FreeTarget(k);
+      k.width = screenW;
+      k.height = screenH;
+      glGenTextures(1, &k.color);
+      ShapeTexture(k.color, screenW, screenH, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_NEAREST);
+      glGenTextures(1, &k.depth);
+      ShapeTexture(k.depth, screenW, screenH, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT,
+                   GL_NEAREST);
+      glGenFramebuffers(1, &k.fbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, k.fbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, k.color, 0);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, k.depth, 0);
+    }
+    into = k.fbo;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, into);
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, w, h);
@@ -776,7 +815,34 @@ void SceneRenderer::DrawInset(const RenderList& list, int qualityLevel, int x, i
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, screenW, screenH);
+  ++stats_.insetsDrawn;
+  if (keep < 0 || !ShowInset(keep, x, y, w, h, screenW, screenH)) ++stats_.insets;
+}
+
+bool SceneRenderer::ShowInset(int keep, int x, int y, int w, int h, int screenW, int screenH) {
+  if (keep < 0 || static_cast<size_t>(keep) >= keptInsets_.size()) return false;
+  const Target& k = keptInsets_[static_cast<size_t>(keep)];
+  if (!k.fbo || k.width != screenW || k.height != screenH || w <= 0 || h <= 0 || !keptCopy_.id())
+    return false;
+  // A copy of its own pixels, one draw that shades nothing: a fraction of what drawing the view
+  // costs (a framebuffer blit costs the software renderer more than this).
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  keptCopy_.Use();
+  keptCopy_.Set("uKept", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, k.color);
+  FullScreen(keptCopy_);
+  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, screenW, screenH);
   ++stats_.insets;
+  return true;
 }
 
 Mat4 SceneRenderer::DrawShadows(const RenderList& list, const LightItem& sun, int size) {

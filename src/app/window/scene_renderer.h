@@ -53,9 +53,14 @@ class SceneRenderer {
   // view below the window's size (a lower screen resolution in full screen).
   void Draw(const RenderList& list, int qualityLevel, int width, int height, float viewScale = 1);
   // A second view over the first, into the window's pixels x, y (from the bottom left), w × h,
-  // of a window of screenW × screenH: a rear-view mirror.
+  // of a window of screenW × screenH: a rear-view mirror. With `keep` (0 and up) the picture is
+  // drawn into a kept picture of that number first and shown from it, so ShowInset can show it
+  // again on later frames without drawing it.
   void DrawInset(const RenderList& list, int qualityLevel, int x, int y, int w, int h, int screenW,
-                 int screenH);
+                 int screenH, int keep = -1);
+  // Shows kept picture `keep` again in the same place; false when there is none of that screen
+  // size to show.
+  bool ShowInset(int keep, int x, int y, int w, int h, int screenW, int screenH);
 
   // A shop's picture of a few meshes into the bound framebuffer, which is picture.size pixels
   // a side and already cleared: lit by a key and a fill light from the camera's side, so every
@@ -85,6 +90,7 @@ class SceneRenderer {
     bool bloom = false;
     bool sunShafts = false;
     int insets = 0;           // views drawn over the main one this frame
+    int insetsDrawn = 0;      // of them, drawn afresh rather than shown again from a kept picture
     bool composited = false;  // drawn off screen and composited, rather than straight to the window
     int targetWidth = 0, targetHeight = 0;
     double shadowSeconds = 0;  // the sun's shadow pass, measured only when timing is on
@@ -148,6 +154,8 @@ class SceneRenderer {
   float lampPos_[16 * 4] = {}, lampColor_[16 * 4] = {}, lampDir_[16 * 4] = {},
                       lampCone_[16 * 4] = {};
   GlProgram depth_, sky_, label_, bright_, blur_, shaftMask_, shaftBlur_, composite_;
+  GlProgram keptCopy_;  // copies a kept inset back into the window
+  bool keptCopyFailed_ = false;
   unsigned emptyVao_ = 0;
   unsigned labelVao_ = 0, labelVbo_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;  // the map the frame samples
@@ -166,6 +174,9 @@ class SceneRenderer {
   std::vector<const DrawItem*> keptItems_, movingItems_;
   TexelRect dirty_;  // texels of the sampled map the moving casters wrote last frame
   Target target_;
+  // Kept inset pictures, each the window's size so every pixel is shaded as it would be in the
+  // window itself (the finishing touch reads the pixel's place on the screen).
+  std::vector<Target> keptInsets_;
   Half bloomA_, bloomB_, shaftA_, shaftB_;
   GpuCache cache_;
   ImFont* labelFont_ = nullptr;

@@ -170,6 +170,51 @@ TEST(InterfaceDrawing, LaterWidgetsCoverEarlierOnes) {
   EXPECT_GT(greenOnCover, 200);
 }
 
+// A still screen draws last frame's batch again instead of batching it anew, to the same pixels;
+// whatever changes on it (a caption, a colour, the window's size) is batched and drawn afresh.
+TEST(InterfaceDrawing, AStillScreenIsDrawnFromLastFramesBatchUntilSomethingChanges) {
+  Image* panel = nullptr;
+  Text* caption = nullptr;
+  Drawn d([&](Scene& s, Transform& root) {
+    panel = Panel(s, root, "Back", {20, 20}, {440, 230}, kBlue);
+    caption = Label(s, root, {40, 60}, {400, 120}, "1,400 $", Color::white(), 60);
+  });
+  ASSERT_TRUE(d.w.opened) << d.w.error;
+  d.w.Frames(1);
+  EXPECT_FALSE(d.w.front.lastDraw().interfaceRebuilt) << "nothing changed";
+  Picture kept = d.w.front.Capture();
+  EXPECT_FALSE(d.w.front.lastDraw().interfaceRebuilt);
+  auto differing = [](const Picture& a, const Picture& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i)
+      n += a.rgba[i] != b.rgba[i];
+    return n;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change, undo;
+  } cases[] = {
+      {"a caption's text", [&] { caption->text = "1,500 $"; }, [&] { caption->text = "1,400 $"; }},
+      {"a panel's colour", [&] { panel->color.g = 0.8f; }, [&] { panel->color = kBlue; }},
+      {"a caption hidden", [&] { caption->gameObject().SetActive(false); },
+       [&] { caption->gameObject().SetActive(true); }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    d.w.Frames(1);
+    EXPECT_TRUE(d.w.front.lastDraw().interfaceRebuilt) << c.what;
+    Picture changed = d.w.front.Capture();
+    EXPECT_GT(differing(changed, kept), 100u) << c.what << " shows";
+    c.undo();
+    d.w.Frames(1);
+    EXPECT_TRUE(d.w.front.lastDraw().interfaceRebuilt) << c.what << " undone";
+    d.w.Frames(1);
+    EXPECT_FALSE(d.w.front.lastDraw().interfaceRebuilt) << c.what << " undone";
+    Picture again = d.w.front.Capture();
+    EXPECT_EQ(differing(again, kept), 0u) << c.what << " undone: the same picture as before";
+  }
+}
+
 // A large panel's drop shadow is drawn only where it shows, in strips round the panel's middle:
 // it still shows below the panel and beside its lower corners, evenly, with no seam where two
 // strips meet, and the panel is its colour right up to its edge.

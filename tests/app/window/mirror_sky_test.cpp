@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "app/window/render_list.h"
 #include "platform/render/camera.h"
@@ -131,9 +133,12 @@ TEST(Mirror, TheCabMirrorShowsTheLotBehindAndLeavesOutOnlyWhatItCannotShow) {
     });
     w.Frames(1);
     ASSERT_EQ(mirror->gameObject().tag, "dikiz");
+    // The draws of the frame that drew the new mirror; the screenshot of the same still world
+    // shows its kept picture again.
+    const Frontend::DrawReport draw = w.front.lastDraw();
     Picture p = w.front.Capture();
-    const auto& draw = w.front.lastDraw();
     EXPECT_EQ(draw.insets, 1) << c.what;
+    EXPECT_EQ(draw.insetsDrawn, 1) << c.what;
     if (baseline < 0) baseline = draw.drawCalls;
     EXPECT_EQ(draw.drawCalls, baseline + (c.drawn ? 1 : 0)) << c.what;
     // The middle of the inset (its rectangle as the camera keeps it, rows from the bottom).
@@ -146,6 +151,55 @@ TEST(Mirror, TheCabMirrorShowsTheLotBehindAndLeavesOutOnlyWhatItCannotShow) {
     else
       EXPECT_LT(mid.g, std::max(mid.r, mid.b) + 0.3f) << c.what;
   }
+}
+
+// How many of the next `frames` frames draw the mirror afresh, and which ("D" drawn, "." shown
+// again from the kept picture); `step` runs before each frame.
+std::string MirrorDrawings(
+    Yard& y, int frames, const std::function<void()>& step = [] {}) {
+  std::string out;
+  for (int f = 0; f < frames; ++f) {
+    step();
+    y.w.Frames(1);
+    EXPECT_EQ(y.w.front.lastDraw().insets, 1);
+    out += y.w.front.lastDraw().insetsDrawn == 1 ? 'D' : '.';
+  }
+  return out;
+}
+
+TEST(Mirror, AKeptPictureIsTheDrawnOneToThePixelAndIsDrawnAgainWhenTheWorldMoves) {
+  Yard y;
+  ASSERT_TRUE(y.w.opened) << y.w.error;
+  y.w.front.SetInsetReuse(false);
+  Picture straight = y.w.front.Capture();
+  ASSERT_EQ(y.w.front.lastDraw().insetsDrawn, 1);
+  y.w.front.SetInsetReuse(true);
+  EXPECT_EQ(MirrorDrawings(y, 8), "D.......") << "a still yard keeps its picture";
+  Picture kept = y.w.front.Capture();
+  EXPECT_EQ(y.w.front.lastDraw().insetsDrawn, 0) << "the screenshot of a still yard reuses it";
+  ASSERT_EQ(kept.rgba.size(), straight.rgba.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < kept.rgba.size(); ++i)
+    differing += kept.rgba[i] != straight.rgba[i];
+  EXPECT_EQ(differing, 0u) << "the kept picture is the one drawn straight into the window";
+
+  // The green wall behind goes: seen at the next look, and a screenshot never waits for it.
+  GameObject* behind = y.w.scene().Find("Behind");
+  ASSERT_NE(behind, nullptr);
+  behind->SetActive(false);
+  const std::string gone = MirrorDrawings(y, 2);
+  EXPECT_EQ(std::count(gone.begin(), gone.end(), 'D'), 1) << gone;
+  behind->SetActive(true);
+  Picture back = y.w.front.Capture();
+  EXPECT_EQ(y.w.front.lastDraw().insetsDrawn, 1);
+  Rgb inset = Mean(back, 230, 225, 250, 240);
+  EXPECT_GT(inset.g, inset.r + 0.3f) << "the screenshot shows the wall back at once";
+
+  // A truck turning: every other frame; a jump (a respawn): the very next frame.
+  Transform& m = y.mirror->transform();
+  EXPECT_EQ(MirrorDrawings(y, 8, [&] { m.localRotation = m.localRotation * Quat::Euler(0, 1, 0); }),
+            ".D.D.D.D");
+  EXPECT_EQ(MirrorDrawings(y, 1, [&] { m.localPosition = m.position() + Vec3{5, 0, 0}; }), "D");
 }
 
 TEST(Sky, DayDuskAndNightChangeTheGradientTheSunAndTheAmbient) {
