@@ -18,6 +18,7 @@
 #include "bare_bullet.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -492,15 +493,25 @@ struct TruckState {
   hy::Quat rotation;
 };
 
-void RunFloor(benchmark::State& state, int cells) {
-  LevelRun run(static_cast<int>(state.range(0)), cells);
-  const Blueprint plan(*run.game->activeScene());
+// What the floor needs of a level: the physics right after a load, and one whole drive.
+struct FloorPlan {
+  std::unique_ptr<Blueprint> plan;
   std::vector<TruckState> drive;
-  while (!run.Done() && drive.size() < 20000) {
-    hy::Rigidbody& rb = run.truck();
-    drive.push_back({rb.position(), rb.velocity(), rb.angularVelocity(), rb.rotation()});
-    run.Frame();
+  FloorPlan(int level, int cells) {
+    LevelRun run(level, cells);
+    plan = std::make_unique<Blueprint>(*run.game->activeScene());
+    while (!run.Done() && drive.size() < 20000) {
+      hy::Rigidbody& rb = run.truck();
+      drive.push_back({rb.position(), rb.velocity(), rb.angularVelocity(), rb.rotation()});
+      run.Frame();
+    }
   }
+};
+
+void RunFloor(benchmark::State& state, int cells) {
+  const FloorPlan recorded(static_cast<int>(state.range(0)), cells);
+  const Blueprint& plan = *recorded.plan;
+  const std::vector<TruckState>& drive = recorded.drive;
   auto floor = std::make_unique<Floor>(plan);
   hy::PhysicsCounters c;
   auto add = [&](const Floor& f) {
@@ -541,5 +552,67 @@ BENCHMARK(BM_LevelFloorDense)
     ->Arg(11)
     ->Unit(benchmark::kMicrosecond)
     ->Apply(FixedIterations);
+
+// ---------------------------------------------------------------------------------------------
+// The two side by side, for a steady ratio on a busy machine: blocks of game frames and of floor
+// steps take turns in one loop, each block timed on its own, so both meet the same load within
+// milliseconds of each other. Blocks rather than single frames, so that neither side runs with
+// the caches the other just filled. The time reported is the pair's; the ratio is the counter
+// "game_per_floor", and "game_us" and "floor_us" the mean frame and step.
+constexpr int kPairBlock = 64;
+
+void RunPair(benchmark::State& state, int cells) {
+  const int level = static_cast<int>(state.range(0));
+  const FloorPlan recorded(level, cells);
+  LevelRun run(level, cells);
+  auto floor = std::make_unique<Floor>(*recorded.plan);
+  size_t step = 0;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration game{}, bare{};
+  int64_t frames = 0;
+  for (auto _ : state) {
+    Clock::time_point t0 = Clock::now();
+    for (int i = 0; i < kPairBlock; ++i) {
+      run.Frame();
+      if (run.Done()) {
+        Clock::time_point paused = Clock::now();
+        run.Load();
+        t0 += Clock::now() - paused;
+      }
+    }
+    Clock::time_point t1 = Clock::now();
+    game += t1 - t0;
+    for (int i = 0; i < kPairBlock; ++i) {
+      const TruckState& s = recorded.drive[step];
+      floor->Step(s.position, s.rotation, s.velocity, s.angularVelocity);
+      if (++step == recorded.drive.size()) {
+        Clock::time_point paused = Clock::now();
+        step = 0;
+        floor = std::make_unique<Floor>(*recorded.plan);
+        t1 += Clock::now() - paused;
+      }
+    }
+    bare += Clock::now() - t1;
+    frames += kPairBlock;
+  }
+  auto us = [&](Clock::duration d) {
+    return frames
+               ? std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(frames)
+               : 0.0;
+  };
+  state.counters["game_us"] = us(game);
+  state.counters["floor_us"] = us(bare);
+  state.counters["game_per_floor"] = bare.count() ? us(game) / us(bare) : 0.0;
+}
+
+void BM_LevelPair(benchmark::State& state) {
+  RunPair(state, 1);
+}
+BENCHMARK(BM_LevelPair)->Arg(0)->Arg(11)->Unit(benchmark::kMillisecond);
+
+void BM_LevelPairDense(benchmark::State& state) {
+  RunPair(state, kDenseCells);
+}
+BENCHMARK(BM_LevelPairDense)->Arg(0)->Arg(11)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -120,12 +120,20 @@ BayWatch WatchBay(const Scene& scene, ParkingManager& manager) {
 }
 
 std::optional<BayReadout> ReadBay(const BayWatch& w, float now) {
+  BayReadout r;
+  if (!ReadBay(w, now, r)) return std::nullopt;
+  return r;
+}
+
+bool ReadBay(const BayWatch& w, float now, BayReadout& r) {
   const ParkingManager* m = w.manager.get();
   const BayOutline* bay = w.bay.get();
   const GameObject* truck = w.truck.get();
-  if (!m || !bay || !truck) return std::nullopt;
+  if (!m || !bay || !truck) return false;
   const Transform& frame = bay->gameObject().transform;
-  BayReadout r;
+  r.truckSize = {};
+  r.holding = false;
+  r.hold = 0;
   r.offset = OffsetInBay(frame.position(), frame.rotation(), truck->transform.position(),
                          truck->transform.rotation());
   if (const BoxCollider* body = w.truckBody.get()) r.truckSize = Footprint(*body);
@@ -148,7 +156,7 @@ std::optional<BayReadout> ReadBay(const BayWatch& w, float now) {
     float left = m->holdEndsAt() - now;
     r.hold = std::clamp(1 - left / ParkingManager::kHoldSeconds, 0.0f, 1.0f);
   }
-  return r;
+  return true;
 }
 
 std::string SideText(float metres) {

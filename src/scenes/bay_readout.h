@@ -74,6 +74,9 @@ BayWatch WatchBay(const Scene& scene, ParkingManager& manager);
 
 // The readout at game time `now`; none while a part is missing (no level, no truck).
 std::optional<BayReadout> ReadBay(const BayWatch& watch, float now);
+// The same into `into`, which keeps its room for the checks from one frame to the next; false
+// (and `into` as it was) while a part is missing.
+bool ReadBay(const BayWatch& watch, float now, BayReadout& into);
 
 // The readout's texts: how far the truck is off to the side or along the bay, an arrow the way
 // it is off as the diagram draws it (the front end up), and its angle with the way it is turned.

@@ -64,21 +64,29 @@ void BayReadoutView::LateUpdate() {
     watch_ = WatchBay(scene(), *m);
     watchedAt_ = now;
   }
-  std::optional<BayReadout> r = m ? ReadBay(watch_, time().time) : std::nullopt;
-  Show(panel.get(), r.has_value());
-  if (!r) return;
+  const bool read = m && ReadBay(watch_, time().time, reading_);
+  Show(panel.get(), read);
+  if (!read) return;
+  const BayReadout* r = &reading_;
   LayOut(*r);
 
-  // Each mark is shown or hidden once a frame: switching an object costs its whole subtree.
-  bool placed[6] = {};
+  // Each mark is shown or hidden once a frame at most (switching an object costs its whole
+  // subtree), and only when a check came or went or turned: the marks are this view's alone.
+  unsigned placed = 0, lit = 0;
   for (const BayCheckMark& c : r->checks) {
     int i = MarkIndex(c);
     if (i < 0) continue;
-    placed[i] = true;
-    Show(marks[i].lit.get(), c.holds);
+    placed |= 1u << i;
+    lit = c.holds ? lit | 1u << i : lit & ~(1u << i);
   }
-  for (int i = 0; i < 6; ++i)
-    if (RectTransform* p = marks[i].place.get()) Show(&p->gameObject(), placed[i]);
+  if (placed != marksPlaced_ || lit != marksLit_) {
+    marksPlaced_ = placed;
+    marksLit_ = lit;
+    for (int i = 0; i < 6; ++i) {
+      if (placed >> i & 1u) Show(marks[i].lit.get(), lit >> i & 1u);
+      if (RectTransform* p = marks[i].place.get()) Show(&p->gameObject(), placed >> i & 1u);
+    }
+  }
 
   if (RectTransform* t = truck.get()) {
     Vec2 at{r->offset.side * scale_, r->offset.along * scale_};

@@ -42,6 +42,8 @@ class BayReadoutView : public Component {
   bool Changed(int label, int64_t key, const Text& t);
 
   BayWatch watch_;
+  BayReadout reading_;  // kept, so the checks' list is not made afresh every frame
+  unsigned marksPlaced_ = ~0u, marksLit_ = ~0u;  // as last shown, a bit a mark
   float watchedAt_ = -100;
   float scale_ = 0;
   float laidOutFor_[3] = {-1, -1, -1};  // the bay's width, length and line the diagram shows

@@ -81,9 +81,13 @@ void ParkingHudView::ShowTruck() {
   InputSystem* in = inputs.get();
   bool chosen = in && in->reversing;
   bool rollingBack = t->reversing && t->currentSpeed > kRollingBackMph;
-  SetText(speed, std::to_string(static_cast<int>(std::lround(t->currentSpeed))));
+  const int mph = static_cast<int>(std::lround(t->currentSpeed));
+  if (Text* label = speed.get(); label && (mph != speedShown_ || label->text.empty())) {
+    label->text = std::to_string(mph);
+    speedShown_ = mph;
+  }
   std::string g = GearText(chosen, rollingBack, t->currentSpeed, t->currentGear);
-  SetText(gear, g);
+  if (Text* label = gear.get(); label && label->text != g) label->text = g;
   if (Image* box = gearBox.get()) box->color = g == "R" ? kGearReverse : kGearForward;
   Show(reverseBadge, g == "R");
 }
@@ -95,6 +99,7 @@ void ParkingHudView::ShowHits(ParkingManager* m) {
   const float now = time().time;
   if (count > hitsSeen_) {
     hitAt_ = now;
+    settled_ = false;
     if (!chase_.get())
       if (GameObject* cam = scene().FindWithTag("MainCamera"))
         chase_ = cam->GetComponent<SmoothFollow>();
@@ -106,6 +111,11 @@ void ParkingHudView::ShowHits(ParkingManager* m) {
       Show(hits[i], i == 3);
 
   const float since = now - hitAt_;
+  // Once the flash and the shake have run out and their last frame is written, there is
+  // nothing to write until the next hit.
+  const bool over = !(since >= 0 && since < std::max(kFlashSeconds, kShakeSeconds));
+  if (over && settled_) return;
+  settled_ = over;
   if (Image* flash = hitFlash.get()) {
     float k = since >= 0 && since < kFlashSeconds ? 1 - since / kFlashSeconds : 0;
     flash->color.a = 0.45f * k;
@@ -138,19 +148,26 @@ void ParkingHudView::ShowView() {
   CameraManager* cams = cameras.get();
   if (!cams) return;
   int id = cams->CameraID;
-  std::string name = id >= 0 && id < static_cast<int>(viewNames.size())
-                         ? viewNames[static_cast<size_t>(id)]
-                         : "VIEW " + std::to_string(id + 1);
   const float now = time().unscaledTime;
+  InputSystem* in = inputs.get();
+  bool keys = !in || in->controllType == InputType::Keyboard;
+  // The names are written when the view or the controls change (or a label was emptied).
+  const Text* corner = viewName.get();
+  const Text* big = viewBanner.get();
+  if (id != viewShown_ || keys != keysShown_ || (corner && corner->text.empty()) ||
+      (big && big->text.empty())) {
+    std::string name = id >= 0 && id < static_cast<int>(viewNames.size())
+                           ? viewNames[static_cast<size_t>(id)]
+                           : "VIEW " + std::to_string(id + 1);
+    SetText(viewName, name + (keys ? "  [C]" : ""));
+    SetText(viewBanner, name);
+    keysShown_ = keys;
+  }
   if (id != viewShown_) {
     // The first view is named in the corner only; a change is announced.
     if (viewShown_ >= 0) viewAt_ = now;
     viewShown_ = id;
   }
-  InputSystem* in = inputs.get();
-  bool keys = !in || in->controllType == InputType::Keyboard;
-  SetText(viewName, name + (keys ? "  [C]" : ""));
-  SetText(viewBanner, name);
   if (Text* banner = viewBanner.get()) {
     float since = now - viewAt_;
     bool on = since >= 0 && since < kBannerSeconds;

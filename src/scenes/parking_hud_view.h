@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +84,9 @@ class ParkingHudView : public Component {
   int hitsSeen_ = 0;
   float hitAt_ = -100;
   int viewShown_ = -1;
+  bool keysShown_ = false;
+  int speedShown_ = std::numeric_limits<int>::min();
+  bool settled_ = false;  // the flash and the shake have run out and been written so
   float viewAt_ = -100;
   Vec2 hitsHome_;
   FailReason reason_ = FailReason::None;

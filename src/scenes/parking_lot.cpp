@@ -175,7 +175,7 @@ GameObject* BuildParkedTruck(Scene& s, Transform* parent, const std::string& nam
   o->transform.localRotation = Quat::Euler(0, pose.heading, 0);
   auto* box = o->AddComponent<BoxCollider>();
   box->size = ParkedSize(trailerOnly);
-  box->center = {0, box->size.y / 2, 0};
+  box->center = {0, box->size->y / 2, 0};
   Looks l;
   MeshBatch batch;
   Placer place{batch, {}, Quat::identity()};
@@ -289,7 +289,7 @@ void BuildParkingLot(Scene& s, Transform& parent, const LevelSpec& level, int in
       body->transform.localRotation = turn;
       auto* box = body->AddComponent<BoxCollider>();
       box->size = ParkedSize(length > 9.5f);
-      box->center = {0, box->size.y / 2, 0};
+      box->center = {0, box->size->y / 2, 0};
       body->AddComponent<CollisionItem>();
     }
   }

@@ -111,14 +111,17 @@ void ProximityBar::LateUpdate() {
                                {1.0f, 0.55f, 0.1f, 1},
                                {0.95f, 0.15f, 0.1f, 1}};
   const Color off{0.25f, 0.27f, 0.3f, 0.8f};
-  auto paint = [&](std::vector<Ref<Image>>& segments, float distance) {
+  // Painted when the number lit changes: the segments are the bar's alone.
+  auto paint = [&](std::vector<Ref<Image>>& segments, float distance, size_t& shown) {
     const size_t n = segments.size();
     size_t on = static_cast<size_t>(std::ceil(s->Nearness(distance) * static_cast<float>(n)));
+    if (on == shown) return;
+    shown = on;
     for (size_t i = 0; i < n; ++i)
       if (Image* img = segments[i].get()) img->color = i < on ? lit[std::min<size_t>(i, 3)] : off;
   };
-  paint(frontSegments, s->front());
-  paint(backSegments, s->back());
+  paint(frontSegments, s->front(), litFront_);
+  paint(backSegments, s->back(), litBack_);
 }
 
 }  // namespace hy

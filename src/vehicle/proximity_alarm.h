@@ -71,6 +71,7 @@ class ProximityBar : public Component {
 
  private:
   Ref<ProximityAlarm> sensors_;
+  size_t litFront_ = ~size_t{0}, litBack_ = ~size_t{0};  // segments lit as last painted
 };
 
 }  // namespace hy

@@ -18,6 +18,7 @@
 #include "scenes/ui_kit.h"
 #include "state/first_run_seed.h"
 #include "support/test_game.h"
+#include "vehicle/input_system.h"
 #include "vehicle/smooth_follow.h"
 #include "vehicle/vehicle_controller.h"
 
@@ -427,6 +428,40 @@ TEST_F(DrivingHud, TheCameraKeyNamesEachViewAndTheTopViewFollowsTheTruck) {
   t.game.input().ReleaseKey(Key::Up);
   Tap(Key::C);
   EXPECT_EQ(TextOf("ViewName"), "CHASE VIEW  [C]");
+}
+
+// The HUD writes its labels and the hits row's shake only when what they show changes: a
+// change of controls alone still renames the view, and after each shake the row is back
+// exactly where it sits.
+TEST_F(DrivingHud, LabelsAndTheShakeFollowEveryChangeThoughWrittenOnlyWhenItChanges) {
+  Open(0);
+  auto* controls = t.scene().FindObjectOfType<InputSystem>();
+  ASSERT_NE(controls, nullptr);
+  t.Frames(2);  // the controls settle on the keyboard
+  EXPECT_EQ(TextOf("ViewName"), "CHASE VIEW  [C]");
+  controls->controllType = InputType::Mobile;
+  t.Frames(1);
+  EXPECT_EQ(TextOf("ViewName"), "CHASE VIEW");
+  controls->controllType = InputType::Keyboard;
+  t.Frames(1);
+  EXPECT_EQ(TextOf("ViewName"), "CHASE VIEW  [C]");
+
+  RectTransform* row = Find("HitsPanel")->GetComponent<RectTransform>();
+  const Vec2 home = row->anchoredPosition;
+  std::vector<CollisionItem*> obstacles = t.scene().FindObjectsOfType<CollisionItem>();
+  ASSERT_GE(obstacles.size(), 2u);
+  for (int hit = 0; hit < 2; ++hit) {
+    SCOPED_TRACE(hit);
+    HitWith(*obstacles[static_cast<size_t>(hit)]);
+    t.Frames(3);
+    EXPECT_GT(
+        std::fabs(row->anchoredPosition.x - home.x) + std::fabs(row->anchoredPosition.y - home.y),
+        0.5f);
+    t.Seconds(ParkingHudView::kShakeSeconds + 0.2f);
+    EXPECT_EQ(row->anchoredPosition.x, home.x);
+    EXPECT_EQ(row->anchoredPosition.y, home.y);
+    EXPECT_FALSE(Shown("HitFlash"));
+  }
 }
 
 TEST_F(DrivingHud, AnArrowAtTheEdgePointsToTheBayOnlyWhileItIsOffScreen) {

@@ -77,13 +77,13 @@ TEST(LotLook, MergedSceneryStandsInEveryColliderAndCastsEveryPiece) {
       const Transform& at = box->transform();
       bool inside = std::any_of(scenery.drawnWorld.begin(), scenery.drawnWorld.end(), [&](Vec3 w) {
         Vec3 d = at.InverseTransformPoint(w) - box->center;
-        return std::fabs(d.x) <= box->size.x / 2 + 0.01f &&
-               std::fabs(d.y) <= box->size.y / 2 + 0.01f &&
-               std::fabs(d.z) <= box->size.z / 2 + 0.01f;
+        return std::fabs(d.x) <= box->size->x / 2 + 0.01f &&
+               std::fabs(d.y) <= box->size->y / 2 + 0.01f &&
+               std::fabs(d.z) <= box->size->z / 2 + 0.01f;
       });
       EXPECT_TRUE(inside) << box->gameObject().name << " at " << at.position().x << ", "
-                          << at.position().z << " centre " << box->center.x << ", "
-                          << box->center.z;
+                          << at.position().z << " centre " << box->center->x << ", "
+                          << box->center->z;
     }
 
     // The asphalt pieces: inside the paved rectangle, and together exactly its area.

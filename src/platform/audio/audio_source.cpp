@@ -32,6 +32,7 @@ void AudioSource::Play() {
   position_ = 0;
   playing_ = Playable(clip_);
   startFrame_ = game().time().frameCount;
+  if (isPlaying()) WakeUpdate();
 }
 
 void AudioSource::Stop() {
@@ -46,6 +47,7 @@ void AudioSource::Pause() {
 }
 void AudioSource::UnPause() {
   paused_ = false;
+  WakeUpdate();
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
@@ -56,6 +58,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
   }
   started_.push_back(clip->name);
   oneShots_.push_back({std::move(clip), volumeScale, 0, game().time().frameCount});
+  WakeUpdate();
 }
 
 void AudioSource::SetTime(float seconds) {
@@ -83,7 +86,12 @@ bool AudioSource::Halted() {
 }
 
 void AudioSource::Update() {
-  if (!isPlaying() || Halted()) return;
+  // A source with nothing to play leaves the update loop until something starts it again.
+  if (!isPlaying()) {
+    IdleUpdate();
+    return;
+  }
+  if (Halted()) return;
   Advance(static_cast<double>(game().time().unscaledDeltaTime) * std::fabs(pitch),
           game().time().frameCount);
 }

@@ -48,6 +48,13 @@ void Component::SetEnabled(bool value) {
     OnDisable();
 }
 
+void Component::WakeUpdate() {
+  idleHooks_ &= static_cast<unsigned char>(~kIdleUpdate);
+  if (!leftUpdate_) return;
+  leftUpdate_ = false;
+  owner_->scene().QueueRejoin(this);
+}
+
 RoutineHandle Component::StartCoroutine(Routine routine) {
   // As in the engine the game was written for: an inactive object cannot start routines.
   if (!owner_->activeInHierarchy() || destroyQueued_) {

@@ -73,6 +73,13 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+ protected:
+  // For an Update that has nothing to do for a while (a sound source with nothing playing):
+  // the component leaves the scene's update loop after this pass, and WakeUpdate brings it back
+  // from the next pass on (this frame's, when it is called before the update loop).
+  void IdleUpdate() { idleHooks_ |= kIdleUpdate; }
+  void WakeUpdate();
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -88,7 +95,8 @@ class Component : public Object {
     kIdleTriggerStay = 8
   };
   unsigned char idleHooks_ = 0;
-  size_t order_ = 0;  // creation order within the scene: the update order
+  bool leftUpdate_ = false;  // dropped from the update loop as idle, until WakeUpdate
+  size_t order_ = 0;         // creation order within the scene: the update order
 };
 
 }  // namespace hy

@@ -45,6 +45,7 @@ void GameObject::OnHierarchyActivityMaybeChanged(bool wasActive) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
+  staysUnheard_ = false;
   components_.push_back(std::move(component));
   scene_->Register(c);
   if (scene_->live() && activeInHierarchy() && awake_) {

@@ -79,6 +79,10 @@ class GameObject : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Whether every component here has shown it leaves OnTriggerStay alone: the physics world
+  // then hands this object no more stays, until a component is added.
+  bool staysUnheard() const { return staysUnheard_; }
+  void NoteStaysUnheard() { staysUnheard_ = true; }
 
   // Calls OnMessage on every component of this object; no receiver is required.
   void SendMessage(const std::string& message, const MessageArg& arg = {});
@@ -106,6 +110,7 @@ class GameObject : public Object {
   mutable uint64_t activeEpoch_ = 0;
   bool awake_ = false;  // its components have had OnEnable for the current activation
   bool destroyQueued_ = false;
+  bool staysUnheard_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

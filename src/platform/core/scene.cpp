@@ -156,6 +156,13 @@ void Scene::PutToSleep(GameObject& root) {
 void Scene::Register(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
+  auto [at, fresh] = bucketOf_.try_emplace(std::type_index(typeid(*c)), byType_.size());
+  if (fresh) byType_.emplace_back();
+  byType_[at->second].members.push_back(c);
+}
+
+size_t Scene::OrderOf(const Component* c) {
+  return c->order_;
 }
 
 void Scene::RunStarts() {
@@ -196,7 +203,27 @@ void Scene::RunHook(std::vector<Component*>& list) {
       idleSeen = idleSeen || (c->idleHooks_ & Idle);
     }
   }
-  if (idleSeen) std::erase_if(list, [](Component* c) { return c->idleHooks_ & Idle; });
+  if (idleSeen)
+    std::erase_if(list, [](Component* c) {
+      if (!(c->idleHooks_ & Idle)) return false;
+      if (Idle == Component::kIdleUpdate) c->leftUpdate_ = true;
+      return true;
+    });
+}
+
+void Scene::Rejoin() {
+  if (rejoining_.empty()) return;
+  for (Component* c : rejoining_) {
+    // Woken and idle again before this pass, or gone: nothing to put back.
+    if ((c->idleHooks_ & Component::kIdleUpdate) || c->destroyQueued_ || !c->alive()) {
+      if (c->alive()) c->leftUpdate_ = true;
+      continue;
+    }
+    auto at = std::upper_bound(updateRunning_.begin(), updateRunning_.end(), c,
+                               [](Component* a, Component* b) { return a->order_ < b->order_; });
+    updateRunning_.insert(at, c);
+  }
+  rejoining_.clear();
 }
 
 void Scene::RunFixedUpdate() {
@@ -213,6 +240,7 @@ void Scene::StepSystems(float dt) {
 
 void Scene::RunUpdate() {
   RunStarts();
+  Rejoin();
   RunHook<&Component::Update, Component::kIdleUpdate>(updateRunning_);
 }
 
@@ -298,7 +326,9 @@ void Scene::FlushDestroyed() {
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [](Component* c) { return !c->alive(); }),
                     components_.end());
-  for (auto* list : {&startQueue_, &fixedRunning_, &updateRunning_, &lateRunning_})
+  for (TypeBucket& b : byType_)
+    std::erase_if(b.members, [](Component* c) { return !c->alive(); });
+  for (auto* list : {&startQueue_, &fixedRunning_, &updateRunning_, &lateRunning_, &rejoining_})
     list->erase(
         std::remove_if(list->begin(), list->end(), [](Component* c) { return !c->alive(); }),
         list->end());
@@ -320,10 +350,13 @@ void Scene::Teardown() {
   routines_.StopAll();
   // Components go before the systems they may have registered with.
   components_.clear();
+  byType_.clear();
+  bucketOf_.clear();
   startQueue_.clear();
   fixedRunning_.clear();
   updateRunning_.clear();
   lateRunning_.clear();
+  rejoining_.clear();
   objects_.clear();
   systems_.clear();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -55,21 +58,36 @@ class Scene {
   GameObject* Find(const std::string& name) const;
   // Any object, active or not: for the scene set-up and tools, never for game rules.
   GameObject* FindIncludingInactive(const std::string& name) const;
+  // By type: only one component of each type in the scene is asked what it is, then the shown
+  // ones of the types that match are taken in scene order.
   template <class T>
   T* FindObjectOfType() const {
-    // Visibility first: most components of a scene sit on hidden objects, and asking an
-    // object whether it is shown is cheaper than asking a component for its type.
-    for (Component* c : components_)
-      if (Visible(*c))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    Component* first = nullptr;
+    for (const TypeBucket& b : byType_) {
+      if (b.members.empty() || !dynamic_cast<T*>(b.members.front())) continue;
+      for (Component* c : b.members) {
+        if (first && OrderOf(c) > OrderOf(first)) break;
+        if (Visible(*c)) {
+          first = c;
+          break;
+        }
+      }
+    }
+    return first ? dynamic_cast<T*>(first) : nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (Visible(*c))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    int types = 0;
+    for (const TypeBucket& b : byType_) {
+      if (b.members.empty() || !dynamic_cast<T*>(b.members.front())) continue;
+      ++types;
+      for (Component* c : b.members)
+        if (Visible(*c)) out.push_back(dynamic_cast<T*>(c));
+    }
+    if (types > 1)
+      std::sort(out.begin(), out.end(),
+                [](const T* a, const T* b) { return OrderOf(a) < OrderOf(b); });
     return out;
   }
   std::vector<GameObject*> roots() const;
@@ -116,6 +134,7 @@ class Scene {
   void PutToSleep(GameObject& root);
   void EnableComponent(Component& c);
   void NoteStartable() { ++startChanges_; }
+  void QueueRejoin(Component* c) { rejoining_.push_back(c); }
   void DisableComponent(Component& c);
 
  private:
@@ -133,11 +152,21 @@ class Scene {
   uint64_t activityEpoch_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // The same components by their own (most derived) type, each list in scene order.
+  struct TypeBucket {
+    std::vector<Component*> members;
+  };
+  std::vector<TypeBucket> byType_;
+  std::unordered_map<std::type_index, size_t> bucketOf_;
+  static size_t OrderOf(const Component* c);
   // Awake components waiting for their Start, and the started ones in scene order, one list per
   // per-frame hook: each loop walks only its own, never the sleeping rest (the hidden levels of
   // a scene) nor components whose hook does nothing.
   std::vector<Component*> startQueue_;
   std::vector<Component*> fixedRunning_, updateRunning_, lateRunning_;
+  // Idle components woken again, back into the update loop before its next pass.
+  std::vector<Component*> rejoining_;
+  void Rejoin();
   size_t nextOrder_ = 0;
   // Bumped by whatever may let a queued component start (a new one queued, an object woken, a
   // component enabled), so the start pass need not walk a queue of disabled ones every frame.

@@ -31,6 +31,11 @@ void Collider::OnDisable() {
   if (rec_) PhysicsWorld::Of(scene()).impl().RemoveCollider(std::exchange(rec_, nullptr));
 }
 
+// Before the collider joins a world there is nobody to tell: joining makes the world look.
+void Collider::FieldWritten() {
+  if (rec_) PhysicsWorld::Of(scene()).impl().NoteColliderEdit();
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
   if (shape().kind == ColliderShape::Kind::Plane) return nullptr;
   return BodyAbove(transform());

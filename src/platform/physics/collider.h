@@ -7,11 +7,31 @@
 
 namespace hy {
 
+class Collider;
 class Rigidbody;
 namespace physics_detail {
 struct ColliderRec;
 class World;
 }  // namespace physics_detail
+
+// A collider's setting: it reads as the value it holds, and writing it tells the physics world,
+// so the world's check before each step looks at its colliders only after a write (or a move)
+// instead of reading every collider's shape in every step. Changed whole, never in part.
+template <class T>
+class ColliderField {
+ public:
+  ColliderField(Collider& owner, T value) : value_(value), owner_(&owner) {}
+  ColliderField(const ColliderField&) = delete;
+  ColliderField& operator=(const ColliderField& other) { return *this = other.value_; }
+  ColliderField& operator=(const T& value);
+  operator const T&() const { return value_; }
+  const T& value() const { return value_; }
+  const T* operator->() const { return &value_; }
+
+ private:
+  T value_;
+  Collider* owner_;
+};
 
 // What a collider occupies, in its object's own space.
 struct ColliderShape {
@@ -30,7 +50,7 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
-  bool isTrigger = false;
+  ColliderField<bool> isTrigger{*this, false};
 
   // The enabled body this collider belongs to (nearest in the parent chain), or null if static.
   Rigidbody* attachedRigidbody() const;
@@ -41,22 +61,32 @@ class Collider : public Component {
 
  private:
   friend class physics_detail::World;
+  template <class>
+  friend class ColliderField;
+  void FieldWritten();
   physics_detail::ColliderRec* rec_ = nullptr;
 };
+
+template <class T>
+ColliderField<T>& ColliderField<T>::operator=(const T& value) {
+  value_ = value;
+  owner_->FieldWritten();
+  return *this;
+}
 
 // A box centred on `center` in its object's space.
 class BoxCollider : public Collider {
  public:
-  Vec3 center;
-  Vec3 size = Vec3::one();
+  ColliderField<Vec3> center{*this, Vec3{}};
+  ColliderField<Vec3> size{*this, Vec3::one()};
   ColliderShape shape() const override { return {ColliderShape::Kind::Box, center, size}; }
 };
 
 // A ball centred on `center`; a scaled object scales it by its largest axis.
 class SphereCollider : public Collider {
  public:
-  Vec3 center;
-  float radius = 0.5f;
+  ColliderField<Vec3> center{*this, Vec3{}};
+  ColliderField<float> radius{*this, 0.5f};
   ColliderShape shape() const override {
     return {ColliderShape::Kind::Sphere, center, {radius, 0, 0}};
   }

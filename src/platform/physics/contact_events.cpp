@@ -311,12 +311,15 @@ Vec3 PointVelocity(const BodyRec* b, Vec3 p) {
 }
 
 void Call(GameObject& target, int kind, Collider& other, const Collision* collision) {
+  if (kind == kStay && target.staysUnheard()) return;
   const auto& components = target.components();
   bool active = target.activeInHierarchy();
+  bool listened = false;
   for (size_t i = 0; i < components.size() && active; ++i) {
     Component* c = components[i].get();
     if (kind == kStay && c->ignoresTriggerStay()) continue;
     if (!c->alive()) continue;
+    listened = true;
     switch (kind) {
       case kEnter:
         c->OnTriggerEnter(other);
@@ -334,6 +337,8 @@ void Call(GameObject& target, int kind, Collider& other, const Collision* collis
     // The hook may have hidden the object: then the rest hear nothing.
     active = target.activeInHierarchy();
   }
+  // Every component asked before has said it leaves stays alone: none need asking again.
+  if (kind == kStay && active && !listened) target.NoteStaysUnheard();
 }
 
 }  // namespace

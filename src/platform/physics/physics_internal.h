@@ -228,6 +228,8 @@ class World {
 
   ColliderRec* AddCollider(Collider& collider);
   void RemoveCollider(ColliderRec* rec);
+  // A collider's setting was written: the next step's check looks at every collider again.
+  void NoteColliderEdit() { ++colliderEdits_; }
   BodyRec* AddBody(Rigidbody& rb);
   void RemoveBody(BodyRec* rec);
   WheelRec* AddWheel(WheelCollider& wheel);
@@ -353,6 +355,7 @@ class World {
   uint64_t stepsAtSync_ = 0;  // the step count as the fixed step now running began
   // The scene's count of watched moves as the colliders' and the wheels' chains last saw it.
   uint64_t colliderMovesSeen_ = ~uint64_t{0}, wheelMovesSeen_ = ~uint64_t{0};
+  uint64_t colliderEdits_ = 0, colliderEditsSeen_ = ~uint64_t{0};
   uint64_t objects_ = 0, shapes_ = 0;  // in Bullet now, recounted when shapesStale_
   bool shapesStale_ = true;
   int contactPairBudget_ = PhysicsWorld::kDefaultContactPairBudget;

@@ -448,12 +448,16 @@ void World::SyncBodies() {
 }
 
 void World::SyncColliders() {
-  ++suffixes_.pass;
   // Every transform a remembered chain went by is watched: while the scene has seen no write of
-  // any, every chain still composes to what it did, and only the shapes need a look.
+  // any, every chain still composes to what it did. Every collider setting is watched too, and
+  // whatever else changes what a collider is (one joining or leaving, a body joining or
+  // leaving) marks the world dirty: with none of these there is nothing to look at.
   const uint64_t moves = scene_->watchedMoves();
   const bool anyMoved = moves != colliderMovesSeen_;
+  if (!anyMoved && !dirty_ && colliderEdits_ == colliderEditsSeen_) return;
   colliderMovesSeen_ = moves;
+  colliderEditsSeen_ = colliderEdits_;
+  ++suffixes_.pass;
   for (ColliderSeen& seen : colliders_) {
     if (!seen.collider) continue;
     const Collider& c = *seen.collider;

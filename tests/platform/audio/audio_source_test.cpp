@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,51 @@ TEST(AudioSource, ClockRunsOnRealTimeTimesPitch) {
     w.t.Frames(c.frames);
     EXPECT_EQ(w.source->isPlaying(), c.playing) << c.name;
     EXPECT_NEAR(w.source->time(), c.time, 1e-3f) << c.name;
+  }
+}
+
+// A source with nothing to play leaves the scene's update loop: every way of starting it again
+// must bring its clocks back, as if it had never left.
+TEST(AudioSource, AnIdleSourceRunsItsClocksAgainHoweverItIsStarted) {
+  struct Case {
+    const char* name;
+    std::function<void(AudioSource&)> before;  // then 20 idle frames
+    std::function<void(AudioSource&)> start;   // then 30 frames
+    float clip, shot;  // the clip's and the first one-shot's time after them
+  };
+  const Case cases[] = {
+      {"Play", [](AudioSource&) {}, [](AudioSource& a) { a.Play(); }, 30 / 60.0f, -1},
+      {"PlayOneShot", [](AudioSource&) {}, [](AudioSource& a) { a.PlayOneShot(Silent("pip", 2)); },
+       0, 30 / 60.0f},
+      {"UnPause",
+       [](AudioSource& a) {
+         a.Play();
+         a.Pause();
+       },
+       [](AudioSource& a) { a.UnPause(); }, 30 / 60.0f, -1},
+      {"Play after Stop",
+       [](AudioSource& a) {
+         a.Play();
+         a.Stop();
+       },
+       [](AudioSource& a) { a.Play(); }, 30 / 60.0f, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpeakerScene w;
+    w.source->SetClip(Silent("one second", 1));
+    w.t.Frames(2);
+    c.before(*w.source);
+    w.t.Frames(20);
+    EXPECT_FALSE(w.source->isPlaying());
+    c.start(*w.source);
+    w.t.Frames(30);
+    EXPECT_TRUE(w.source->isPlaying());
+    EXPECT_NEAR(w.source->time(), c.clip, 1e-4f);
+    if (c.shot >= 0) {
+      ASSERT_EQ(w.source->oneShots().size(), 1u);
+      EXPECT_NEAR(static_cast<float>(w.source->oneShots()[0].position), c.shot, 1e-4f);
+    }
   }
 }
 

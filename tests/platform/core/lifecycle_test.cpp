@@ -209,6 +209,64 @@ TEST(Lifecycle, LookupsSeeActiveObjectsOnly) {
   EXPECT_NE(s.FindObjectOfType<Recorder>(), nullptr);
 }
 
+// Look-ups by type go by each component's own type: a base class finds every kind derived
+// from it, always in scene order whichever kind came first, and the answer follows
+// components added, hidden and destroyed after an earlier look-up.
+struct Base : Component {
+  std::string id;
+};
+struct Left : Base {};
+struct Right : Base {};
+struct Late : Base {};
+struct Other : Component {};
+template <class Kind>
+void AddKind(Scene& s, const std::string& id) {
+  s.CreateObject(id)->AddComponent<Kind>()->id = id;
+}
+
+TEST(Lifecycle, LookupsByTypeFindDerivedKindsInSceneOrderAndFollowChanges) {
+  test::TestGame t;
+  t.Open("S", [&](Scene& s) {
+    s.CreateObject("o")->AddComponent<Other>();
+    AddKind<Left>(s, "l1");
+    AddKind<Right>(s, "r1");
+    AddKind<Left>(s, "l2");
+  });
+  Scene& s = t.scene();
+  auto ids = [&] {
+    std::string out;
+    for (Base* b : s.FindObjectsOfType<Base>())
+      out += b->id + " ";
+    return out;
+  };
+  EXPECT_EQ(ids(), "l1 r1 l2 ");
+  ASSERT_NE(s.FindObjectOfType<Right>(), nullptr);
+  EXPECT_EQ(s.FindObjectOfType<Right>()->id, "r1");
+  EXPECT_EQ(s.FindObjectsOfType<Left>().size(), 2u);
+
+  // The first of them hidden: the earliest shown one of any kind answers.
+  s.Find("l1")->SetActive(false);
+  EXPECT_EQ(s.FindObjectOfType<Base>()->id, "r1");
+  EXPECT_EQ(ids(), "r1 l2 ");
+  s.FindIncludingInactive("l1")->SetActive(true);
+  EXPECT_EQ(s.FindObjectOfType<Base>()->id, "l1");
+
+  // Added after the look-ups, of a known kind and of a new one; then some destroyed.
+  AddKind<Right>(s, "r2");
+  AddKind<Late>(s, "n1");
+  EXPECT_EQ(ids(), "l1 r1 l2 r2 n1 ");
+  s.Destroy(s.Find("l1"));
+  s.Destroy(s.Find("r1")->GetComponent<Right>());
+  t.Frames(1);
+  EXPECT_EQ(ids(), "l2 r2 n1 ");
+  EXPECT_EQ(s.FindObjectOfType<Base>()->id, "l2");
+  EXPECT_EQ(s.FindObjectOfType<Right>()->id, "r2");
+  s.Destroy(s.Find("r2"));
+  t.Frames(1);
+  EXPECT_EQ(s.FindObjectOfType<Right>(), nullptr);
+  EXPECT_EQ(s.FindObjectsOfType<Other>().size(), 1u);
+}
+
 // Each object remembers whether it is shown until something changes above it: every kind of
 // change must be seen at once, however many objects had asked before.
 TEST(Lifecycle, ShownOrHiddenFollowsEveryChangeAboveAnObject) {

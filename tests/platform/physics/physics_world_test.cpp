@@ -294,7 +294,7 @@ TEST(Physics, EveryKindOfChangeAboveAColliderReachesBullet) {
       g.Steps(1);
       const BoxCollider& box = *g.Object("Tin").GetComponent<BoxCollider>();
       // Straight down onto where the engine's own transform math puts the box's far end.
-      const Vec3 end = tin.TransformPoint(box.center + Vec3{box.size.x * 0.45f, 0, 0});
+      const Vec3 end = tin.TransformPoint(box.center + Vec3{box.size->x * 0.45f, 0, 0});
       RaycastHit hit;
       ASSERT_TRUE(Raycast(g.scene(), end + Vec3{0, 20, 0}, {0, -1, 0}, 40, hit));
       EXPECT_EQ(hit.collider->gameObject().name, "Tin");
@@ -303,6 +303,79 @@ TEST(Physics, EveryKindOfChangeAboveAColliderReachesBullet) {
         ASSERT_TRUE(Raycast(g.scene(), before + Vec3{0, 20, 0}, {0, -1, 0}, 40, hit));
         EXPECT_EQ(hit.collider->gameObject().name, "Ground");
       }
+    }
+}
+
+// The world looks at its colliders only after a write of a setting or a move; a setting written
+// while nothing at all moves must still reach Bullet at the next step, on a static collider and
+// on one of a body that stays where it is.
+TEST(Physics, EveryColliderSettingWrittenInAStillSceneReachesBullet) {
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> change;
+    Vec3 rayFrom;        // straight down from here
+    bool triggers;       // the ray sees triggers too
+    const char* before;  // what it meets before the change, then after it
+    const char* after;
+  };
+  const Case cases[] = {
+      {"sphere grown",
+       [](Scene& s) { s.Find("Ball")->GetComponent<SphereCollider>()->radius = 2; },
+       {11.5f, 20, 0},
+       false,
+       "Ground",
+       "Ball"},
+      {"sphere centre moved",
+       [](Scene& s) {
+         s.Find("Ball")->GetComponent<SphereCollider>()->center = {0, 0, 4};
+       },
+       {10, 20, 4},
+       false,
+       "Ground",
+       "Ball"},
+      {"box made a trigger",
+       [](Scene& s) { s.Find("Crate")->GetComponent<BoxCollider>()->isTrigger = true; },
+       {-10, 20, 0},
+       false,
+       "Crate",
+       "Ground"},
+      {"trigger made solid",
+       [](Scene& s) { s.Find("Mist")->GetComponent<BoxCollider>()->isTrigger = false; },
+       {0, 20, -10},
+       false,
+       "Ground",
+       "Mist"},
+      {"box grown",
+       [](Scene& s) {
+         s.Find("Crate")->GetComponent<BoxCollider>()->size = {6, 2, 2};
+       },
+       {-12.5f, 20, 0},
+       true,
+       "Ground",
+       "Crate"},
+  };
+  for (bool onBody : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (onBody ? ", on a body" : ", static"));
+      PhysicsGame g([&](Scene& s) {
+        Ground(s);
+        GameObject* ball = s.CreateObject("Ball");
+        ball->transform.SetPosition({10, 1, 0});
+        ball->AddComponent<SphereCollider>();
+        Box(s, "Crate", {-10, 1, 0}, {2, 2, 2});
+        Box(s, "Mist", {0, 1, -10}, {2, 2, 2}, true);
+        if (onBody)
+          for (const char* name : {"Ball", "Crate", "Mist"})
+            Body(s.Find(name), 1, false)->SetKinematic(true);
+      });
+      g.Steps(3);  // the last ones with nothing moved or written
+      RaycastHit hit;
+      ASSERT_TRUE(Raycast(g.scene(), c.rayFrom, {0, -1, 0}, 40, hit, c.triggers));
+      EXPECT_EQ(hit.collider->gameObject().name, c.before);
+      c.change(g.scene());
+      g.Steps(1);
+      ASSERT_TRUE(Raycast(g.scene(), c.rayFrom, {0, -1, 0}, 40, hit, c.triggers));
+      EXPECT_EQ(hit.collider->gameObject().name, c.after);
     }
 }
 

@@ -154,6 +154,22 @@ TEST(Trigger, NeedsABodyOnOneSide) {
   }
 }
 
+// Stays stop going to an object once none of its components listens for them; a component
+// added later that does listen hears them from the next step on, as do the sensor's own.
+TEST(Trigger, AComponentAddedToAnObjectThatIgnoredStaysHearsThem) {
+  PhysicsGame g([&](Scene& s) {
+    Box(s, "Zone", {}, {4, 4, 4}, true)->AddComponent<Recorder>();
+    Body(Box(s, "Crate", {0, 0, 0}, {1, 1, 1}), 1, false)->SetKinematic(true);
+  });
+  g.Steps(5);  // the crate's own components have long said they leave stays alone
+  const int before = g.Get<Recorder>("Zone").Count("stay", "Crate");
+  EXPECT_GE(before, 4);
+  auto* late = g.Object("Crate").AddComponent<Recorder>();
+  g.Steps(3);
+  EXPECT_EQ(late->Count("stay", "Zone"), 3);
+  EXPECT_EQ(g.Get<Recorder>("Zone").Count("stay", "Crate"), before + 3);
+}
+
 // Two triggers of one body inside one static collider: each is its own pair.
 TEST(Trigger, TwoTriggersOnOneBodyAreDistinctPairs) {
   PhysicsGame g([](Scene& s) {
