@@ -2,12 +2,14 @@
 # Frame times of the real window under Xvfb (Mesa's software renderer), quality 1 by default:
 # the entry menu (interface only, the baseline of the same minutes) and parking levels driven
 # by the autopilot, each run N times. Prints the --timing line of every run and the machine's
-# load, as the figures move with what else runs.
-#   bash tools/frame_times.sh [--quality Q] [--runs N] [--seconds S] [--size WxH] [LEVEL|SCENE...]
+# load, as the figures move with what else runs. --parts splits each frame into its parts, each
+# timed to glFinish; the waits make the frames slower than a player's.
+#   bash tools/frame_times.sh [--quality Q] [--runs N] [--seconds S] [--size WxH] [--parts]
+#                             [LEVEL|SCENE...]
 # LEVEL is a level number from 1; SCENE a scene name (Haul, Yard, ...). Default: giris 1 12 24 Haul.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-quality=1 runs=3 seconds=10 size=1280x720
+quality=1 runs=3 seconds=10 size=1280x720 timing=--timing
 targets=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -15,6 +17,7 @@ while [[ $# -gt 0 ]]; do
     --runs) runs=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --size) size=$2; shift 2 ;;
+    --parts) timing=--timing-parts; shift ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -39,7 +42,7 @@ for t in "${targets[@]}"; do
       args=(--scene Haul --script "$work/drive.txt")
     fi
     line=$(vblank_mode=0 xvfb-run -a -s "-screen 0 ${size}x24" "$game" --data-dir "$data" \
-      "${args[@]}" --width "${size%x*}" --height "${size#*x}" --quality "$quality" --timing \
+      "${args[@]}" --width "${size%x*}" --height "${size#*x}" --quality "$quality" "$timing" \
       --seconds "$seconds" 2>&1 | grep "frame timing" || true)
     echo "$t run $i: ${line#haulyard: }"
   done

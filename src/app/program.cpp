@@ -86,7 +86,8 @@ std::string CheckWindowArgs(const GameArgs& a, bool windowOptionGiven) {
     return "--screenshot draws the window; leave out --headless (SDL_VIDEODRIVER=offscreen draws "
            "without any display)";
   if (a.headless && windowOptionGiven)
-    return "--fullscreen, --width, --height, --quality, --timing and --state-file set up the "
+    return "--fullscreen, --width, --height, --quality, --timing, --timing-parts and --state-file "
+           "set up the "
            "window; they do nothing with --headless";
   const std::string& shot = a.window.screenshot;
   if (!shot.empty()) {
@@ -263,7 +264,11 @@ int RunProgram(const std::vector<std::string>& argsIn, std::ostream& out, std::o
                      ->check(CLI::Range(240, 4320));
   auto* full = app.add_flag("--fullscreen", a.window.fullScreen, "Fill the screen");
   auto* timing = app.add_flag("--timing", a.window.timing,
-                              "Report where the windowed frame's time goes, at the end");
+                              "Report the windowed frame's time and where it goes, at the end");
+  auto* timingParts = app.add_flag(
+      "--timing-parts", a.window.timingParts,
+      "As --timing, with the 3D view's parts and the interface each timed to glFinish (the "
+      "waits make the frame slower)");
   auto* quality =
       app.add_option("--quality", a.window.quality,
                      "Graphics quality: 0 low, 1 medium (sun shadows), 2 high (soft shadows, "
@@ -289,8 +294,9 @@ int RunProgram(const std::vector<std::string>& argsIn, std::ostream& out, std::o
     err << "haulyard: " << e.what() << "\n";
     return 2;
   }
+  a.window.timing = a.window.timing || a.window.timingParts;
   bool windowOption = width->count() + height->count() + full->count() + timing->count() +
-                          quality->count() + stateFile->count() >
+                          timingParts->count() + quality->count() + stateFile->count() >
                       0;
   if (std::string problem = CheckWindowArgs(a, windowOption); !problem.empty()) {
     err << "haulyard: " << problem << '\n';

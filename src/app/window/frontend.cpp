@@ -266,13 +266,13 @@ struct Frontend::Impl {
       list =
           gfx::CollectRenderList(*scene, rs, screen(), gfx::ProfileFor(rs.qualityLevel).maxLamps);
     lastLists = Since(t0);
-    renderer->SetTimingPasses(options.timing);
+    renderer->SetTimingPasses(options.timingParts);
     renderer->Draw(list, rs.qualityLevel, drawW, drawH, ViewScale());
     lastShadows = renderer->stats().shadowSeconds;
-    if (options.timing) glFinish();
+    if (options.timingParts) glFinish();
     Clock::time_point insetStart = Clock::now();
     if (scene) DrawInsets(*scene, capture);
-    if (options.timing) glFinish();
+    if (options.timingParts) glFinish();
     Clock::time_point t1 = Clock::now();
     lastInsets = std::chrono::duration<double>(t1 - insetStart).count();
 
@@ -291,7 +291,7 @@ struct Frontend::Impl {
     ImGui::Render();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     imguiGl->Render(ImGui::GetDrawData(), drawW, drawH);
-    if (options.timing) glFinish();
+    if (options.timingParts) glFinish();
     lastScene3d = std::chrono::duration<double>(t1 - t0).count();
     lastInterface = Since(t1);
   }
@@ -475,6 +475,7 @@ void Frontend::Frame(float seconds) {
   if (m.options.timing && m.framesSeen == kWarmUpFrames) m.cpuAtStart = ProcessCpuSeconds();
   if (++m.framesSeen > kWarmUpFrames && m.options.timing) {
     FrameTiming& t = m.timing;
+    t.parts = m.options.timingParts;
     t.cpu = ProcessCpuSeconds() - m.cpuAtStart;
     ++t.frames;
     t.scene3d += m.lastScene3d;

@@ -20,9 +20,12 @@ struct WindowOptions {
   bool fullScreen = false;
   std::string screenshot;  // a PNG of the last frame, written when the run ends
   bool timing = false;     // measure and report where each frame's time goes
-  int maxFps = 60;         // the loop's own cap where the driver cannot wait for the display
-  int quality = -1;        // 0 low, 1 medium, 2 high; -1 leaves the game's setting
-  std::string stateFile;   // kept up to date with what the game shows, for tools outside it
+  // Also split the frame into its parts, each timed to glFinish: the waits cost the frame the
+  // driver's overlap of one part with the next, so the whole frame measures slower.
+  bool timingParts = false;
+  int maxFps = 60;        // the loop's own cap where the driver cannot wait for the display
+  int quality = -1;       // 0 low, 1 medium, 2 high; -1 leaves the game's setting
+  std::string stateFile;  // kept up to date with what the game shows, for tools outside it
 };
 
 // A picture read back from the window: RGBA, top row first.
@@ -41,6 +44,7 @@ struct FrameTiming {
   double lists = 0, shadows = 0, insets = 0;
   double interface = 0;        // drawing the interface, up to glFinish
   double present = 0;          // handing the picture to the display
+  bool parts = false;          // each part timed to glFinish; else drawing is only the handing over
   std::vector<float> frameMs;  // each measured frame's whole cost, in milliseconds
   double cpu = 0;  // processor time of all the process's threads over the measured frames
   double total() const { return simulation + scene3d + interface + present; }

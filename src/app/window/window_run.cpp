@@ -56,15 +56,26 @@ std::string TimingReport(const FrameTiming& t, Vec2 screen, int quality) {
         "time {:.1f} ms a frame over all threads",
         t.Percentile(0.5), t.Percentile(0.95), slow, t.frameMs.size(), ms(t.cpu));
   }
+  const double costs = sim > 0 ? t.total() / t.simulation : 0.0;
+  const std::string head =
+      fmt::format("frame timing over {} frames at {}x{}, quality {}: {:.2f} ms a frame", t.frames,
+                  static_cast<int>(screen.x), static_cast<int>(screen.y), quality, ms(t.total()));
+  if (!t.parts)
+    // The frame as a player gets it: the driver draws one part while the next is handed over,
+    // so what the drawing really costs shows up as the wait in presenting.
+    return fmt::format(
+        "{} = simulation {:.3f} ms + handing the 3D view and the interface to the driver {:.2f} "
+        "ms + present {:.2f} ms (the driver finishing the picture and showing it); the window "
+        "costs {:.1f}x a headless frame{}",
+        head, sim, ms(t.scene3d + t.interface), ms(t.present), costs, spread);
   return fmt::format(
-      "frame timing over {} frames at {}x{}, quality {}: {:.2f} ms a frame = simulation {:.3f} ms "
-      "+ 3D {:.2f} ms (lists {:.2f}, shadows {:.2f}, view {:.2f}, insets {:.2f}) + interface "
-      "{:.2f} ms (both to glFinish) + present {:.2f} ms; the window costs {:.1f}x a headless "
-      "frame{}",
-      t.frames, static_cast<int>(screen.x), static_cast<int>(screen.y), quality, ms(t.total()), sim,
-      ms(t.scene3d), ms(t.lists), ms(t.shadows), ms(t.scene3d - t.lists - t.shadows - t.insets),
-      ms(t.insets), ms(t.interface), ms(t.present), sim > 0 ? t.total() / t.simulation : 0.0,
-      spread);
+      "{} = simulation {:.3f} ms + 3D {:.2f} ms (lists {:.2f}, shadows {:.2f}, view {:.2f}, "
+      "insets {:.2f}) + interface {:.2f} ms (each part to glFinish, which takes away the "
+      "driver's overlap of one part with the next) + present {:.2f} ms; the window costs {:.1f}x "
+      "a headless frame{}",
+      head, sim, ms(t.scene3d), ms(t.lists), ms(t.shadows),
+      ms(t.scene3d - t.lists - t.shadows - t.insets), ms(t.insets), ms(t.interface), ms(t.present),
+      costs, spread);
 }
 
 int RunWindowed(Game& game, WindowServices& services, const RunOptions& run,

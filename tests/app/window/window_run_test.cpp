@@ -289,8 +289,16 @@ TEST(TimingReport, SplitsTheFrameAndComparesItWithHeadless) {
   t.interface = 0.3;
   t.present = 0.05;
   std::string line = TimingReport(t, {1280, 720}, 1);
+  // Without the parts timed, the 3D view and the interface are only handed to the driver: one
+  // figure, and no split that would pretend otherwise.
   EXPECT_NE(line.find("10.00 ms a frame"), std::string::npos) << line;
-  EXPECT_NE(line.find("3D 6.00 ms (lists 0.50, shadows 1.00, view 3.00, insets 1.50)"),
+  EXPECT_NE(line.find("to the driver 9.00 ms + present 0.50 ms"), std::string::npos) << line;
+  EXPECT_EQ(line.find("shadows"), std::string::npos) << line;
+  t.parts = true;
+  line = TimingReport(t, {1280, 720}, 1);
+  EXPECT_NE(line.find("10.00 ms a frame"), std::string::npos) << line;
+  EXPECT_NE(line.find("3D 6.00 ms (lists 0.50, shadows 1.00, view 3.00, insets 1.50) + "
+                      "interface 3.00 ms"),
             std::string::npos)
       << line;
   EXPECT_NE(line.find("simulation 0.500 ms"), std::string::npos) << line;
