@@ -1,8 +1,8 @@
 #include "app/window/inset_reuse.h"
 
 #include <cmath>
-#include <cstring>
 
+#include "platform/core/fnv_hash.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
@@ -12,26 +12,7 @@ namespace hy::gfx {
 
 namespace {
 
-struct Hash {
-  uint64_t h = 1469598103934665603ull;
-  void Bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i)
-      h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void Add(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-  void Add(const Mat4& m) { Bytes(m.m, sizeof m.m); }
-  void Add(Vec3 v) { Add(v.x), Add(v.y), Add(v.z); }
-  void Add(Vec2 v) { Add(v.x), Add(v.y); }
-  void Add(Color c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
-  void Add(const std::string& s) {
-    Add(s.size());
-    Bytes(s.data(), s.size());
-  }
-};
+using Hash = FnvHash;  // a Mat4 is fed by its sixteen floats, as it has no padding
 
 void AddItem(Hash& h, const DrawItem& item) {
   h.Add(item.mesh.get());

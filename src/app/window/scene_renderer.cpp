@@ -633,15 +633,16 @@ void SceneRenderer::FreeHalf(Half& h) {
   h = {};
 }
 
-void SceneRenderer::EnsureTarget(int w, int h) {
-  if (target_.fbo && target_.width == w && target_.height == h) return;
-  FreeTarget(target_);
-  Target& t = target_;
+// A picture with its own depth, `w` by `h`, made afresh.
+void SceneRenderer::ShapeTarget(Target& t, int w, int h, bool highRange) {
+  FreeTarget(t);
   t.width = w;
   t.height = h;
-  // Half floats hold what is brighter than white, which is what bloom feeds on.
   glGenTextures(1, &t.color);
-  ShapeTexture(t.color, w, h, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, GL_LINEAR);
+  if (highRange)
+    ShapeTexture(t.color, w, h, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, GL_LINEAR);
+  else
+    ShapeTexture(t.color, w, h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_NEAREST);
   glGenTextures(1, &t.depth);
   ShapeTexture(t.depth, w, h, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT, GL_NEAREST);
   glGenFramebuffers(1, &t.fbo);
@@ -649,6 +650,12 @@ void SceneRenderer::EnsureTarget(int w, int h) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::EnsureTarget(int w, int h) {
+  if (target_.fbo && target_.width == w && target_.height == h) return;
+  // Half floats hold what is brighter than white, which is what bloom feeds on.
+  ShapeTarget(target_, w, h, true);
 }
 
 void SceneRenderer::EnsureHalf(Half& h, int w, int hh) {
@@ -786,20 +793,8 @@ void SceneRenderer::DrawInset(const RenderList& list, int qualityLevel, int x, i
     if (keptInsets_.size() <= static_cast<size_t>(keep))
       keptInsets_.resize(static_cast<size_t>(keep) + 1);
     Target& k = keptInsets_[static_cast<size_t>(keep)];
-    if (!k.fbo || k.width != screenW || k.height != screenH) {
-      FreeTarget(k);
-      k.width = screenW;
-      k.height = screenH;
-      glGenTextures(1, &k.color);
-      ShapeTexture(k.color, screenW, screenH, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_NEAREST);
-      glGenTextures(1, &k.depth);
-      ShapeTexture(k.depth, screenW, screenH, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT,
-                   GL_NEAREST);
-      glGenFramebuffers(1, &k.fbo);
-      glBindFramebuffer(GL_FRAMEBUFFER, k.fbo);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, k.color, 0);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, k.depth, 0);
-    }
+    if (!k.fbo || k.width != screenW || k.height != screenH)
+      ShapeTarget(k, screenW, screenH, false);
     into = k.fbo;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, into);

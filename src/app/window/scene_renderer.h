@@ -116,6 +116,8 @@ class SceneRenderer {
     int width = 0, height = 0;
   };
   void EnsureTarget(int width, int height);
+  // Plain 8-bit colour where nothing brighter than white is kept; high range for bloom's input.
+  static void ShapeTarget(Target& t, int width, int height, bool highRange);
   void EnsureHalf(Half& h, int width, int height);
   static void FreeTarget(Target& t);
   static void FreeHalf(Half& h);

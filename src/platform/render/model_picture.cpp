@@ -2,36 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
+#include "platform/core/fnv_hash.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 
 namespace hy {
 
-namespace {
-
-// FNV-1a, fed field by field.
-struct Hasher {
-  uint64_t h = 1469598103934665603ull;
-  void Bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i)
-      h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void Add(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-  void Add(Vec3 v) { Add(v.x), Add(v.y), Add(v.z); }
-  void Add(Quat q) { Add(q.x), Add(q.y), Add(q.z), Add(q.w); }
-  void Add(Color c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
-};
-
-}  // namespace
-
 uint64_t ModelPicture::Hash() const {
-  Hasher h;
+  FnvHash h;
   h.Add(eye);
   h.Add(rotation);
   h.Add(fieldOfView);
