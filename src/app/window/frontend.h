@@ -38,11 +38,11 @@ struct Picture {
 struct FrameTiming {
   int frames = 0;
   double simulation = 0;  // the game's own frame: what headless mode spends
-  double scene3d = 0;     // drawing the world, up to glFinish
+  double scene3d = 0;     // drawing the world (up to glFinish when the parts are timed)
   // The parts of scene3d: gathering what to draw, the sun's shadow pass, the main view and the
   // small views (mirrors) drawn over it.
   double lists = 0, shadows = 0, insets = 0;
-  double interface = 0;        // drawing the interface, up to glFinish
+  double interface = 0;        // drawing the interface (likewise)
   double present = 0;          // handing the picture to the display
   bool parts = false;          // each part timed to glFinish; else drawing is only the handing over
   std::vector<float> frameMs;  // each measured frame's whole cost, in milliseconds
