@@ -134,8 +134,14 @@ bool ReadBay(const BayWatch& w, float now, BayReadout& r) {
   r.truckSize = {};
   r.holding = false;
   r.hold = 0;
-  r.offset = OffsetInBay(frame.position(), frame.rotation(), truck->transform.position(),
-                         truck->transform.rotation());
+  const uint64_t bayStamp = frame.worldStamp(), truckStamp = truck->transform.worldStamp();
+  BayReadout::Kept& k = r.kept;
+  if (k.bay != &frame || k.truck != &truck->transform || k.bayStamp != bayStamp ||
+      k.truckStamp != truckStamp) {
+    r.offset = OffsetInBay(frame.position(), frame.rotation(), truck->transform.position(),
+                           truck->transform.rotation());
+    k = {&frame, &truck->transform, bayStamp, truckStamp};
+  }
   if (const BoxCollider* body = w.truckBody.get()) r.truckSize = Footprint(*body);
   r.bayWidth = bay->width;
   r.bayLength = bay->length;
@@ -181,20 +187,30 @@ int64_t MetresKey(float metres) {
          (static_cast<int64_t>(std::nearbyint(static_cast<double>(a) * 10)) << 2) | way;
 }
 
+namespace {
+// An angle in [−180, 180]. A reading is one already (the remainder leaves those as they are,
+// ties going to the even quotient, 0), so only an angle from elsewhere pays for the division.
+float Turn(float degrees) {
+  return std::fabs(degrees) <= 180 ? degrees : std::remainder(degrees, 360.0f);
+}
+}  // namespace
+
 int64_t AngleKey(float degrees) {
   if (!std::isfinite(degrees)) return 0;
-  int whole = static_cast<int>(std::lround(std::fabs(std::remainder(degrees, 360.0f))));
+  const float turn = Turn(degrees);
+  int whole = static_cast<int>(std::lround(std::fabs(turn)));
   if (whole == 0) return 0;
   if (whole == 180) return 180 << 2;
-  return (whole << 2) | (std::remainder(degrees, 360.0f) > 0 ? 1 : 2);
+  return (whole << 2) | (turn > 0 ? 1 : 2);
 }
 
 std::string AngleText(float degrees) {
   if (!std::isfinite(degrees)) return "0°";
-  int whole = static_cast<int>(std::lround(std::fabs(std::remainder(degrees, 360.0f))));
+  const float turn = Turn(degrees);
+  int whole = static_cast<int>(std::lround(std::fabs(turn)));
   if (whole == 0) return "0°";
   if (whole == 180) return "180°";
-  return std::to_string(whole) + "° " + (std::remainder(degrees, 360.0f) > 0 ? "R" : "L");
+  return std::to_string(whole) + "° " + (turn > 0 ? "R" : "L");
 }
 
 }  // namespace hy

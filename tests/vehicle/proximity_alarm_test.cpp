@@ -20,6 +20,7 @@ struct Seen {
   float front = 0, back = 0;
   int pips = 0;
   int litFront = 0, litBack = 0;
+  bool working = false, barShown = false;
 };
 
 // The first level with the first truck, past its start fade: the controls have the truck.
@@ -31,8 +32,10 @@ void DriveLevelOne(test::TestGame& t) {
   t.Seconds(3.5f);
 }
 
-Seen NoseToTheWall(float gap) {
-  test::TestGame t;
+Seen NoseToTheWall(float gap, bool headless = false) {
+  GameOptions options;
+  options.headless = headless;
+  test::TestGame t(options);
   DriveLevelOne(t);
   Seen seen;
   GameObject* truck = t.scene().FindWithTag("Player");
@@ -64,6 +67,8 @@ Seen NoseToTheWall(float gap) {
   };
   seen.litFront = lit(bar->frontSegments);
   seen.litBack = lit(bar->backSegments);
+  seen.working = sensors->active();
+  seen.barShown = bar->bar && bar->bar->activeInHierarchy();
   return seen;
 }
 
@@ -81,6 +86,20 @@ TEST(ProximityAlarm, PipsComeFasterAsTheTruckNearsAWall) {
   EXPECT_GE(far.litFront, 1);
   EXPECT_EQ(near.litBack, 0);
   EXPECT_EQ(clear.litFront, 0);
+}
+
+// Without a window nobody hears a pip or sees a segment: the sensors work and their bar shows,
+// as a script can see, but no ray is cast for a reading.
+TEST(ProximityAlarm, AHeadlessGameTakesNoReadingsButShowsTheBar) {
+  for (bool headless : {false, true}) {
+    SCOPED_TRACE(headless ? "headless" : "with a window");
+    Seen near = NoseToTheWall(0.8f, headless);
+    EXPECT_TRUE(near.working);
+    EXPECT_TRUE(near.barShown);
+    EXPECT_EQ(near.front == ProximityAlarm::kNothing, headless);
+    EXPECT_EQ(near.pips == 0, headless);
+    EXPECT_EQ(near.litFront == 0, headless);
+  }
 }
 
 // The sensors read each end at their own rate rather than every frame: an obstacle that turns
