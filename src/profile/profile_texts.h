@@ -90,7 +90,7 @@ class plakacek : public Component {
 
  private:
   uint64_t readAt_ = ~uint64_t{0};  // the store's change count when the plate was written
-  std::string shown_;                // what it was given then
+  std::string shown_;               // what it was given then
 };
 
 }  // namespace hy

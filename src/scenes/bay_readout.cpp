@@ -1,7 +1,6 @@
 #include "scenes/bay_readout.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "parking/parking_manager.h"
 #include "parking/parking_sensors.h"
@@ -40,14 +39,20 @@ bool AreaCheck(const ParkingManager& m, int tNum) {
 std::string Metres(float metres, const char* towardPlus, const char* towardMinus) {
   float a = std::fabs(metres);
   if (!(a >= kNoMetres)) return "0.0 m";  // NaN reads as none too
-  char buf[32];
-  if (a >= 99.5f)
-    std::snprintf(buf, sizeof buf, "99+ m");
-  else if (a >= 9.95f)
-    std::snprintf(buf, sizeof buf, "%.0f m", a);
-  else
-    std::snprintf(buf, sizeof buf, "%.1f m", a);
-  return std::string(buf) + " " + (metres > 0 ? towardPlus : towardMinus);
+  // Whole metres, or tenths, rounded as printf's "%.0f" and "%.1f" round (ties to even; a float
+  // times ten is exact in a double), without a trip through printf on every change.
+  std::string text;
+  if (a >= 99.5f) {
+    text = "99+";
+  } else if (a >= 9.95f) {
+    text = std::to_string(static_cast<long>(std::nearbyint(static_cast<double>(a))));
+  } else {
+    const long tenths = static_cast<long>(std::nearbyint(static_cast<double>(a) * 10));
+    text = std::to_string(tenths / 10);
+    text += '.';
+    text += static_cast<char>('0' + tenths % 10);
+  }
+  return text + " m " + (metres > 0 ? towardPlus : towardMinus);
 }
 
 }  // namespace
@@ -138,9 +143,12 @@ bool ReadBay(const BayWatch& w, float now, BayReadout& r) {
   BayReadout::Kept& k = r.kept;
   if (k.bay != &frame || k.truck != &truck->transform || k.bayStamp != bayStamp ||
       k.truckStamp != truckStamp) {
-    r.offset = OffsetInBay(frame.position(), frame.rotation(), truck->transform.position(),
-                           truck->transform.rotation());
-    k = {&frame, &truck->transform, bayStamp, truckStamp};
+    r.offset = OffsetInBay(k.bayPose.position(frame), k.bayPose.rotation(frame),
+                           truck->transform.position(), truck->transform.rotation());
+    k.bay = &frame;
+    k.truck = &truck->transform;
+    k.bayStamp = bayStamp;
+    k.truckStamp = truckStamp;
   }
   if (const BoxCollider* body = w.truckBody.get()) r.truckSize = Footprint(*body);
   r.bayWidth = bay->width;

@@ -62,6 +62,7 @@ struct BayReadout {
     const Transform* bay = nullptr;
     const Transform* truck = nullptr;
     uint64_t bayStamp = 0, truckStamp = 0;
+    KeptPose bayPose;  // the bay stands still while the truck moves
   } kept;
 };
 

@@ -197,7 +197,7 @@ void ParkingHudView::ShowBayArrow(ParkingManager* m) {
       for (Transform* t = &arrow->gameObject().transform; t; t = t->parent())
         if (Canvas* c = t->gameObject().GetComponent<Canvas>()) canvas_ = c;
     float scale = canvas_ ? canvas_->ScaleFactor(screen) : 1.0f;
-    a = EdgeArrowFor(cam->WorldToScreenPoint(bay->gameObject().transform.position(), screen),
+    a = EdgeArrowFor(cam->WorldToScreenPoint(bayAt_.position(bay->gameObject().transform), screen),
                      screen, Vec2{70, 140} * scale);
     if (a) {
       arrow->anchoredPosition = {a->position.x / scale, a->position.y / scale};

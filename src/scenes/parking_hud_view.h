@@ -81,6 +81,7 @@ class ParkingHudView : public Component {
   Ref<ParkingManager> manager_;
   Ref<SmoothFollow> chase_;
   Ref<Canvas> canvas_;
+  KeptPose bayAt_;  // the bay's place, which stands still while the truck drives
   int hitsSeen_ = 0;
   float hitAt_ = -100;
   int viewShown_ = -1;

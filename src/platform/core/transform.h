@@ -143,6 +143,34 @@ class Transform {
   mutable unsigned char watched_ = 0;
 };
 
+// A transform's world pose, worked out again only once its world stamp has moved (or another
+// transform is asked about): for a reader that looks at something standing still every frame.
+class KeptPose {
+ public:
+  Vec3 position(const Transform& t) {
+    Refresh(t);
+    return position_;
+  }
+  Quat rotation(const Transform& t) {
+    Refresh(t);
+    return rotation_;
+  }
+
+ private:
+  void Refresh(const Transform& t) {
+    const uint64_t stamp = t.worldStamp();
+    if (&t == of_ && stamp == stamp_) return;
+    of_ = &t;
+    stamp_ = stamp;
+    position_ = t.position();
+    rotation_ = t.rotation();
+  }
+  const Transform* of_ = nullptr;
+  uint64_t stamp_ = 0;
+  Vec3 position_;
+  Quat rotation_;
+};
+
 template <class T, unsigned char Kind>
 void LocalPart<T, Kind>::Written() {
   owner_->Written(Kind);

@@ -66,15 +66,27 @@ TEST(Transform, TheWorldStampMovesWithEveryChangeAboveAndOnlyWithThose) {
     void (*act)(GameObject& top, GameObject& mid, GameObject& leaf, GameObject& other);
     bool moves;
   } cases[] = {
-      {"top moved", [](auto& t, auto&, auto&, auto&) { t.transform.localPosition = {1, 0, 0}; },
+      {"top moved",
+       [](auto& t, auto&, auto&, auto&) {
+         t.transform.localPosition = {1, 0, 0};
+       },
        true},
       {"mid turned",
-       [](auto&, auto& m, auto&, auto&) { m.transform.SetLocalEulerAngles({0, 30, 0}); }, true},
+       [](auto&, auto& m, auto&, auto&) {
+         m.transform.SetLocalEulerAngles({0, 30, 0});
+       },
+       true},
       {"mid scaled", [](auto&, auto& m, auto&, auto&) { m.transform.localScale *= 2; }, true},
-      {"leaf nudged", [](auto&, auto&, auto& l, auto&) { l.transform.localPosition += {0, 1, 0}; },
+      {"leaf nudged",
+       [](auto&, auto&, auto& l, auto&) {
+         l.transform.localPosition += {0, 1, 0};
+       },
        true},
       {"leaf moved in the world",
-       [](auto&, auto&, auto& l, auto&) { l.transform.SetPosition({3, 3, 3}); }, true},
+       [](auto&, auto&, auto& l, auto&) {
+         l.transform.SetPosition({3, 3, 3});
+       },
+       true},
       {"leaf to another parent, kept in place",
        [](auto&, auto&, auto& l, auto& o) { l.transform.SetParent(&o.transform); }, true},
       {"leaf to another parent, local kept",
@@ -84,7 +96,10 @@ TEST(Transform, TheWorldStampMovesWithEveryChangeAboveAndOnlyWithThose) {
       {"mid made a root",
        [](auto&, auto& m, auto&, auto&) { m.transform.SetParent(nullptr, false); }, true},
       {"the other moved",
-       [](auto&, auto&, auto&, auto& o) { o.transform.localPosition = {5, 0, 0}; }, false},
+       [](auto&, auto&, auto&, auto& o) {
+         o.transform.localPosition = {5, 0, 0};
+       },
+       false},
       {"read only",
        [](auto&, auto&, auto& l, auto&) { (void)(l.transform.position() + l.transform.forward()); },
        false},
