@@ -12,6 +12,17 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// Slots not handed out are poisoned, so that the sanitizer build still catches a Bullet object
+// used after its world let it go, as it would with the heap's own blocks.
+#define HY_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define HY_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define HY_POOL_POISON(p, n) ((void)(p), (void)(n))
+#define HY_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace hy::physics_detail {
 
 class SlotPool {
@@ -20,7 +31,10 @@ class SlotPool {
 
   SlotPool(size_t slotSize, size_t slotsPerBlock)
       : slotSize_((slotSize + kAlign - 1) / kAlign * kAlign), perBlock_(slotsPerBlock) {}
-  ~SlotPool() = default;
+  ~SlotPool() {
+    for (auto& block : blocks_)
+      HY_POOL_UNPOISON(block.get(), slotSize_ * perBlock_);
+  }
   SlotPool(const SlotPool&) = delete;
   SlotPool& operator=(const SlotPool&) = delete;
 
@@ -32,20 +46,26 @@ class SlotPool {
   // The most recently given back slot first: the one most likely still in cache.
   void* Take() {
     ++taken_;
+    void* slot;
     if (!free_.empty()) {
-      void* slot = free_.back();
+      slot = free_.back();
       free_.pop_back();
-      return slot;
+    } else {
+      if (blocks_.empty() || used_ == perBlock_) {
+        const size_t bytes = slotSize_ * perBlock_;
+        blocks_.emplace_back(
+            static_cast<std::byte*>(::operator new (bytes, std::align_val_t{kAlign})));
+        HY_POOL_POISON(blocks_.back().get(), bytes);
+        used_ = 0;
+      }
+      slot = blocks_.back().get() + slotSize_ * used_++;
     }
-    if (blocks_.empty() || used_ == perBlock_) {
-      blocks_.emplace_back(
-          static_cast<std::byte*>(::operator new (slotSize_* perBlock_, std::align_val_t{kAlign})));
-      used_ = 0;
-    }
-    return blocks_.back().get() + slotSize_ * used_++;
+    HY_POOL_UNPOISON(slot, slotSize_);
+    return slot;
   }
   void Give(void* slot) {
     --taken_;
+    HY_POOL_POISON(slot, slotSize_);
     free_.push_back(slot);
   }
 

@@ -73,5 +73,23 @@ TEST(SlotPool, MakesAndDestroysThroughTheRealTypeAndKeepsNoSlotOnFailure) {
   pool.Destroy(again);
 }
 
+// The sanitizer build still catches a pooled object used after it went back, as it would a freed
+// heap block.
+TEST(SlotPool, ASlotGivenBackCannotBeTouchedUnderTheSanitizer) {
+#if defined(__SANITIZE_ADDRESS__)
+  SlotPool pool(sizeof(int), 4);
+  int* kept = pool.Make<int>(1);
+  int* gone = pool.Make<int>(2);
+  pool.Destroy(gone);
+  *kept = 3;  // a slot in use stays usable
+  EXPECT_EQ(*kept, 3);
+  EXPECT_DEATH(*static_cast<volatile int*>(gone) = 4, "use-after-poison");
+  EXPECT_DEATH(*static_cast<volatile int*>(kept + 48) = 4, "use-after-poison");  // never taken
+  pool.Destroy(kept);
+#else
+  GTEST_SKIP() << "only the sanitizer build poisons slots";
+#endif
+}
+
 }  // namespace
 }  // namespace hy::physics_detail
