@@ -235,11 +235,21 @@ bool MeshGroup::Refresh() {
       s.draw = old->draw;
       continue;
     }
-    // Made while the old one still lives, so the new mesh never takes its address: what is
-    // kept by address (the mirror's kept picture) sees the change.
     s.draw = Build(s);
     rebuilt = true;
   }
+  // A mesh made again is a new object at a new address, which is how the window's caches and
+  // the mirror's kept picture tell it changed. So the old ones live on for a few frames: freed
+  // at once, the next mesh made (a lamp dimming frame by frame) could take an old one's address
+  // and pass for it in a kept picture drawn before it was replaced.
+  const uint64_t frame = time().frameCount;
+  for (const Slot& old : slots_)
+    if (std::none_of(next.begin(), next.end(),
+                     [&](const Slot& s) { return s.draw.mesh == old.draw.mesh; }))
+      retired_.push_back({frame, old.draw.mesh});
+  retired_.erase(std::remove_if(retired_.begin(), retired_.end(),
+                                [&](const auto& r) { return r.first + kRetiredFrames < frame; }),
+                 retired_.end());
   slots_.swap(next);
   draws_.clear();
   for (const Slot& s : slots_)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -103,6 +104,9 @@ class MeshGroup : public Component {
   std::vector<Slot> slots_;
   std::vector<Draw> draws_;
   std::vector<const MeshRenderer*> pieces_;  // sorted, for Merges
+  // Meshes replaced, kept alive for a few frames (see Refresh), with the frame they went.
+  static constexpr uint64_t kRetiredFrames = 4;
+  std::vector<std::pair<uint64_t, std::shared_ptr<Mesh>>> retired_;
   uint64_t builds_ = 0;
 };
 

@@ -301,5 +301,34 @@ TEST(MeshGroup, LeavesOutBrokenTrianglesAndFlatCasters) {
   EXPECT_EQ(p.group->draws()[2].mesh->positions.size(), casters) << "the flat decal casts nothing";
 }
 
+// A mesh made again must be a new object at an address no recent mesh of the group had: the
+// window's caches and the mirror's kept picture tell a change by it. A lens dimming frame by
+// frame makes its mesh anew each frame.
+TEST(MeshGroup, AMeshMadeAgainNeverTakesTheAddressOfOneItJustReplaced) {
+  Part p;
+  std::vector<const Mesh*> seen;
+  std::vector<std::weak_ptr<Mesh>> replaced;
+  for (int frame = 0; frame < 6; ++frame) {
+    p.pieces["Lens"]->sharedMaterial()->emission = {0.1f * static_cast<float>(frame), 0.05f, 0, 1};
+    ASSERT_TRUE(p.group->Refresh());
+    const auto& lens = p.group->draws()[1].mesh;
+    for (const Mesh* m : seen)
+      EXPECT_NE(lens.get(), m) << "frame " << frame;
+    seen.push_back(lens.get());
+    replaced.push_back(lens);
+    // The ones it replaced are still held, so no allocation can take their addresses.
+    for (size_t i = replaced.size() >= 3 ? replaced.size() - 3 : 0; i < replaced.size(); ++i)
+      EXPECT_FALSE(replaced[i].expired()) << "frame " << frame << ", mesh " << i;
+    p.t.Frames(1);
+  }
+  // Kept only for a few frames.
+  for (int frame = 0; frame < 8; ++frame) {
+    p.pieces["Lens"]->sharedMaterial()->emission = {0, 0.1f * static_cast<float>(frame), 0, 1};
+    p.group->Refresh();
+    p.t.Frames(1);
+  }
+  EXPECT_TRUE(replaced.front().expired());
+}
+
 }  // namespace
 }  // namespace hy
