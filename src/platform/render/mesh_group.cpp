@@ -142,7 +142,7 @@ void MeshGroup::Gather(const Transform& t, const Pose& pose, bool top) {
     if (p.drawn || p.casts) gathered_.push_back(std::move(p));
   }
   for (const Transform* child : t.children())
-    Gather(*child, Then(pose, *child), false);
+    if (child->gameObject().activeSelf()) Gather(*child, Then(pose, *child), false);
 }
 
 MeshGroup::Draw MeshGroup::Build(const Slot& slot) {
