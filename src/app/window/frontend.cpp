@@ -290,7 +290,8 @@ struct Frontend::Impl {
     }
     ImGui::Render();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    imguiGl->Render(ImGui::GetDrawData(), drawW, drawH);
+    const std::vector<gfx::UiHole> noHoles;
+    imguiGl->Render(ImGui::GetDrawData(), drawW, drawH, scene ? painter->holes() : noHoles);
     if (options.timingParts) glFinish();
     lastScene3d = std::chrono::duration<double>(t1 - t0).count();
     lastInterface = Since(t1);
@@ -637,6 +638,10 @@ void Frontend::SetCulling(bool on) {
 
 void Frontend::SetInsetReuse(bool on) {
   impl_->reuseInsets = on;
+}
+
+void Frontend::SetLayerCut(bool on) {
+  if (impl_->painter) impl_->painter->SetLayerCut(on);
 }
 
 void Frontend::SetShadowCache(bool on) {

@@ -122,6 +122,10 @@ class Frontend {
   void SetInsetReuse(bool on);
   // Whether the scenery's shadows are kept in a map drawn only when it must be (on by default).
   void SetShadowCache(bool on);
+  // Whether a stack of interface layers (a panel's shadow, a button's lip, its face) has its
+  // middle filled once in the colour they blend to (on by default); off, every layer is blended
+  // whole. The tests draw both ways and compare.
+  void SetLayerCut(bool on);
   // How wide the interface draws one line of text at `pixels`, measured by the window's own
   // fonts; 0 before the window is open.
   float TextWidth(const std::string& text, float pixels, bool bold) const;
