@@ -660,6 +660,7 @@ Frontend::DrawReport Frontend::lastDraw() const {
   r.insets = s.insets;
   r.insetsDrawn = s.insetsDrawn;
   r.interfaceRebuilt = !impl_->imguiGl || impl_->imguiGl->rebuilt();
+  r.interfaceCuts = impl_->painter ? static_cast<int>(impl_->painter->holes().size()) : 0;
   r.sunShafts = s.sunShafts;
   r.targetWidth = s.targetWidth;
   r.targetHeight = s.targetHeight;

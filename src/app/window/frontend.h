@@ -106,6 +106,7 @@ class Frontend {
     int insets = 0;                // views drawn over the main one, such as the rear-view mirror
     int insetsDrawn = 0;           // of them, drawn afresh rather than shown again as kept
     bool interfaceRebuilt = true;  // the interface batched and uploaded anew, not as last frame
+    int interfaceCuts = 0;  // stacks of interface layers whose shared middle was filled once
     size_t pictures = 0;           // rendered pictures of 3D models the interface holds
     uint64_t pictureRenders = 0;   // how often one was rendered, since the window opened
     // The sun's shadow pass: meshes drawn into its maps this frame; since the window opened, how
