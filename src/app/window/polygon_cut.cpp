@@ -101,7 +101,9 @@ int CutAroundBox(const CutCorner* poly, int n, const CutBox& hole, CutCorner* ou
       {3, {{1, hole.y0, false}, {1, hole.y1, true}, {0, hole.x0, true}}},
       {3, {{1, hole.y0, false}, {1, hole.y1, true}, {0, hole.x1, false}}},
   };
-  std::vector<Tracked> a(static_cast<size_t>(n + 3)), b(static_cast<size_t>(n + 3));
+  // Kept between calls: the interface cuts a few hundred polygons a frame.
+  thread_local std::vector<Tracked> a, b;
+  a.resize(static_cast<size_t>(n + 3)), b.resize(static_cast<size_t>(n + 3));
   int pieces = 0;
   for (const Slab& slab : slabs) {
     int m = n;
