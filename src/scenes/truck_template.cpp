@@ -13,6 +13,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_group.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
 #include "scenes/accessory_kit.h"
@@ -129,6 +130,9 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
             MakeMeshObject(s, &t, "CabSteeringWheel", MakeCylinder(0.22f, 0.05f, 14, Axis::Z),
                            frame, {-w * 0.25f, frameTop + cabHeight * 0.45f, len / 2 - 0.7f});
         cabWheel->GetComponent<MeshRenderer>()->castShadows = false;
+        // The parts that move with the body are drawn as a few merged meshes (see below); the
+        // steering wheel turns on its own, so it keeps a group, and its draw, of its own.
+        cabWheel->AddComponent<MeshGroup>();
 
         // Markers at both ends, for the bay's front and back sensors, and the coupling point.
         const Vec3 marker{truck_parts::kEndMarkerSize, 0.6f, truck_parts::kEndMarkerSize};
@@ -167,6 +171,9 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
                          rim)
               ->GetComponent<MeshRenderer>()
               ->castShadows = false;
+          // Tyre, hub and whichever rim and tyre items show: one draw a wheel, made again when
+          // the garage paints the tyres or fits another item.
+          model->AddComponent<MeshGroup>();
           controller->Wheel_Transforms.push_back(model);
         }
         controller->steeringWheel = cabWheel;
@@ -248,6 +255,12 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
 
         // What the garage sold: rims, tyres, stickers, horns, guards, roof items, exhausts.
         AddAccessories(root, spec, index, ShippedGarage());
+
+        // Everything that moves with the body, drawn merged: the still parts, the painted cab,
+        // the plates, the lenses (their glow on the vertices, so brake, reversing and signal
+        // lamps share a draw) and the accessories on the body, each keeping its own colour. The
+        // pieces stay as they are for the paint shop, the lamps and the garage.
+        root.AddComponent<MeshGroup>();
       }};
 }
 

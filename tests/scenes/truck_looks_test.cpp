@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -13,6 +15,7 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/mesh_group.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/model_picture.h"
@@ -187,6 +190,73 @@ TEST(TruckLooks, EveryAccessoryHoldsItsOwnPartsMergedUnderItsHolder) {
       }
     }
   EXPECT_GT(merged, 0) << "some item has several plain parts, merged into one";
+}
+
+// Triangles of each colour a truck shows, by the colour its shader starts from: the material's
+// times the vertex's, plus an unlit lens's glow.
+using Colours = std::map<std::tuple<int, int, int, int>, int>;
+void Count(Colours& out, const Mesh& mesh, const Material& m) {
+  auto k = [](float v) { return static_cast<int>(std::lround(v * 1000)); };
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const uint32_t v = mesh.indices[i];
+    Color c = v < mesh.colors.size() ? mesh.colors[v] : Color::white();
+    c = {c.r * m.color.r, c.g * m.color.g, c.b * m.color.b, 1};
+    if (m.shader == ShaderKind::Unlit)
+      c = {c.r + m.emission.r, c.g + m.emission.g, c.b + m.emission.b, 1};
+    ++out[{static_cast<int>(m.shader), k(c.r), k(c.g), k(c.b)}];
+  }
+}
+
+// The truck is drawn as a few merged meshes: every piece it shows is merged by exactly one of
+// its groups, whose meshes hold the pieces' triangles in their colours; what the garage and the
+// lamps change (the tyres' tint, another rim, a guard taken off, a lens lit) reaches them at the
+// next refresh, and a piece hidden leaves them.
+TEST(TruckLooks, TheTruckIsDrawnAsAFewMergedMeshesThatFollowWhatChanges) {
+  BuiltTruck b(0);
+  auto expectMerged = [&](const std::string& what) {
+    SCOPED_TRACE(what);
+    std::vector<MeshGroup*> groups = b.root->GetComponentsInChildren<MeshGroup>();
+    for (MeshGroup* g : groups)
+      g->Refresh();
+    Colours pieces, merged;
+    int shown = 0, draws = 0;
+    for (MeshRenderer* r : b.root->GetComponentsInChildren<MeshRenderer>()) {
+      if (!r->enabled()) continue;
+      int by = 0;
+      for (MeshGroup* g : groups)
+        by += g->Merges(*r);
+      EXPECT_EQ(by, 1) << r->gameObject().name;
+      if (r->shadowsOnly) continue;
+      ++shown;
+      Count(pieces, *r->mesh, *r->sharedMaterial());
+    }
+    for (MeshGroup* g : groups)
+      for (const MeshGroup::Draw& d : g->draws())
+        if (!d.shadowsOnly) {
+          ++draws;
+          Count(merged, *d.mesh, *d.material);
+        }
+    EXPECT_EQ(merged, pieces);
+    // Four wheels, the steering wheel, the body's lit pieces and its lenses.
+    EXPECT_LE(draws, 7) << "for " << shown << " pieces";
+    return pieces;
+  };
+  const Colours stock = expectMerged("as built");
+
+  auto* wheel = b.Renderer("WheelFLModel");
+  ASSERT_TRUE(wheel);
+  wheel->sharedMaterial()->color = {1, 0, 0, 1};  // as the paint shop tints the tyres
+  EXPECT_NE(expectMerged("tyres tinted"), stock);
+  b.root->GetComponent<T_Rings>()->Preview(3);
+  expectMerged("another rim");
+  b.root->GetComponent<T_Guard>()->Preview(2);
+  expectMerged("a guard fitted");
+  b.root->GetComponent<T_Guard>()->Preview(0);
+  expectMerged("the guard taken off");
+  b.Renderer("BrakeLightL")->material().emission = {0.9f, 0.05f, 0.05f, 1};
+  expectMerged("a brake lamp lit");
+  b.Renderer("CabModel")->gameObject().SetActive(false);
+  expectMerged("the cab hidden");
 }
 
 }  // namespace

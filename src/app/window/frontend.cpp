@@ -155,7 +155,7 @@ struct Frontend::Impl {
   FrameTiming timing;
   int framesSeen = 0;
   double cpuAtStart = 0;
-  double lastScene3d = 0, lastInterface = 0;
+  double lastScene3d = 0, lastInterface = 0, lastInterfaceBuild = 0, lastInterfaceSubmit = 0;
   double lastLists = 0, lastShadows = 0, lastInsets = 0;
   float lastSeconds = 1.0f / 60.0f;
   std::vector<gfx::InsetReuse> insetReuse;  // one for each inset camera, in their order
@@ -289,8 +289,12 @@ struct Frontend::Impl {
       painter->PaintNotice(notice, alpha, screen());
     }
     ImGui::Render();
+    const Clock::time_point built = Clock::now();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    imguiGl->Render(ImGui::GetDrawData(), drawW, drawH);
+    const std::vector<gfx::UiHole> noHoles;
+    imguiGl->Render(ImGui::GetDrawData(), drawW, drawH, scene ? painter->holes() : noHoles);
+    lastInterfaceBuild = std::chrono::duration<double>(built - t1).count();
+    lastInterfaceSubmit = Since(built);
     if (options.timingParts) glFinish();
     lastScene3d = std::chrono::duration<double>(t1 - t0).count();
     lastInterface = Since(t1);
@@ -483,6 +487,8 @@ void Frontend::Frame(float seconds) {
     t.shadows += m.lastShadows;
     t.insets += m.lastInsets;
     t.interface += m.lastInterface;
+    t.interfaceBuild += m.lastInterfaceBuild;
+    t.interfaceSubmit += m.lastInterfaceSubmit;
     t.simulation += std::max(0.0, frame - m.lastScene3d - m.lastInterface);
     t.present += present;
     t.frameMs.push_back(static_cast<float>((frame + present) * 1000.0));
@@ -639,6 +645,10 @@ void Frontend::SetInsetReuse(bool on) {
   impl_->reuseInsets = on;
 }
 
+void Frontend::SetLayerCut(bool on) {
+  if (impl_->painter) impl_->painter->SetLayerCut(on);
+}
+
 void Frontend::SetShadowCache(bool on) {
   if (impl_->renderer) impl_->renderer->SetShadowCache(on);
 }
@@ -655,6 +665,7 @@ Frontend::DrawReport Frontend::lastDraw() const {
   r.insets = s.insets;
   r.insetsDrawn = s.insetsDrawn;
   r.interfaceRebuilt = !impl_->imguiGl || impl_->imguiGl->rebuilt();
+  r.interfaceCuts = impl_->painter ? static_cast<int>(impl_->painter->holes().size()) : 0;
   r.sunShafts = s.sunShafts;
   r.targetWidth = s.targetWidth;
   r.targetHeight = s.targetHeight;
