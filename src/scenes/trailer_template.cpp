@@ -142,7 +142,7 @@ Template MissionTruckTemplate(const TruckSpec& spec, int index, float fuelShare)
       base.name, [base, spec, fuelShare](GameObject& root) {
         base.build(root);
         // A tractor: the load rides on the trailer.
-        for (const char* part : {"LoadBox", "LoadShape"})
+        for (const char* part : {truck_parts::kLoadBox, "LoadShape"})
           if (Transform* p = root.transform.Find(part)) p->gameObject().SetActive(false);
         Vec3 fifth = FifthWheelOf(spec);
         MakeMeshObject(root.scene(), &root.transform, "FifthWheel", MakeBox({1.2f, 0.12f, 1.1f}),

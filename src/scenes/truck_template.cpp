@@ -114,10 +114,12 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
         still.Add(chrome, *MakeBox({w * 0.7f, cabHeight * 0.3f, 0.06f}),
                   {0, frameTop + cabHeight * 0.2f, len / 2 + 0.02f});
         still.Add(frame, *MakeBox({w, 0.3f, 0.25f}), {0, 0.05f, len / 2});
-        still.Add(cabTrim, *MakeBox({w, top - frameTop, boxLen}),
-                  {0, frameTop + (top - frameTop) / 2, -len / 2 + boxLen / 2});
         still.Add(frame, *MakeBox({w, 0.25f, 0.2f}), {0, 0.05f, -len / 2});
         still.Build(s, &t, truck_parts::kStillLooks);
+        // The load box is an object of its own: a tractor hides it, as its load rides on the
+        // trailer. The body's merged meshes take it in all the same.
+        MakeMeshObject(s, &t, truck_parts::kLoadBox, MakeBox({w, top - frameTop, boxLen}), cabTrim,
+                       {0, frameTop + (top - frameTop) / 2, -len / 2 + boxLen / 2});
         // The paint shop recolours the cab's own material, so the cab stays a mesh of its own.
         MakeMeshObject(s, &t, "CabModel", MakeBox({w, cabHeight * 0.9f, cabLen}), paint,
                        {0, frameTop + cabHeight * 0.45f, len / 2 - cabLen / 2});

@@ -21,6 +21,7 @@
 #include "platform/render/model_picture.h"
 #include "scenes/accessory_kit.h"
 #include "scenes/driving_kit.h"
+#include "scenes/trailer_template.h"
 #include "scenes/truck_data.h"
 #include "scenes/truck_template.h"
 #include "support/test_game.h"
@@ -63,9 +64,9 @@ struct BuiltTruck {
   }
 };
 
-// The still parts share one mesh: exactly eight boxes (frame, windscreen, two side windows,
-// grille, both bumpers, load box) in their own colours, with a shadow caster of the same
-// vertices; what is recoloured, steered, spun or lit keeps a mesh of its own.
+// The still parts share one mesh: exactly seven boxes (frame, windscreen, two side windows,
+// grille, both bumpers) in their own colours, with a shadow caster of the same vertices; what
+// is recoloured, steered, spun, lit or left off a tractor (the load box) keeps a mesh of its own.
 TEST(TruckLooks, StillPartsAreOneMeshAndWhatChangesOnItsOwnStaysApart) {
   const size_t boxVertices = MakeBox({1, 1, 1})->positions.size();
   for (int index : {0, static_cast<int>(ShippedTrucks().size()) - 1}) {
@@ -77,7 +78,7 @@ TEST(TruckLooks, StillPartsAreOneMeshAndWhatChangesOnItsOwnStaysApart) {
     ASSERT_TRUE(looks && shadow);
     EXPECT_FALSE(looks->castShadows);
     EXPECT_TRUE(shadow->shadowsOnly);
-    ASSERT_EQ(looks->mesh->positions.size(), 8 * boxVertices);
+    ASSERT_EQ(looks->mesh->positions.size(), 7 * boxVertices);
     Points drawn, cast;
     for (Vec3 p : looks->mesh->positions)
       drawn.Add(looks->transform().TransformPoint(p));
@@ -96,12 +97,13 @@ TEST(TruckLooks, StillPartsAreOneMeshAndWhatChangesOnItsOwnStaysApart) {
     std::set<std::tuple<float, float, float>> colours;
     for (Color c : looks->mesh->colors)
       colours.insert({c.r, c.g, c.b});
-    std::set<std::tuple<float, float, float>> want = {
-        {0.16f, 0.16f, 0.18f},                                 // frame, bumpers
-        {0.12f, 0.2f, 0.28f},                                  // glass
-        {0.75f, 0.76f, 0.8f},                                  // grille
-        {spec.cabColor.r, spec.cabColor.g, spec.cabColor.b}};  // the load box
+    std::set<std::tuple<float, float, float>> want = {{0.16f, 0.16f, 0.18f},  // frame, bumpers
+                                                      {0.12f, 0.2f, 0.28f},   // glass
+                                                      {0.75f, 0.76f, 0.8f}};  // grille
     EXPECT_EQ(colours, want);
+    MeshRenderer* loadBox = b.Renderer(truck_parts::kLoadBox);
+    ASSERT_TRUE(loadBox);
+    EXPECT_EQ(loadBox->sharedMaterial()->color, spec.cabColor);
 
     // The paint shop's material is the cab's alone.
     MeshRenderer* cab = b.Renderer("CabModel");
@@ -257,6 +259,40 @@ TEST(TruckLooks, TheTruckIsDrawnAsAFewMergedMeshesThatFollowWhatChanges) {
   expectMerged("a brake lamp lit");
   b.Renderer("CabModel")->gameObject().SetActive(false);
   expectMerged("the cab hidden");
+}
+
+// A tractor carries its load on the trailer: the load box and its solid are left off, and the
+// merged meshes the body is drawn with leave the box out too.
+TEST(TruckLooks, ATractorIsDrawnWithoutTheLoadBox) {
+  const int index = 0;
+  const TruckSpec& spec = ShippedTrucks()[static_cast<size_t>(index)];
+  auto drawnBox = [&](const Template& made) {
+    test::TestGame t;
+    GameObject* root = nullptr;
+    t.Open("Looks", [&](Scene& s) { root = s.Instantiate(made, {0, 0.6f, 0}, Quat::identity()); });
+    Transform* box = root->transform.Find(truck_parts::kLoadBox);
+    Transform* solid = root->transform.Find("LoadShape");
+    EXPECT_TRUE(box && solid);
+    if (!box || !solid) return std::pair{-1, false};
+    // Vertices drawn at the box's top, behind the cab, in the body's merged meshes.
+    const float top = spec.size.y - spec.wheelRadius;
+    int atBoxTop = 0;
+    for (MeshGroup* g : root->GetComponentsInChildren<MeshGroup>()) {
+      g->Refresh();
+      for (const MeshGroup::Draw& d : g->draws()) {
+        if (d.shadowsOnly) continue;
+        for (Vec3 p : d.mesh->positions)
+          if (std::abs(p.y - top) < 1e-3f && p.z < 0) ++atBoxTop;
+      }
+    }
+    return std::pair{atBoxTop, solid->gameObject().activeInHierarchy()};
+  };
+  auto [garageTop, garageSolid] = drawnBox(TruckTemplate(spec, index));
+  EXPECT_GT(garageTop, 0);
+  EXPECT_TRUE(garageSolid);
+  auto [tractorTop, tractorSolid] = drawnBox(MissionTruckTemplate(spec, index));
+  EXPECT_EQ(tractorTop, 0);
+  EXPECT_FALSE(tractorSolid);
 }
 
 }  // namespace
