@@ -61,9 +61,7 @@ void ProximityAlarm::Update() {
   InputSystem* controls = controls_.get();
   active_ = truck && controls && controls->controller.get() == truck && truck->canControll &&
             truck->currentSpeed < activeBelowMph;
-  // Without a window there is nobody to hear the pips or see the bar's segments: the sensors
-  // work (the bar shows as it would) but take no readings.
-  if (!active_ || game().options().headless) {
+  if (!active_) {
     front_ = back_ = kNothing;
     sinceBeep_ = 0;
     waking_ = true;

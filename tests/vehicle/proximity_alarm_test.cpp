@@ -88,18 +88,19 @@ TEST(ProximityAlarm, PipsComeFasterAsTheTruckNearsAWall) {
   EXPECT_EQ(clear.litFront, 0);
 }
 
-// Without a window nobody hears a pip or sees a segment: the sensors work and their bar shows,
-// as a script can see, but no ray is cast for a reading.
-TEST(ProximityAlarm, AHeadlessGameTakesNoReadingsButShowsTheBar) {
-  for (bool headless : {false, true}) {
-    SCOPED_TRACE(headless ? "headless" : "with a window");
-    Seen near = NoseToTheWall(0.8f, headless);
-    EXPECT_TRUE(near.working);
-    EXPECT_TRUE(near.barShown);
-    EXPECT_EQ(near.front == ProximityAlarm::kNothing, headless);
-    EXPECT_EQ(near.pips == 0, headless);
-    EXPECT_EQ(near.litFront == 0, headless);
-  }
+// A script runs the game without a window and reads the bar from the interface: the headless
+// sensors must read, pip and light their segments just as the windowed ones do.
+TEST(ProximityAlarm, AHeadlessGameReadsTheSensorsAsAWindowedOneDoes) {
+  const Seen windowed = NoseToTheWall(0.8f, false);
+  const Seen headless = NoseToTheWall(0.8f, true);
+  EXPECT_TRUE(windowed.working && windowed.barShown);
+  EXPECT_NE(windowed.front, ProximityAlarm::kNothing);
+  EXPECT_GT(windowed.litFront, 0);
+  EXPECT_GT(windowed.pips, 0);
+  EXPECT_TRUE(headless.working && headless.barShown);
+  EXPECT_EQ(headless.front, windowed.front);
+  EXPECT_EQ(headless.pips, windowed.pips);
+  EXPECT_EQ(headless.litFront, windowed.litFront);
 }
 
 // The sensors read each end at their own rate rather than every frame: an obstacle that turns
