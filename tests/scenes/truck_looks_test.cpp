@@ -24,29 +24,14 @@
 #include "scenes/trailer_template.h"
 #include "scenes/truck_data.h"
 #include "scenes/truck_template.h"
+#include "support/point_spread.h"
 #include "support/test_game.h"
 #include "vehicle/vehicle_controller.h"
 
 namespace hy {
 namespace {
 
-struct Points {
-  size_t count = 0;
-  Vec3 sum, lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-  void Add(Vec3 p) {
-    ++count;
-    sum = sum + p;
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-  }
-};
-
-void ExpectSamePoints(const Points& got, const Points& want, const std::string& what) {
-  ASSERT_EQ(got.count, want.count) << what;
-  for (auto [a, b] : {std::pair{got.sum, want.sum}, {got.lo, want.lo}, {got.hi, want.hi}})
-    EXPECT_LT((a - b).magnitude(), 1e-3f * std::max<float>(1, static_cast<float>(got.count)))
-        << what;
-}
+using Points = test::PointSpread;
 
 // A truck of the garage, built as the scenes build it.
 struct BuiltTruck {
@@ -84,7 +69,7 @@ TEST(TruckLooks, StillPartsAreOneMeshAndWhatChangesOnItsOwnStaysApart) {
       drawn.Add(looks->transform().TransformPoint(p));
     for (Vec3 p : shadow->mesh->positions)
       cast.Add(shadow->transform().TransformPoint(p));
-    ExpectSamePoints(cast, drawn, "the shadow caster holds the drawn vertices");
+    test::ExpectSameSpread(cast, drawn, "the shadow caster holds the drawn vertices");
     // From the side windows' outer faces to the bumpers' ends, in the truck's own space.
     const float w = spec.size.x, len = spec.size.z;
     Points local;
@@ -182,7 +167,7 @@ TEST(TruckLooks, EveryAccessoryHoldsItsOwnPartsMergedUnderItsHolder) {
           for (Vec3 p : r->mesh->positions)
             got.Add(r->transform().TransformPoint(p));
         }
-        ExpectSamePoints(got, want, what);
+        test::ExpectSameSpread(got, want, what);
         EXPECT_EQ(meshes, glows + (plain > 0 ? 1 : 0)) << what;
         if (plain > 1) ++merged;
         // Hidden with its holder, every mesh of it.

@@ -14,6 +14,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
+#include "support/point_spread.h"
 #include "support/test_game.h"
 
 namespace hy {
@@ -21,16 +22,7 @@ namespace {
 
 // Vertices of one colour, one kind of shading: how many, their sum and their box. Pieces that
 // land in the wrong place, lose a colour or take another piece's show here.
-struct Points {
-  size_t count = 0;
-  Vec3 sum, lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-  void Add(Vec3 p) {
-    ++count;
-    sum = sum + p;
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-  }
-};
+using Points = test::PointSpread;
 // Shader kind and colour (rounded to a thousandth) of the vertices; "shadow" for the caster.
 using Kind = std::tuple<int, int, int, int>;
 using Summary = std::map<Kind, Points>;
@@ -48,11 +40,7 @@ void ExpectSame(const Summary& got, const Summary& want, const std::string& what
     ASSERT_NE(it, got.end()) << what << ": no vertices of kind " << std::get<0>(kind) << " "
                              << std::get<1>(kind) << "," << std::get<2>(kind) << ","
                              << std::get<3>(kind);
-    const Points& g = it->second;
-    ASSERT_EQ(g.count, w.count) << what;
-    for (auto [a, b] : {std::pair{g.sum, w.sum}, {g.lo, w.lo}, {g.hi, w.hi}})
-      EXPECT_LT((a - b).magnitude(), 1e-3f * std::max<float>(1, static_cast<float>(g.count)))
-          << what;
+    test::ExpectSameSpread(it->second, w, what);
   }
 }
 
