@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "app/window/audio_device.h"
+#include "app/window/frame_log.h"
 #include "app/window/imgui_gl.h"
 #include "app/window/input_pump.h"
 #include "app/window/inset_reuse.h"
@@ -157,7 +158,10 @@ struct Frontend::Impl {
   double cpuAtStart = 0;
   double lastScene3d = 0, lastInterface = 0;
   double lastLists = 0, lastShadows = 0, lastInsets = 0;
+  int lastInsetDraws = 0;
   float lastSeconds = 1.0f / 60.0f;
+  FrameLog frameLog;  // each measured frame, when HAULYARD_FRAME_LOG names a file
+  uint64_t boxStepsSeen = 0;
   std::vector<gfx::InsetReuse> insetReuse;  // one for each inset camera, in their order
   bool reuseInsets = true;
   const Scene* insetScene = nullptr;  // the scene the kept pictures were drawn in
@@ -257,6 +261,31 @@ struct Frontend::Impl {
     }
   }
 
+  void LogFrame(double frame, double present) {
+    const gfx::SceneRenderer::Stats& s = renderer->stats();
+    FrameRecord r;
+    r.frame = timing.frames - 1;
+    r.ms = (frame + present) * 1000;
+    r.scene3dMs = lastScene3d * 1000;
+    r.interfaceMs = lastInterface * 1000;
+    r.simulationMs = std::max(0.0, frame - lastScene3d - lastInterface) * 1000;
+    r.presentMs = present * 1000;
+    if (options.timingParts) {
+      r.listsMs = lastLists * 1000;
+      r.shadowsMs = lastShadows * 1000;
+      r.insetsMs = lastInsets * 1000;
+    }
+    r.drawCalls = s.drawCalls;
+    r.insetDrawCalls = lastInsetDraws;
+    r.insetsDrawn = s.insetsDrawn;
+    r.insetsShown = s.insets - s.insetsDrawn;
+    r.keptShadowsDrawn = s.keptShadowsDrawn;
+    r.shadowBoxStepped = renderer->shadowBoxSteps() != boxStepsSeen;
+    r.shadowCasters = s.shadowCasters;
+    r.interfaceRebuilt = !imguiGl || imguiGl->rebuilt();
+    frameLog.Write(r);
+  }
+
   void Draw(float seconds, bool capture) {
     Scene* scene = game->activeScene();
     RenderSettings& rs = game->render();
@@ -271,7 +300,9 @@ struct Frontend::Impl {
     lastShadows = renderer->stats().shadowSeconds;
     if (options.timingParts) glFinish();
     Clock::time_point insetStart = Clock::now();
+    const int drawsBeforeInsets = renderer->stats().drawCalls;
     if (scene) DrawInsets(*scene, capture);
+    lastInsetDraws = renderer->stats().drawCalls - drawsBeforeInsets;
     if (options.timingParts) glFinish();
     Clock::time_point t1 = Clock::now();
     lastInsets = std::chrono::duration<double>(t1 - insetStart).count();
@@ -398,6 +429,10 @@ bool Frontend::Open(const WindowOptions& options, std::string& error) {
   if (!audioNote.empty()) m.game->log().Info(audioNote);
   if (m.services) m.services->SetWindowed(true);
   m.game->input().SetHasKeyboard(true);
+  if (const char* log = std::getenv("HAULYARD_FRAME_LOG"); log && *log && options.timing) {
+    std::string logError;
+    if (!m.frameLog.Open(log, logError)) m.game->log().Error(logError);
+  }
   m.game->onRender = [this] { impl_->Draw(impl_->lastSeconds, false); };
   return true;
 }
@@ -486,7 +521,9 @@ void Frontend::Frame(float seconds) {
     t.simulation += std::max(0.0, frame - m.lastScene3d - m.lastInterface);
     t.present += present;
     t.frameMs.push_back(static_cast<float>((frame + present) * 1000.0));
+    if (m.frameLog.isOpen()) m.LogFrame(frame, present);
   }
+  m.boxStepsSeen = m.renderer->shadowBoxSteps();
 }
 
 double FrameTiming::Percentile(double fraction) const {
