@@ -15,10 +15,13 @@ struct FrameRecord {
   double simulationMs = 0, scene3dMs = 0, interfaceMs = 0, presentMs = 0;
   // With --timing-parts, each timed to glFinish; else 0.
   double listsMs = 0, shadowsMs = 0, insetsMs = 0;
-  int drawCalls = 0;              // all of them, the shadow pass and the insets included
-  int insetDrawCalls = 0;         // of them, the insets'
-  int insetsDrawn = 0;            // insets drawn afresh this frame
-  int insetsShown = 0;            // insets shown again from their kept picture
+  int drawCalls = 0;       // all of them, the shadow pass and the insets included
+  int insetDrawCalls = 0;  // of them, the insets'
+  int insetsDrawn = 0;     // insets drawn whole afresh this frame
+  // Insets whose new picture was begun (its first half drawn) or finished (the rest drawn) this
+  // frame, and those shown again from their kept picture without drawing anything.
+  int insetsBegun = 0, insetsFinished = 0;
+  int insetsShown = 0;
   bool keptShadowsDrawn = false;  // the scenery's kept shadow map was drawn again
   bool shadowBoxStepped = false;
   int shadowCasters = 0;

@@ -246,18 +246,33 @@ struct Frontend::Impl {
                             drawH);
         continue;
       }
+      using Step = gfx::InsetReuse::Step;
       const int keep = static_cast<int>(i);
-      gfx::InsetReuse::Step step = reuse.Next(at, exact);
-      if (step == gfx::InsetReuse::Step::Show &&
+      Step step = reuse.Next(at, exact);
+      if (step == Step::Show &&
           renderer->ShowInset(keep, part.x, part.y, part.width, part.height, drawW, drawH))
         continue;
-      if (step == gfx::InsetReuse::Step::Show) step = gfx::InsetReuse::Step::Draw;
+      if (step == Step::Finish &&
+          renderer->FinishInset(keep, part.x, part.y, part.width, part.height, drawW, drawH))
+        continue;
+      if (step == Step::Show || step == Step::Finish) step = Step::Draw;
       gfx::RenderList view =
           gfx::CollectRenderList(scene, rs, screen(), gfx::ProfileFor(0).maxLamps, &camera);
-      if (reuse.Settle(step, at, gfx::Fingerprint(view)) ||
-          !renderer->ShowInset(keep, part.x, part.y, part.width, part.height, drawW, drawH))
-        renderer->DrawInset(view, rs.qualityLevel, part.x, part.y, part.width, part.height, drawW,
-                            drawH, keep);
+      step = reuse.Settle(step, at, gfx::Fingerprint(view));
+      if (step == Step::Show &&
+          renderer->ShowInset(keep, part.x, part.y, part.width, part.height, drawW, drawH))
+        continue;
+      if (step == Step::Begin &&
+          renderer->BeginInset(std::move(view), rs.qualityLevel, part.x, part.y, part.width,
+                               part.height, drawW, drawH, keep))
+        continue;
+      if (step == Step::Begin) {
+        // Nothing kept to show meanwhile: the whole picture now, and the next frame looks again.
+        reuse.Forget();
+        view = gfx::CollectRenderList(scene, rs, screen(), gfx::ProfileFor(0).maxLamps, &camera);
+      }
+      renderer->DrawInset(view, rs.qualityLevel, part.x, part.y, part.width, part.height, drawW,
+                          drawH, keep);
     }
   }
 
@@ -278,7 +293,9 @@ struct Frontend::Impl {
     r.drawCalls = s.drawCalls;
     r.insetDrawCalls = lastInsetDraws;
     r.insetsDrawn = s.insetsDrawn;
-    r.insetsShown = s.insets - s.insetsDrawn;
+    r.insetsBegun = s.insetsBegun;
+    r.insetsFinished = s.insetsFinished;
+    r.insetsShown = s.insets - s.insetsDrawn - s.insetsBegun - s.insetsFinished;
     r.keptShadowsDrawn = s.keptShadowsDrawn;
     r.shadowBoxStepped = renderer->shadowBoxSteps() != boxStepsSeen;
     r.shadowCasters = s.shadowCasters;
@@ -691,6 +708,8 @@ Frontend::DrawReport Frontend::lastDraw() const {
   r.bloom = s.bloom;
   r.insets = s.insets;
   r.insetsDrawn = s.insetsDrawn;
+  r.insetsBegun = s.insetsBegun;
+  r.insetsFinished = s.insetsFinished;
   r.interfaceRebuilt = !impl_->imguiGl || impl_->imguiGl->rebuilt();
   r.sunShafts = s.sunShafts;
   r.targetWidth = s.targetWidth;
