@@ -227,7 +227,10 @@ struct Frontend::Impl {
   void DrawInsets(const Scene& scene, bool exact) {
     const std::vector<const Camera*> cameras = gfx::InsetCameras(scene);
     // A new scene's cameras may sit where the old one's were freed: nothing kept carries over.
-    if (&scene != insetScene) insetReuse.clear();
+    if (&scene != insetScene) {
+      insetReuse.clear();
+      renderer->DropBegunInsets();
+    }
     insetScene = &scene;
     insetReuse.resize(cameras.size());
     for (size_t i = 0; i < cameras.size(); ++i) {

@@ -909,6 +909,13 @@ bool SceneRenderer::FinishInset(int keep, int x, int y, int w, int h, int screen
   return ShowInset(keep, x, y, w, h, screenW, screenH);
 }
 
+void SceneRenderer::DropBegunInsets() {
+  for (KeptInset& k : keptInsets_) {
+    k.begun = false;
+    k.list = {};
+  }
+}
+
 bool SceneRenderer::ShowInset(int keep, int x, int y, int w, int h, int screenW, int screenH) {
   if (keep < 0 || static_cast<size_t>(keep) >= keptInsets_.size()) return false;
   const Target& k = keptInsets_[static_cast<size_t>(keep)].shown;

@@ -69,6 +69,8 @@ class SceneRenderer {
   bool BeginInset(RenderList&& list, int qualityLevel, int x, int y, int w, int h, int screenW,
                   int screenH, int keep);
   bool FinishInset(int keep, int x, int y, int w, int h, int screenW, int screenH);
+  // Lets go of the begun pictures and the lists they hold (the scene they came from is gone).
+  void DropBegunInsets();
 
   // A shop's picture of a few meshes into the bound framebuffer, which is picture.size pixels
   // a side and already cleared: lit by a key and a fill light from the camera's side, so every
