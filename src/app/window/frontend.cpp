@@ -158,11 +158,12 @@ struct Frontend::Impl {
   double cpuAtStart = 0;
   double lastScene3d = 0, lastInterface = 0;
   double lastLists = 0, lastShadows = 0, lastInsets = 0;
-  int lastInsetDraws = 0;
   float lastSeconds = 1.0f / 60.0f;
   FrameLog frameLog;  // each measured frame, when HAULYARD_FRAME_LOG names a file
   uint64_t boxStepsSeen = 0;
-  std::vector<gfx::InsetReuse> insetReuse;  // one for each inset camera, in their order
+  std::vector<gfx::InsetReuse> insetReuse;        // one for each inset camera, in their order
+  std::vector<const Camera*> insetCameras;        // this frame's
+  std::vector<gfx::InsetReuse::Step> insetSteps;  // what FinishInsets left each to do
   bool reuseInsets = true;
   const Scene* insetScene = nullptr;  // the scene the kept pictures were drawn in
 
@@ -222,23 +223,51 @@ struct Frontend::Impl {
     return std::min(1.0f, static_cast<float>(r.height) / static_cast<float>(drawH));
   }
 
-  // The small views over the main one, each shown again from its kept picture when the rules
-  // of `InsetReuse` allow.
-  void DrawInsets(const Scene& scene, bool exact) {
-    const std::vector<const Camera*> cameras = gfx::InsetCameras(scene);
+  // Where inset `camera` draws this frame, as `InsetReuse` compares it.
+  gfx::InsetView InsetAt(const Camera& camera) const {
+    return {&camera,
+            camera.transform().position(),
+            camera.transform().rotation(),
+            gfx::ViewportPixels(camera, screen()),
+            drawW,
+            drawH};
+  }
+
+  // Before the main view: what each inset needs this frame, and the second half of a picture
+  // begun last frame drawn now, from its kept list. The driver then finishes that half while
+  // the main view is handed over, so showing it afterwards does not wait for it.
+  void FinishInsets(const Scene& scene, bool exact) {
+    insetCameras = gfx::InsetCameras(scene);
     // A new scene's cameras may sit where the old one's were freed: nothing kept carries over.
     if (&scene != insetScene) {
       insetReuse.clear();
       renderer->DropBegunInsets();
     }
     insetScene = &scene;
-    insetReuse.resize(cameras.size());
-    for (size_t i = 0; i < cameras.size(); ++i) {
-      const Camera& camera = *cameras[i];
-      const gfx::PixelRect part = gfx::ViewportPixels(camera, screen());
-      const gfx::InsetView at{
-          &camera, camera.transform().position(), camera.transform().rotation(), part, drawW,
-          drawH};
+    insetReuse.resize(insetCameras.size());
+    insetSteps.assign(insetCameras.size(), gfx::InsetReuse::Step::Draw);
+    if (!reuseInsets) return;
+    for (size_t i = 0; i < insetCameras.size(); ++i) {
+      using Step = gfx::InsetReuse::Step;
+      const gfx::InsetView at = InsetAt(*insetCameras[i]);
+      Step step = insetReuse[i].Next(at, exact);
+      // Finished, its new picture is shown after the main view like a kept one.
+      if (step == Step::Finish)
+        step = renderer->FinishInset(static_cast<int>(i), at.part.x, at.part.y, at.part.width,
+                                     at.part.height, drawW, drawH)
+                   ? Step::Show
+                   : Step::Draw;
+      insetSteps[i] = step;
+    }
+  }
+
+  // After the main view: the small views over it, each shown from its kept picture when the
+  // step FinishInsets found allows, else looked at, begun or drawn.
+  void DrawInsets(const Scene& scene) {
+    for (size_t i = 0; i < insetCameras.size(); ++i) {
+      const Camera& camera = *insetCameras[i];
+      const gfx::InsetView at = InsetAt(camera);
+      const gfx::PixelRect part = at.part;
       gfx::InsetReuse& reuse = insetReuse[i];
       const RenderSettings& rs = game->render();
       if (!reuseInsets) {
@@ -251,14 +280,11 @@ struct Frontend::Impl {
       }
       using Step = gfx::InsetReuse::Step;
       const int keep = static_cast<int>(i);
-      Step step = reuse.Next(at, exact);
+      Step step = insetSteps[i];
       if (step == Step::Show &&
           renderer->ShowInset(keep, part.x, part.y, part.width, part.height, drawW, drawH))
         continue;
-      if (step == Step::Finish &&
-          renderer->FinishInset(keep, part.x, part.y, part.width, part.height, drawW, drawH))
-        continue;
-      if (step == Step::Show || step == Step::Finish) step = Step::Draw;
+      if (step == Step::Show) step = Step::Draw;
       gfx::RenderList view =
           gfx::CollectRenderList(scene, rs, screen(), gfx::ProfileFor(0).maxLamps, &camera);
       step = reuse.Settle(step, at, gfx::Fingerprint(view));
@@ -294,7 +320,7 @@ struct Frontend::Impl {
       r.insetsMs = lastInsets * 1000;
     }
     r.drawCalls = s.drawCalls;
-    r.insetDrawCalls = lastInsetDraws;
+    r.insetDrawCalls = s.insetDrawCalls;
     r.insetsDrawn = s.insetsDrawn;
     r.insetsBegun = s.insetsBegun;
     r.insetsFinished = s.insetsFinished;
@@ -315,17 +341,19 @@ struct Frontend::Impl {
       list =
           gfx::CollectRenderList(*scene, rs, screen(), gfx::ProfileFor(rs.qualityLevel).maxLamps);
     lastLists = Since(t0);
+    Clock::time_point finishStart = Clock::now();
+    if (scene) FinishInsets(*scene, capture);
+    if (options.timingParts) glFinish();
+    const double finishing = Since(finishStart);
     renderer->SetTimingPasses(options.timingParts);
     renderer->Draw(list, rs.qualityLevel, drawW, drawH, ViewScale());
     lastShadows = renderer->stats().shadowSeconds;
     if (options.timingParts) glFinish();
     Clock::time_point insetStart = Clock::now();
-    const int drawsBeforeInsets = renderer->stats().drawCalls;
-    if (scene) DrawInsets(*scene, capture);
-    lastInsetDraws = renderer->stats().drawCalls - drawsBeforeInsets;
+    if (scene) DrawInsets(*scene);
     if (options.timingParts) glFinish();
     Clock::time_point t1 = Clock::now();
-    lastInsets = std::chrono::duration<double>(t1 - insetStart).count();
+    lastInsets = finishing + std::chrono::duration<double>(t1 - insetStart).count();
 
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = {static_cast<float>(drawW), static_cast<float>(drawH)};

@@ -715,7 +715,8 @@ void SceneRenderer::FullScreen(GlProgram& p) {
 
 void SceneRenderer::Draw(const RenderList& list, int qualityLevel, int width, int height,
                          float viewScale) {
-  stats_ = {};
+  stats_ = early_;
+  early_ = {};
   if (width <= 0 || height <= 0) return;
   QualityProfile q = ProfileFor(qualityLevel);
   // Smoothed edges are the costly part: a quality change without the costly changes keeps them
@@ -809,6 +810,7 @@ SceneRenderer::KeptInset* SceneRenderer::Kept(int keep, int screenW, int screenH
 void SceneRenderer::InsetPass(const RenderList& list, InsetHalf half, unsigned into, int x, int y,
                               int w, int h, int screenW, int screenH, size_t& split,
                               const std::vector<float>* labels) {
+  const int drawsBefore = stats_.drawCalls;
   glBindFramebuffer(GL_FRAMEBUFFER, into);
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
@@ -848,6 +850,8 @@ void SceneRenderer::InsetPass(const RenderList& list, InsetHalf half, unsigned i
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, screenW, screenH);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  stats_.insetDrawCalls += stats_.drawCalls - drawsBefore;
 }
 
 void SceneRenderer::DrawInset(const RenderList& list, int qualityLevel, int x, int y, int w, int h,
@@ -900,13 +904,20 @@ bool SceneRenderer::FinishInset(int keep, int x, int y, int w, int h, int screen
       k.next.width != screenW || k.next.height != screenH)
     return false;
   specular_ = ProfileFor(k.qualityLevel).specular;
+  // Drawn before the frame's Draw, which starts its figures from these.
+  const Stats last = stats_;
+  stats_ = {};
   InsetPass(k.list, InsetHalf::Second, k.next.fbo, x, y, w, h, screenW, screenH, k.split,
             &k.labels);
+  early_.drawCalls += stats_.drawCalls;
+  early_.culled += stats_.culled;
+  early_.insetDrawCalls += stats_.insetDrawCalls;
+  ++early_.insetsFinished;
+  stats_ = last;
   k.begun = false;
   k.list = {};
   std::swap(k.shown, k.next);
-  ++stats_.insetsFinished;
-  return ShowInset(keep, x, y, w, h, screenW, screenH);
+  return true;
 }
 
 void SceneRenderer::DropBegunInsets() {

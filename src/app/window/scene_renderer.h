@@ -63,9 +63,10 @@ class SceneRenderer {
   bool ShowInset(int keep, int x, int y, int w, int h, int screenW, int screenH);
   // A new picture for kept inset `keep` over two frames: BeginInset draws the first half of the
   // list's draws into a picture of its own and shows the kept one meanwhile (false, drawing
-  // nothing, when there is no kept picture of that screen size to show); FinishInset on the
-  // next frame draws the rest from the same list, and shows the new picture from then on (false
-  // when nothing was begun in that place).
+  // nothing, when there is no kept picture of that screen size to show); FinishInset, on the
+  // next frame before Draw, draws the rest from the same list and makes it the kept picture
+  // ShowInset shows (false when nothing was begun in that place). Its figures go to that
+  // frame's stats.
   bool BeginInset(RenderList&& list, int qualityLevel, int x, int y, int w, int h, int screenW,
                   int screenH, int keep);
   bool FinishInset(int keep, int x, int y, int w, int h, int screenW, int screenH);
@@ -104,6 +105,7 @@ class SceneRenderer {
     // Of them, pictures begun (their first half drawn, the kept one shown) and finished (the rest
     // drawn and the new picture shown).
     int insetsBegun = 0, insetsFinished = 0;
+    int insetDrawCalls = 0;   // of drawCalls, those of the insets' passes
     bool composited = false;  // drawn off screen and composited, rather than straight to the window
     int targetWidth = 0, targetHeight = 0;
     double shadowSeconds = 0;  // the sun's shadow pass, measured only when timing is on
@@ -217,6 +219,7 @@ class SceneRenderer {
   // copy back into the window cannot be compiled.
   KeptInset* Kept(int keep, int screenW, int screenH);
   std::vector<KeptInset> keptInsets_;
+  Stats early_;  // what FinishInset drew before Draw began the frame's figures
   InsetHalf slice_ = InsetHalf::Whole;  // of the opaque draws, those DrawMeshes draws
   size_t split_ = 0;
   Half bloomA_, bloomB_, shaftA_, shaftB_;
