@@ -351,6 +351,9 @@ struct Frontend::Impl {
     if (options.timingParts) glFinish();
     Clock::time_point insetStart = Clock::now();
     if (scene) DrawInsets(*scene);
+    // The 3D view goes to the driver's threads now, to be rasterised while the interface is
+    // handed over, rather than all of it together when the picture is shown.
+    glFlush();
     if (options.timingParts) glFinish();
     Clock::time_point t1 = Clock::now();
     lastInsets = finishing + std::chrono::duration<double>(t1 - insetStart).count();
