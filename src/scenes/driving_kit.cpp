@@ -14,6 +14,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_group.h"
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/render_settings.h"
 #include "scenes/accessory_kit.h"
@@ -205,6 +206,9 @@ GameObject* BuildParkedCar(Scene& scene, Vec3 position, float yaw, Color paint,
     light->intensity = 1;
     lamp->AddComponent<LampGlow>()->lensColor = {1.0f, 0.55f, 0.05f, 1};
   }
+  // Body, cabin, windows and wheels one draw, the two alarm lenses another (their glow rides
+  // on the vertices, so the alarm's blinking only makes that small mesh again).
+  o->AddComponent<MeshGroup>();
   auto* alarm = o->AddComponent<AudioSource>();
   alarm->SetClip(synth::CarAlarm());
   alarm->loop = true;

@@ -14,6 +14,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_group.h"
 #include "platform/render/mesh_shapes.h"
 #include "platform/vehicles/drivable_vehicle.h"
 #include "platform/vehicles/trailer.h"
@@ -124,6 +125,8 @@ Template TrailerTemplate(const TrailerSpec& spec, int index) {
                          rim);
         }
 
+        // Deck, load, plate, wheels, legs and reflectors move together: two draws and a caster.
+        root.AddComponent<MeshGroup>();
         root.AddComponent<HingeJoint>();
         auto* trailer = root.AddComponent<Trailer>();
         trailer->kingpin = {0, 0, 0};
@@ -139,7 +142,7 @@ Template MissionTruckTemplate(const TruckSpec& spec, int index, float fuelShare)
       base.name, [base, spec, fuelShare](GameObject& root) {
         base.build(root);
         // A tractor: the load rides on the trailer.
-        for (const char* part : {"LoadBox", "LoadShape"})
+        for (const char* part : {truck_parts::kLoadBox, "LoadShape"})
           if (Transform* p = root.transform.Find(part)) p->gameObject().SetActive(false);
         Vec3 fifth = FifthWheelOf(spec);
         MakeMeshObject(root.scene(), &root.transform, "FifthWheel", MakeBox({1.2f, 0.12f, 1.1f}),

@@ -13,6 +13,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_group.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
 #include "scenes/accessory_kit.h"
@@ -113,10 +114,12 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
         still.Add(chrome, *MakeBox({w * 0.7f, cabHeight * 0.3f, 0.06f}),
                   {0, frameTop + cabHeight * 0.2f, len / 2 + 0.02f});
         still.Add(frame, *MakeBox({w, 0.3f, 0.25f}), {0, 0.05f, len / 2});
-        still.Add(cabTrim, *MakeBox({w, top - frameTop, boxLen}),
-                  {0, frameTop + (top - frameTop) / 2, -len / 2 + boxLen / 2});
         still.Add(frame, *MakeBox({w, 0.25f, 0.2f}), {0, 0.05f, -len / 2});
         still.Build(s, &t, truck_parts::kStillLooks);
+        // The load box is an object of its own: a tractor hides it, as its load rides on the
+        // trailer. The body's merged meshes take it in all the same.
+        MakeMeshObject(s, &t, truck_parts::kLoadBox, MakeBox({w, top - frameTop, boxLen}), cabTrim,
+                       {0, frameTop + (top - frameTop) / 2, -len / 2 + boxLen / 2});
         // The paint shop recolours the cab's own material, so the cab stays a mesh of its own.
         MakeMeshObject(s, &t, "CabModel", MakeBox({w, cabHeight * 0.9f, cabLen}), paint,
                        {0, frameTop + cabHeight * 0.45f, len / 2 - cabLen / 2});
@@ -129,6 +132,9 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
             MakeMeshObject(s, &t, "CabSteeringWheel", MakeCylinder(0.22f, 0.05f, 14, Axis::Z),
                            frame, {-w * 0.25f, frameTop + cabHeight * 0.45f, len / 2 - 0.7f});
         cabWheel->GetComponent<MeshRenderer>()->castShadows = false;
+        // The parts that move with the body are drawn as a few merged meshes (see below); the
+        // steering wheel turns on its own, so it keeps a group, and its draw, of its own.
+        cabWheel->AddComponent<MeshGroup>();
 
         // Markers at both ends, for the bay's front and back sensors, and the coupling point.
         const Vec3 marker{truck_parts::kEndMarkerSize, 0.6f, truck_parts::kEndMarkerSize};
@@ -167,6 +173,9 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
                          rim)
               ->GetComponent<MeshRenderer>()
               ->castShadows = false;
+          // Tyre, hub and whichever rim and tyre items show: one draw a wheel, made again when
+          // the garage paints the tyres or fits another item.
+          model->AddComponent<MeshGroup>();
           controller->Wheel_Transforms.push_back(model);
         }
         controller->steeringWheel = cabWheel;
@@ -248,6 +257,12 @@ Template TruckTemplate(const TruckSpec& spec, int index, TruckLooks looks) {
 
         // What the garage sold: rims, tyres, stickers, horns, guards, roof items, exhausts.
         AddAccessories(root, spec, index, ShippedGarage());
+
+        // Everything that moves with the body, drawn merged: the still parts, the painted cab,
+        // the plates, the lenses (their glow on the vertices, so brake, reversing and signal
+        // lamps share a draw) and the accessories on the body, each keeping its own colour. The
+        // pieces stay as they are for the paint shop, the lamps and the garage.
+        root.AddComponent<MeshGroup>();
       }};
 }
 

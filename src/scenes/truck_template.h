@@ -28,8 +28,10 @@ inline constexpr const char* kFrontMarker = "FrontMarker";
 inline constexpr const char* kBackMarker = "BackMarker";
 inline constexpr const char* kJoint = "Coupling";
 // The merged mesh of the parts that never move or change on their own (frame, glass, grille,
-// bumpers, load box), and its shadow caster: this name followed by "Painted" and "Shadow".
+// bumpers), and its shadow caster: this name followed by "Painted" and "Shadow".
 inline constexpr const char* kStillLooks = "BodyLooks";
+// The box behind the cab, with "LoadShape" its solid: a tractor goes without both.
+inline constexpr const char* kLoadBox = "LoadBox";
 // The end markers are small, so the bay's end sensors can tell where each end of the truck
 // stands to within a few centimetres.
 inline constexpr float kEndMarkerSize = 0.2f;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -13,11 +15,13 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/mesh_group.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/model_picture.h"
 #include "scenes/accessory_kit.h"
 #include "scenes/driving_kit.h"
+#include "scenes/trailer_template.h"
 #include "scenes/truck_data.h"
 #include "scenes/truck_template.h"
 #include "support/test_game.h"
@@ -60,9 +64,9 @@ struct BuiltTruck {
   }
 };
 
-// The still parts share one mesh: exactly eight boxes (frame, windscreen, two side windows,
-// grille, both bumpers, load box) in their own colours, with a shadow caster of the same
-// vertices; what is recoloured, steered, spun or lit keeps a mesh of its own.
+// The still parts share one mesh: exactly seven boxes (frame, windscreen, two side windows,
+// grille, both bumpers) in their own colours, with a shadow caster of the same vertices; what
+// is recoloured, steered, spun, lit or left off a tractor (the load box) keeps a mesh of its own.
 TEST(TruckLooks, StillPartsAreOneMeshAndWhatChangesOnItsOwnStaysApart) {
   const size_t boxVertices = MakeBox({1, 1, 1})->positions.size();
   for (int index : {0, static_cast<int>(ShippedTrucks().size()) - 1}) {
@@ -74,7 +78,7 @@ TEST(TruckLooks, StillPartsAreOneMeshAndWhatChangesOnItsOwnStaysApart) {
     ASSERT_TRUE(looks && shadow);
     EXPECT_FALSE(looks->castShadows);
     EXPECT_TRUE(shadow->shadowsOnly);
-    ASSERT_EQ(looks->mesh->positions.size(), 8 * boxVertices);
+    ASSERT_EQ(looks->mesh->positions.size(), 7 * boxVertices);
     Points drawn, cast;
     for (Vec3 p : looks->mesh->positions)
       drawn.Add(looks->transform().TransformPoint(p));
@@ -93,12 +97,13 @@ TEST(TruckLooks, StillPartsAreOneMeshAndWhatChangesOnItsOwnStaysApart) {
     std::set<std::tuple<float, float, float>> colours;
     for (Color c : looks->mesh->colors)
       colours.insert({c.r, c.g, c.b});
-    std::set<std::tuple<float, float, float>> want = {
-        {0.16f, 0.16f, 0.18f},                                 // frame, bumpers
-        {0.12f, 0.2f, 0.28f},                                  // glass
-        {0.75f, 0.76f, 0.8f},                                  // grille
-        {spec.cabColor.r, spec.cabColor.g, spec.cabColor.b}};  // the load box
+    std::set<std::tuple<float, float, float>> want = {{0.16f, 0.16f, 0.18f},  // frame, bumpers
+                                                      {0.12f, 0.2f, 0.28f},   // glass
+                                                      {0.75f, 0.76f, 0.8f}};  // grille
     EXPECT_EQ(colours, want);
+    MeshRenderer* loadBox = b.Renderer(truck_parts::kLoadBox);
+    ASSERT_TRUE(loadBox);
+    EXPECT_EQ(loadBox->sharedMaterial()->color, spec.cabColor);
 
     // The paint shop's material is the cab's alone.
     MeshRenderer* cab = b.Renderer("CabModel");
@@ -187,6 +192,107 @@ TEST(TruckLooks, EveryAccessoryHoldsItsOwnPartsMergedUnderItsHolder) {
       }
     }
   EXPECT_GT(merged, 0) << "some item has several plain parts, merged into one";
+}
+
+// Triangles of each colour a truck shows, by the colour its shader starts from: the material's
+// times the vertex's, plus an unlit lens's glow.
+using Colours = std::map<std::tuple<int, int, int, int>, int>;
+void Count(Colours& out, const Mesh& mesh, const Material& m) {
+  auto k = [](float v) { return static_cast<int>(std::lround(v * 1000)); };
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const uint32_t v = mesh.indices[i];
+    Color c = v < mesh.colors.size() ? mesh.colors[v] : Color::white();
+    c = {c.r * m.color.r, c.g * m.color.g, c.b * m.color.b, 1};
+    if (m.shader == ShaderKind::Unlit)
+      c = {c.r + m.emission.r, c.g + m.emission.g, c.b + m.emission.b, 1};
+    ++out[{static_cast<int>(m.shader), k(c.r), k(c.g), k(c.b)}];
+  }
+}
+
+// The truck is drawn as a few merged meshes: every piece it shows is merged by exactly one of
+// its groups, whose meshes hold the pieces' triangles in their colours; what the garage and the
+// lamps change (the tyres' tint, another rim, a guard taken off, a lens lit) reaches them at the
+// next refresh, and a piece hidden leaves them.
+TEST(TruckLooks, TheTruckIsDrawnAsAFewMergedMeshesThatFollowWhatChanges) {
+  BuiltTruck b(0);
+  auto expectMerged = [&](const std::string& what) {
+    SCOPED_TRACE(what);
+    std::vector<MeshGroup*> groups = b.root->GetComponentsInChildren<MeshGroup>();
+    for (MeshGroup* g : groups)
+      g->Refresh();
+    Colours pieces, merged;
+    int shown = 0, draws = 0;
+    for (MeshRenderer* r : b.root->GetComponentsInChildren<MeshRenderer>()) {
+      if (!r->enabled()) continue;
+      int by = 0;
+      for (MeshGroup* g : groups)
+        by += g->Merges(*r);
+      EXPECT_EQ(by, 1) << r->gameObject().name;
+      if (r->shadowsOnly) continue;
+      ++shown;
+      Count(pieces, *r->mesh, *r->sharedMaterial());
+    }
+    for (MeshGroup* g : groups)
+      for (const MeshGroup::Draw& d : g->draws())
+        if (!d.shadowsOnly) {
+          ++draws;
+          Count(merged, *d.mesh, *d.material);
+        }
+    EXPECT_EQ(merged, pieces);
+    // Four wheels, the steering wheel, the body's lit pieces and its lenses.
+    EXPECT_LE(draws, 7) << "for " << shown << " pieces";
+    return pieces;
+  };
+  const Colours stock = expectMerged("as built");
+
+  auto* wheel = b.Renderer("WheelFLModel");
+  ASSERT_TRUE(wheel);
+  wheel->sharedMaterial()->color = {1, 0, 0, 1};  // as the paint shop tints the tyres
+  EXPECT_NE(expectMerged("tyres tinted"), stock);
+  b.root->GetComponent<T_Rings>()->Preview(3);
+  expectMerged("another rim");
+  b.root->GetComponent<T_Guard>()->Preview(2);
+  expectMerged("a guard fitted");
+  b.root->GetComponent<T_Guard>()->Preview(0);
+  expectMerged("the guard taken off");
+  b.Renderer("BrakeLightL")->material().emission = {0.9f, 0.05f, 0.05f, 1};
+  expectMerged("a brake lamp lit");
+  b.Renderer("CabModel")->gameObject().SetActive(false);
+  expectMerged("the cab hidden");
+}
+
+// A tractor carries its load on the trailer: the load box and its solid are left off, and the
+// merged meshes the body is drawn with leave the box out too.
+TEST(TruckLooks, ATractorIsDrawnWithoutTheLoadBox) {
+  const int index = 0;
+  const TruckSpec& spec = ShippedTrucks()[static_cast<size_t>(index)];
+  auto drawnBox = [&](const Template& made) {
+    test::TestGame t;
+    GameObject* root = nullptr;
+    t.Open("Looks", [&](Scene& s) { root = s.Instantiate(made, {0, 0.6f, 0}, Quat::identity()); });
+    Transform* box = root->transform.Find(truck_parts::kLoadBox);
+    Transform* solid = root->transform.Find("LoadShape");
+    EXPECT_TRUE(box && solid);
+    if (!box || !solid) return std::pair{-1, false};
+    // Vertices drawn at the box's top, behind the cab, in the body's merged meshes.
+    const float top = spec.size.y - spec.wheelRadius;
+    int atBoxTop = 0;
+    for (MeshGroup* g : root->GetComponentsInChildren<MeshGroup>()) {
+      g->Refresh();
+      for (const MeshGroup::Draw& d : g->draws()) {
+        if (d.shadowsOnly) continue;
+        for (Vec3 p : d.mesh->positions)
+          if (std::abs(p.y - top) < 1e-3f && p.z < 0) ++atBoxTop;
+      }
+    }
+    return std::pair{atBoxTop, solid->gameObject().activeInHierarchy()};
+  };
+  auto [garageTop, garageSolid] = drawnBox(TruckTemplate(spec, index));
+  EXPECT_GT(garageTop, 0);
+  EXPECT_TRUE(garageSolid);
+  auto [tractorTop, tractorSolid] = drawnBox(MissionTruckTemplate(spec, index));
+  EXPECT_EQ(tractorTop, 0);
+  EXPECT_FALSE(tractorSolid);
 }
 
 }  // namespace

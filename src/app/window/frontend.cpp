@@ -156,7 +156,7 @@ struct Frontend::Impl {
   FrameTiming timing;
   int framesSeen = 0;
   double cpuAtStart = 0;
-  double lastScene3d = 0, lastInterface = 0;
+  double lastScene3d = 0, lastInterface = 0, lastInterfaceBuild = 0, lastInterfaceSubmit = 0;
   double lastLists = 0, lastShadows = 0, lastInsets = 0;
   float lastSeconds = 1.0f / 60.0f;
   FrameLog frameLog;  // each measured frame, when HAULYARD_FRAME_LOG names a file
@@ -371,8 +371,12 @@ struct Frontend::Impl {
       painter->PaintNotice(notice, alpha, screen());
     }
     ImGui::Render();
+    const Clock::time_point built = Clock::now();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    imguiGl->Render(ImGui::GetDrawData(), drawW, drawH);
+    const std::vector<gfx::UiHole> noHoles;
+    imguiGl->Render(ImGui::GetDrawData(), drawW, drawH, scene ? painter->holes() : noHoles);
+    lastInterfaceBuild = std::chrono::duration<double>(built - t1).count();
+    lastInterfaceSubmit = Since(built);
     if (options.timingParts) glFinish();
     lastScene3d = std::chrono::duration<double>(t1 - t0).count();
     lastInterface = Since(t1);
@@ -569,6 +573,8 @@ void Frontend::Frame(float seconds) {
     t.shadows += m.lastShadows;
     t.insets += m.lastInsets;
     t.interface += m.lastInterface;
+    t.interfaceBuild += m.lastInterfaceBuild;
+    t.interfaceSubmit += m.lastInterfaceSubmit;
     t.simulation += std::max(0.0, frame - m.lastScene3d - m.lastInterface);
     t.present += present;
     t.frameMs.push_back(static_cast<float>((frame + present) * 1000.0));
@@ -727,6 +733,10 @@ void Frontend::SetInsetReuse(bool on) {
   impl_->reuseInsets = on;
 }
 
+void Frontend::SetLayerCut(bool on) {
+  if (impl_->painter) impl_->painter->SetLayerCut(on);
+}
+
 void Frontend::SetShadowCache(bool on) {
   if (impl_->renderer) impl_->renderer->SetShadowCache(on);
 }
@@ -745,6 +755,7 @@ Frontend::DrawReport Frontend::lastDraw() const {
   r.insetsBegun = s.insetsBegun;
   r.insetsFinished = s.insetsFinished;
   r.interfaceRebuilt = !impl_->imguiGl || impl_->imguiGl->rebuilt();
+  r.interfaceCuts = impl_->painter ? static_cast<int>(impl_->painter->holes().size()) : 0;
   r.sunShafts = s.sunShafts;
   r.targetWidth = s.targetWidth;
   r.targetHeight = s.targetHeight;

@@ -42,7 +42,10 @@ struct FrameTiming {
   // The parts of scene3d: gathering what to draw, the sun's shadow pass, the main view and the
   // small views (mirrors) drawn over it.
   double lists = 0, shadows = 0, insets = 0;
-  double interface = 0;        // drawing the interface (likewise)
+  double interface = 0;  // drawing the interface (likewise)
+  // The parts of interface: building it (ImGui's frame and our painter's shapes and text) and
+  // handing it to the driver (batching, uploading, the draws); the rest is the driver's work.
+  double interfaceBuild = 0, interfaceSubmit = 0;
   double present = 0;          // handing the picture to the display
   bool parts = false;          // each part timed to glFinish; else drawing is only the handing over
   std::vector<float> frameMs;  // each measured frame's whole cost, in milliseconds
@@ -109,6 +112,7 @@ class Frontend {
     // picture shows) and finished (the rest drawn, the new picture shown).
     int insetsBegun = 0, insetsFinished = 0;
     bool interfaceRebuilt = true;  // the interface batched and uploaded anew, not as last frame
+    int interfaceCuts = 0;         // stacks of interface layers whose shared middle was filled once
     size_t pictures = 0;           // rendered pictures of 3D models the interface holds
     uint64_t pictureRenders = 0;   // how often one was rendered, since the window opened
     // The sun's shadow pass: meshes drawn into its maps this frame; since the window opened, how
@@ -125,6 +129,10 @@ class Frontend {
   void SetInsetReuse(bool on);
   // Whether the scenery's shadows are kept in a map drawn only when it must be (on by default).
   void SetShadowCache(bool on);
+  // Whether a stack of interface layers (a panel's shadow, a button's lip, its face) has its
+  // middle filled once in the colour they blend to (on by default); off, every layer is blended
+  // whole. The tests draw both ways and compare.
+  void SetLayerCut(bool on);
   // How wide the interface draws one line of text at `pixels`, measured by the window's own
   // fonts; 0 before the window is open.
   float TextWidth(const std::string& text, float pixels, bool bold) const;

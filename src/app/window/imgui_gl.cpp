@@ -98,7 +98,8 @@ void ImGuiGl::UploadFonts() {
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
 }
 
-bool ImGuiGl::SameAsLast(const ImDrawData& data, int fbWidth, int fbHeight) {
+bool ImGuiGl::SameAsLast(const ImDrawData& data, int fbWidth, int fbHeight,
+                         const std::vector<UiHole>& holes) {
   now_.clear();
   auto add = [this](const void* p, size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
@@ -121,20 +122,27 @@ bool ImGuiGl::SameAsLast(const ImDrawData& data, int fbWidth, int fbHeight) {
       value(callback);
     }
   }
+  for (const UiHole& h : holes) {
+    int list = -1;
+    for (int n = 0; n < data.CmdListsCount && list < 0; ++n)
+      if (data.CmdLists[n] == h.list) list = n;
+    value(list), value(h.firstIndex), value(h.endIndex), value(h.box);
+  }
   if (now_ == last_) return true;
   last_.swap(now_);
   return false;
 }
 
-void ImGuiGl::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
+void ImGuiGl::Render(const ImDrawData* data, int fbWidth, int fbHeight,
+                     const std::vector<UiHole>& holes) {
   if (!data || fbWidth <= 0 || fbHeight <= 0) return;
   // A still screen (a menu, the pause menu, the garage between clicks) gives ImGui's very same
   // output frame after frame: its batch and buffers are drawn again as they are.
-  rebuilt_ = !SameAsLast(*data, fbWidth, fbHeight);
+  rebuilt_ = !SameAsLast(*data, fbWidth, fbHeight, holes);
   if (rebuilt_) {
     batch_.Clear();
     const ImTextureID atlas = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_));
-    batch_.Build(*data, atlas, ImGui::GetIO().Fonts->TexUvWhitePixel);
+    batch_.Build(*data, atlas, ImGui::GetIO().Fonts->TexUvWhitePixel, holes);
   }
   if (batch_.draws.empty()) return;
 

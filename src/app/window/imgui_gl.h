@@ -24,7 +24,9 @@ class ImGuiGl {
   // Uploads the atlas of the current ImGui context; its id becomes the atlas' texture id.
   void UploadFonts();
   unsigned fontTexture() const { return fontTexture_; }
-  void Render(const ImDrawData* data, int framebufferWidth, int framebufferHeight);
+  // `holes`: runs of triangles that leave a box undrawn, as the painter asks (UiHole).
+  void Render(const ImDrawData* data, int framebufferWidth, int framebufferHeight,
+              const std::vector<UiHole>& holes = {});
   // Whether the last Render batched and uploaded its data anew, rather than drawing the buffers
   // of the frame before, whose draw data was the same to the byte.
   bool rebuilt() const { return rebuilt_; }
@@ -32,7 +34,8 @@ class ImGuiGl {
  private:
   // Whether `data` on a framebuffer of this size is what the buffers hold; if not, it is kept
   // as what they will hold.
-  bool SameAsLast(const ImDrawData& data, int framebufferWidth, int framebufferHeight);
+  bool SameAsLast(const ImDrawData& data, int framebufferWidth, int framebufferHeight,
+                  const std::vector<UiHole>& holes);
 
   GlProgram textured_, flat_;
   UiBatch batch_;

@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/mesh_group.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sky_material.h"
@@ -102,8 +103,43 @@ RenderList CollectRenderList(const Scene& scene, const RenderSettings& settings,
   // The sky takes the skybox material's colour; without one, the camera's background colour.
   list.sky = settings.skybox ? settings.skybox->color : list.view.clearColor;
 
+  auto add = [&](DrawItem item, bool shadowsOnly) {
+    Vec3 centre = item.world.TransformPoint({});
+    item.viewDepth = Dot(centre - eye, forward);
+    if (shadowsOnly) {
+      if (item.castShadows) list.shadowsOnly.push_back(std::move(item));
+    } else if (item.material->shader == ShaderKind::Transparent || item.material->color.a < 0.999f)
+      list.transparent.push_back(std::move(item));
+    else
+      list.opaque.push_back(std::move(item));
+  };
+
+  // Parts that move together, each drawn as a few merged meshes: every group catches up with
+  // its pieces first, and the pieces it merged are left out below.
+  std::vector<const MeshRenderer*> merged;
+  for (MeshGroup* g : scene.FindObjectsOfType<MeshGroup>()) {
+    if (!g->enabled()) continue;
+    g->Refresh();
+    const Mat4 world = WorldMatrix(g->transform());
+    const bool still = g->gameObject().GetComponentInParent<Rigidbody>() == nullptr;
+    for (const MeshGroup::Draw& d : g->draws()) {
+      DrawItem item;
+      item.mesh = d.mesh;
+      item.material = d.material ? std::shared_ptr<const Material>(d.material) : DefaultMaterial();
+      item.world = world;
+      item.castShadows = d.shadowsOnly;
+      item.receiveShadows = d.receiveShadows;
+      item.source = d.mesh.get();
+      item.still = still;
+      add(std::move(item), d.shadowsOnly);
+    }
+    merged.insert(merged.end(), g->pieces().begin(), g->pieces().end());
+  }
+  std::sort(merged.begin(), merged.end());
+
   for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
     if (!r->enabled() || !r->mesh || r->mesh->indices.empty()) continue;
+    if (std::binary_search(merged.begin(), merged.end(), r)) continue;
     DrawItem item;
     item.mesh = r->mesh;
     item.material = r->sharedMaterial() ? std::shared_ptr<const Material>(r->sharedMaterial())
@@ -113,14 +149,7 @@ RenderList CollectRenderList(const Scene& scene, const RenderSettings& settings,
     item.receiveShadows = r->receiveShadows;
     item.source = r;
     item.still = r->gameObject().GetComponentInParent<Rigidbody>() == nullptr;
-    Vec3 centre = item.world.TransformPoint({});
-    item.viewDepth = Dot(centre - eye, forward);
-    if (r->shadowsOnly) {
-      if (item.castShadows) list.shadowsOnly.push_back(std::move(item));
-    } else if (item.material->shader == ShaderKind::Transparent || item.material->color.a < 0.999f)
-      list.transparent.push_back(std::move(item));
-    else
-      list.opaque.push_back(std::move(item));
+    add(std::move(item), r->shadowsOnly);
   }
   std::stable_sort(list.transparent.begin(), list.transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });

@@ -89,7 +89,9 @@ struct RenderList {
 
 // Collects the enabled renderers on active objects, the lights that shine (intensity above 0),
 // the 3D labels and the main camera's view on a screen of `screen` pixels. At most `maxLamps`
-// point and spot lights are kept, the ones that matter most to the view.
+// point and spot lights are kept, the ones that matter most to the view. Each enabled mesh group
+// is brought up to date first and drawn as its merged meshes, in place of the renderers it
+// merged.
 RenderList CollectRenderList(const Scene& scene, const RenderSettings& settings, Vec2 screen,
                              int maxLamps);
 // The same through another camera, such as a rear-view mirror drawn into its part of the

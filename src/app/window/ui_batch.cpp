@@ -1,6 +1,8 @@
 #include "app/window/ui_batch.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include "app/window/polygon_cut.h"
 
@@ -80,14 +82,23 @@ void UiBatch::Clear() {
   draws.clear();
 }
 
-void UiBatch::Build(const ImDrawData& data, ImTextureID fontAtlas, ImVec2 whiteUv) {
+void UiBatch::Build(const ImDrawData& data, ImTextureID fontAtlas, ImVec2 whiteUv,
+                    const std::vector<UiHole>& holes) {
   const ImVec2 off = data.DisplayPos, scale = data.FramebufferScale;
-  std::vector<uint32_t> ring, cut, inOrder;
+  std::vector<uint32_t> ring, cut, inOrder, pieceRing;
+  std::vector<CutCorner> poly, pieces;
   std::vector<Run> runs;
   for (int n = 0; n < data.CmdListsCount; ++n) {
     const ImDrawList& list = *data.CmdLists[n];
     const uint32_t base = static_cast<uint32_t>(vertices.size());
     vertices.insert(vertices.end(), list.VtxBuffer.begin(), list.VtxBuffer.end());
+    // This list's holes, in the order of their indices.
+    std::vector<const UiHole*> mine;
+    for (const UiHole& h : holes)
+      if (h.list == &list && h.endIndex > h.firstIndex) mine.push_back(&h);
+    std::sort(mine.begin(), mine.end(),
+              [](const UiHole* a, const UiHole* b) { return a->firstIndex < b->firstIndex; });
+    size_t nextHole = 0;
     for (const ImDrawCmd& cmd : list.CmdBuffer) {
       // The game adds no callbacks of its own, and ImGui's only one resets state we set anyway.
       if (cmd.UserCallback) continue;
@@ -121,7 +132,76 @@ void UiBatch::Build(const ImDrawData& data, ImTextureID fontAtlas, ImVec2 whiteU
                      std::max(run.box.w, y)};
         }
       };
+      // The hole the triangle at index `at` of the list lies in, if any.
+      const UiHole* hole = nullptr;
+      auto holeAt = [&](int at) {
+        while (nextHole < mine.size() && mine[nextHole]->endIndex <= at)
+          ++nextHole;
+        hole =
+            nextHole < mine.size() && mine[nextHole]->firstIndex <= at ? mine[nextHole] : nullptr;
+      };
+      // Fills the convex polygon of the vertices `corners` (in order): in fat triangles, and
+      // round the hole it lies in, if any.
+      auto fill = [&](const uint32_t* corners, int count) {
+        bool cutting = hole != nullptr;
+        if (cutting) {
+          const ImVec4& b = hole->box;  // in ImGui's coordinates, as the vertices are
+          float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
+          for (int k = 0; k < count; ++k) {
+            const ImVec2 p = vertices[corners[k]].pos;
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+          }
+          if (x0 >= b.x && x1 <= b.z && y0 >= b.y && y1 <= b.w) return;  // wholly in it
+          cutting = x1 > b.x && x0 < b.z && y1 > b.y && y0 < b.w;
+        }
+        if (!cutting) {
+          cut.resize(static_cast<size_t>(count - 2) * 3);
+          CutConvexPolygon(corners, count, cut.data());
+          for (int k = 0; k + 2 < count; ++k)
+            emit(cut.data() + k * 3);
+          return;
+        }
+        poly.resize(static_cast<size_t>(count));
+        for (int k = 0; k < count; ++k) {
+          const ImDrawVert& v = vertices[corners[k]];
+          CutCorner& c = poly[static_cast<size_t>(k)];
+          c.x = v.pos.x, c.y = v.pos.y, c.u = v.uv.x, c.v = v.uv.y;
+          for (int ch = 0; ch < 4; ++ch)
+            c.color[ch] = static_cast<float>((v.col >> (8 * ch)) & 0xFF);
+        }
+        pieces.resize(static_cast<size_t>(4 * (count + 3)));
+        int counts[4];
+        const int made =
+            CutAroundBox(poly.data(), count, {hole->box.x, hole->box.y, hole->box.z, hole->box.w},
+                         pieces.data(), counts);
+        const CutCorner* piece = pieces.data();
+        for (int p = 0; p < made; piece += counts[p++]) {
+          pieceRing.resize(static_cast<size_t>(counts[p]));
+          for (int k = 0; k < counts[p]; ++k) {
+            const CutCorner& c = piece[k];
+            if (c.source >= 0) {
+              pieceRing[static_cast<size_t>(k)] = corners[c.source];
+              continue;
+            }
+            ImDrawVert v;
+            v.pos = {c.x, c.y};
+            v.uv = {c.u, c.v};
+            v.col = 0;
+            for (int ch = 0; ch < 4; ++ch)
+              v.col |= static_cast<ImU32>(std::clamp(std::lround(c.color[ch]), 0L, 255L))
+                       << (8 * ch);
+            pieceRing[static_cast<size_t>(k)] = static_cast<uint32_t>(vertices.size());
+            vertices.push_back(v);
+          }
+          cut.resize(static_cast<size_t>(counts[p] - 2) * 3);
+          CutConvexPolygon(pieceRing.data(), counts[p], cut.data());
+          for (int k = 0; k + 2 < counts[p]; ++k)
+            emit(cut.data() + k * 3);
+        }
+      };
       for (int t = 0; t < triangles;) {
+        holeAt(static_cast<int>(cmd.IdxOffset) + t * 3);
         // ImGui fills a convex polygon as (first, first + s*k, first + s*(k+1)) for k = 1, 2, ...
         // with s = 2 where each corner also has an outer vertex for the smoothed edge.
         const ImDrawIdx* tri = idx + t * 3;
@@ -140,15 +220,15 @@ void UiBatch::Build(const ImDrawData& data, ImTextureID fontAtlas, ImVec2 whiteU
           ring.resize(static_cast<size_t>(corners));
           for (int k = 0; k < corners; ++k)
             ring[static_cast<size_t>(k)] = shift + tri[0] + static_cast<uint32_t>(step * k);
-          cut.resize(static_cast<size_t>(fan) * 3);
-          CutConvexPolygon(ring.data(), corners, cut.data());
-          for (int k = 0; k < fan; ++k)
-            emit(cut.data() + k * 3);
+          fill(ring.data(), corners);
         } else {
           for (int k = 0; k < fan; ++k) {
             const uint32_t one[3] = {shift + tri[k * 3], shift + tri[k * 3 + 1],
                                      shift + tri[k * 3 + 2]};
-            emit(one);
+            if (hole)
+              fill(one, 3);
+            else
+              emit(one);
           }
         }
         t += fan;

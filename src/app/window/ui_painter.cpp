@@ -125,38 +125,6 @@ void DrawTextBlock(ImDrawList* dl, ImFont* font, float size, const std::string& 
   }
 }
 
-// A drop shadow under a face of full alpha shows only round the face's edge: the face covers the
-// rest to the pixel. Under a large face it is drawn through clip strips round the face's
-// straight-sided middle (a few pixels inside its smoothed edge), which leaves the picture as it
-// is and spares the shadow the pixels its panel paints over anyway (the software renderer pays
-// for each).
-void DrawShadow(ImDrawList* dl, Box shadow, ImU32 color, float rounding, const Box* face,
-                float faceRounding) {
-  constexpr float kInset = 3, kWorthHiding = 150000;
-  if (face) {
-    const ImVec4 clip = dl->_ClipRectStack.back();
-    // Whole pixels, so the strips meet without a gap or an overlap outside the covered middle.
-    const float x0 = std::ceil(face->p0.x + kInset), x1 = std::floor(face->p1.x - kInset);
-    const float y0 = std::ceil(face->p0.y + faceRounding + kInset);
-    const float y1 = std::floor(face->p1.y - faceRounding - kInset);
-    // Each strip is a draw of its own, which costs more than a small shadow's pixels.
-    if (x1 - x0 >= 16 && y1 - y0 >= 16 && (x1 - x0) * (y1 - y0) >= kWorthHiding) {
-      const Box strips[4] = {{{clip.x, clip.y}, {clip.z, y0}},
-                             {{clip.x, y1}, {clip.z, clip.w}},
-                             {{clip.x, y0}, {x0, y1}},
-                             {{x1, y0}, {clip.z, y1}}};
-      for (const Box& strip : strips) {
-        if (strip.w() <= 0 || strip.h() <= 0) continue;
-        dl->PushClipRect(strip.p0, strip.p1, true);
-        dl->AddRectFilled(shadow.p0, shadow.p1, color, rounding);
-        dl->PopClipRect();
-      }
-      return;
-    }
-  }
-  dl->AddRectFilled(shadow.p0, shadow.p1, color, rounding);
-}
-
 int InputFieldEdited(ImGuiInputTextCallbackData* data) {
   auto* field = static_cast<InputField*>(data->UserData);
   if (data->EventFlag != ImGuiInputTextFlags_CallbackEdit || !field) return 0;
@@ -392,6 +360,76 @@ void PaintFocus(ImDrawList* dl, UiFonts& fonts, const Rect& r, Vec2 screen, floa
   PaintConfirmGlyph(dl, fonts, {p1.x - gr * 0.3f, p0.y + gr * 0.3f}, gr, family);
 }
 
+struct UiPainter::Layer {
+  Box box;
+  float rounding;
+  ImU32 color;
+};
+
+namespace {
+
+// What `count` colours laid one over another, bottom first, blend to where each covers the pixel
+// whole: one fill of this colour gives the same pixel as blending them one after another.
+ImU32 Blended(const ImU32* colors, int count) {
+  float r = 0, g = 0, b = 0, a = 0;  // premultiplied by their alpha
+  for (int i = 0; i < count; ++i) {
+    const ImU32 c = colors[i];
+    auto channel = [c](int shift) { return static_cast<float>((c >> shift) & 0xFF) / 255; };
+    const float la = channel(IM_COL32_A_SHIFT);
+    r = channel(IM_COL32_R_SHIFT) * la + r * (1 - la);
+    g = channel(IM_COL32_G_SHIFT) * la + g * (1 - la);
+    b = channel(IM_COL32_B_SHIFT) * la + b * (1 - la);
+    a = la + a * (1 - la);
+  }
+  if (a <= 0) return 0;
+  auto byte = [](float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
+  return IM_COL32(byte(r / a), byte(g / a), byte(b / a), byte(a));
+}
+
+}  // namespace
+
+void UiPainter::PaintLayers(ImDrawList* dl, const Layer* layers, int count) {
+  count = std::min(count, kMaxLayers);
+  // Where every layer is its own colour throughout: a rounded rectangle is, a pixel in from its
+  // smoothed edges, both in the band between its upper and lower corners and in the band between
+  // its left and right ones. The larger of the two bands all layers share is filled once, on
+  // whole pixels so the cut leaves no pixel half drawn.
+  ImVec4 tall{-FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX}, wide = tall;
+  for (int i = 0; i < count; ++i) {
+    const Layer& l = layers[i];
+    const float round = std::max(l.rounding, 0.0f);
+    const ImVec4 t{l.box.p0.x + 1, l.box.p0.y + round + 1, l.box.p1.x - 1, l.box.p1.y - round - 1};
+    const ImVec4 w{l.box.p0.x + round + 1, l.box.p0.y + 1, l.box.p1.x - round - 1, l.box.p1.y - 1};
+    tall = {std::max(tall.x, t.x), std::max(tall.y, t.y), std::min(tall.z, t.z),
+            std::min(tall.w, t.w)};
+    wide = {std::max(wide.x, w.x), std::max(wide.y, w.y), std::min(wide.z, w.z),
+            std::min(wide.w, w.w)};
+  }
+  auto whole = [](ImVec4 b) {
+    return ImVec4{std::ceil(b.x), std::ceil(b.y), std::floor(b.z), std::floor(b.w)};
+  };
+  auto area = [](ImVec4 b) { return b.z > b.x && b.w > b.y ? (b.z - b.x) * (b.w - b.y) : 0.0f; };
+  tall = whole(tall), wide = whole(wide);
+  const ImVec4 middle = area(tall) >= area(wide) ? tall : wide;
+  const int first = dl->IdxBuffer.Size;
+  for (int i = 0; i < count; ++i)
+    dl->AddRectFilled(layers[i].box.p0, layers[i].box.p1, layers[i].color, layers[i].rounding);
+  // On the software renderer every blended pixel costs: a stack of layers has its middle
+  // filled once, in the colour the stack blends to there, and the layers are cut round it.
+  // The cut adds a few triangles, which a small middle does not repay.
+  constexpr float kWorthCutting = 2000;
+  if (!cutLayers_ || count < 2 || static_cast<float>(count - 1) * area(middle) < kWorthCutting)
+    return;
+  holes_.push_back({dl, first, dl->IdxBuffer.Size, middle});
+  // No rounding: two triangles exactly on the box's pixels, with no smoothed edge.
+  ImU32 colors[kMaxLayers];
+  for (int i = 0; i < count; ++i)
+    colors[i] = layers[i].color;
+  dl->AddRectFilled({middle.x, middle.y}, {middle.z, middle.w}, Blended(colors, count));
+}
+
 float PanelRounding(float width, float height, float scale, bool fillsScreen) {
   if (fillsScreen) return 0;
   float shortest = std::min(std::fabs(width), std::fabs(height));
@@ -400,6 +438,7 @@ float PanelRounding(float width, float height, float scale, bool fillsScreen) {
 
 void UiPainter::Paint(Scene& scene, Vec2 screenSize, std::optional<Vec2> mouse) {
   screen_ = screenSize;
+  holes_.clear();
   ImGui::SetNextWindowPos({0, 0});
   ImGui::SetNextWindowSize({screenSize.x, screenSize.y});
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
@@ -539,26 +578,28 @@ void UiPainter::PaintObject(GameObject& o, Context& ctx, ImDrawList* dl) {
     } else if (c.a > 0) {
       const bool button = dynamic_cast<Button*>(selectable) != nullptr;
       const float lip = button ? std::round(5 * s) : 0;
+      // Bottom to top: a soft drop shadow that lifts panels and buttons off what lies behind
+      // them, a raised button's lip, the face.
+      const bool raised = button && interactable && !pressed;
+      const Box top = pressed ? Box{Offset(face.p0, 0, lip), Offset(face.p1, 0, lip)} : face;
+      Layer layers[kMaxLayers];
+      int count = 0;
       if (!fills && c.a > 0.8f) {
-        // A soft drop shadow lifts panels and buttons off what lies behind them.
-        float d = std::max(2.0f, 4 * s);
-        const Box top = pressed ? Box{Offset(face.p0, 0, lip), Offset(face.p1, 0, lip)} : face;
-        const bool opaqueFace = (Col(c, a) >> IM_COL32_A_SHIFT) == 0xFF;
-        DrawShadow(dl, {Offset(face.p0, 0, d), Offset(face.p1, 0, d + lip)},
-                   Col({0, 0, 0, 0.28f}, a * c.a), round + d, opaqueFace ? &top : nullptr, round);
+        const float d = std::max(2.0f, 4 * s);
+        layers[count++] = {{Offset(face.p0, 0, d), Offset(face.p1, 0, d + lip)},
+                           round + d,
+                           Col({0, 0, 0, 0.28f}, a * c.a)};
       }
-      if (button && interactable && !pressed) {
-        dl->AddRectFilled(Offset(face.p0, 0, lip), Offset(face.p1, 0, lip),
-                          Col(Shade(c, -0.38f), a), round);
-        dl->AddRectFilled(face.p0, face.p1, Col(c, a), round);
+      if (raised)
+        layers[count++] = {
+            {Offset(face.p0, 0, lip), Offset(face.p1, 0, lip)}, round, Col(Shade(c, -0.38f), a)};
+      layers[count++] = {top, round, Col(c, a)};
+      PaintLayers(dl, layers, count);
+      if (raised)
         // A highlight along the top edge, as light catches a raised key.
         dl->AddRectFilled(Offset(face.p0, round * 0.5f, 2 * s),
                           {face.p1.x - round * 0.5f, face.p0.y + 4 * s}, Col({1, 1, 1, 0.22f}, a),
                           2 * s);
-      } else {
-        Box at = pressed ? Box{Offset(face.p0, 0, lip), Offset(face.p1, 0, lip)} : face;
-        dl->AddRectFilled(at.p0, at.p1, Col(c, a), round);
-      }
     }
   }
 

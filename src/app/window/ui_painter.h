@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/window/ui_batch.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/input/input.h"
@@ -43,6 +44,11 @@ class UiPainter {
   // Runs and clears the queued widget actions; returns how many there were.
   int RunActions();
   size_t queuedActions() const { return actions_.size(); }
+  // The runs of the last Paint's triangles that leave a box for the painter's own fill (UiHole).
+  const std::vector<UiHole>& holes() const { return holes_; }
+  // Whether a stack of layers has its middle filled once (on by default); off, each is blended
+  // whole, as the tests compare.
+  void SetLayerCut(bool on) { cutLayers_ = on; }
   // Whether the last Paint drew the pad's focus ring on a widget.
   bool focusDrawn() const { return focusDrawn_; }
 
@@ -59,12 +65,19 @@ class UiPainter {
   void PaintObject(GameObject& o, Context& ctx, ImDrawList* dl);
   void PaintText(GameObject& o, const Context& ctx, ImDrawList* dl);
   void Queue(std::function<void()> action) { actions_.push_back(std::move(action)); }
+  // A rounded rectangle of one colour in a stack drawn as one: a drop shadow, a lip, a face.
+  struct Layer;
+  static constexpr int kMaxLayers = 3;
+  // Draws `count` layers (at most kMaxLayers), bottom first.
+  void PaintLayers(ImDrawList* dl, const Layer* layers, int count);
 
   UiFonts* fonts_;
   GpuCache* cache_;
   Vec2 screen_;
   std::vector<std::function<void()>> actions_;
   bool focusDrawn_ = false;
+  std::vector<UiHole> holes_;
+  bool cutLayers_ = true;
   // The text being typed into each field, kept while ImGui edits it.
   struct FieldBuffer {
     Ref<InputField> field;

@@ -70,12 +70,13 @@ std::string TimingReport(const FrameTiming& t, Vec2 screen, int quality) {
         head, sim, ms(t.scene3d + t.interface), ms(t.present), costs, spread);
   return fmt::format(
       "{} = simulation {:.3f} ms + 3D {:.2f} ms (lists {:.2f}, shadows {:.2f}, view {:.2f}, "
-      "insets {:.2f}) + interface {:.2f} ms (each part to glFinish, which takes away the "
-      "driver's overlap of one part with the next) + present {:.2f} ms; the window costs {:.1f}x "
-      "a headless frame{}",
+      "insets {:.2f}) + interface {:.2f} ms (building {:.2f}, handing over {:.2f}, the driver "
+      "{:.2f}; each part to glFinish, which takes away the driver's overlap of one part with the "
+      "next) + present {:.2f} ms; the window costs {:.1f}x a headless frame{}",
       head, sim, ms(t.scene3d), ms(t.lists), ms(t.shadows),
-      ms(t.scene3d - t.lists - t.shadows - t.insets), ms(t.insets), ms(t.interface), ms(t.present),
-      costs, spread);
+      ms(t.scene3d - t.lists - t.shadows - t.insets), ms(t.insets), ms(t.interface),
+      ms(t.interfaceBuild), ms(t.interfaceSubmit),
+      ms(t.interface - t.interfaceBuild - t.interfaceSubmit), ms(t.present), costs, spread);
 }
 
 int RunWindowed(Game& game, WindowServices& services, const RunOptions& run,

@@ -11,6 +11,7 @@
 #include "platform/core/math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/slot_pool.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -74,6 +75,17 @@ struct ColliderRec {
   // For a static: the step count when it was last placed or moved (statics move only in a sync,
   // before a step), so a step that began later cannot have moved it.
   uint64_t movedAt = 0;
+  // For a trigger on a body, placed from the body in every step: its pose in the body's centre
+  // of mass frame, as the Bullet transform it makes (kept as a column-major matrix, so that this
+  // header needs no Bullet), and what it was made from. Making it is a quaternion turned into a
+  // matrix; copying it back is exact.
+  struct FrameSource {
+    Pose pose;
+    Vec3 scale, center, com;
+  };
+  FrameSource frameFrom;
+  bool frameSet = false;
+  float frame[16];
 };
 
 // What one pass of the per-step check found of the links from a transform up to the end of its
@@ -122,7 +134,7 @@ struct PoseChain {
 // rather than a walk up the hierarchy. Kept in one array beside the records so the check stays
 // in cache.
 struct ColliderSeen {
-  std::unique_ptr<ColliderRec> rec;
+  PoolPtr<ColliderRec> rec;
   const Collider* collider = nullptr;  // null once it has left
   PoseChain chain;
   ColliderShape shape;
@@ -348,6 +360,14 @@ class World {
   void FlushExits();
   bool Delivering() const;
 
+  // First, so they go last: everything below may hold what they hand out. Each kind of thing
+  // Bullet walks in every step in a pool of its own, made in the order the world meets them.
+  SlotPool bodyPool_;         // btRigidBody
+  SlotPool objectPool_;       // btCollisionObject, for statics and triggers
+  SlotPool shapePool_;        // every btCollisionShape we make
+  SlotPool bodyRecPool_;      // BodyRec
+  SlotPool colliderRecPool_;  // ColliderRec
+
   Scene* scene_;
   Vec3 gravity_{0, -9.81f, 0};
   int substeps_ = 1;
@@ -378,7 +398,7 @@ class World {
   std::vector<ColliderSeen> colliders_;
   std::vector<const btCollisionObject*> rayCandidates_;  // for parallel rays
   SuffixMemo suffixes_;
-  std::vector<std::unique_ptr<BodyRec>> bodies_;
+  std::vector<PoolPtr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<WheelRec>> wheels_;
   std::vector<BodyRec*> liveBodies_;          // in registration order, for the parent walk
   std::vector<btCollisionShape*> graveyard_;  // shapes a compound may still hold until rebuilt

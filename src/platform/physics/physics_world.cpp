@@ -88,6 +88,26 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
   int ignoreId = 0;  // 0: none (statics carry 0, but they are never ignored)
 };
 
+// Whether a ray from `from` to `to` (within the box lo..hi) surely misses an object, so that Bullet
+// need not look: the box round the ray misses the object's bounding box, or the ray stays on one
+// side of a ground plane, clear of it. Only a sure miss counts; Bullet's own test would find none
+// either (a bumper's rays run level above the ground, which every ray would otherwise meet as
+// two triangles).
+bool RayPassesBy(const btCollisionObject& o, const btVector3& lo, const btVector3& hi,
+                 const btVector3& from, const btVector3& to) {
+  const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  if (proxy && !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) return true;
+  if (o.getCollisionShape()->getShapeType() != STATIC_PLANE_PROXYTYPE) return false;
+  const auto& plane = static_cast<const btStaticPlaneShape&>(*o.getCollisionShape());
+  const btTransform& pose = o.getWorldTransform();
+  const btVector3 normal = pose.getBasis() * plane.getPlaneNormal();
+  const btScalar at = normal.dot(pose.getOrigin()) + plane.getPlaneConstant();
+  // Far beyond what rounding can move a point across the plane at the distances a level spans.
+  constexpr btScalar kClear = 0.01f;
+  const btScalar a = normal.dot(from) - at, b = normal.dot(to) - at;
+  return (a > kClear && b > kClear) || (a < -kClear && b < -kClear);
+}
+
 // Rotation of a diagonal inertia into body space, as the full tensor's diagonal and the
 // parallel-axis shift to the centre of mass.
 Vec3 InertiaDiagonal(Vec3 local, Quat q, Vec3 offset, float m) {
@@ -138,7 +158,19 @@ struct World::Bullet {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
-World::World(Scene& scene) : scene_(&scene), bt_(std::make_unique<Bullet>()) {
+namespace {
+constexpr size_t kLargestShape = std::max({sizeof(btBoxShape), sizeof(btSphereShape),
+                                           sizeof(btStaticPlaneShape), sizeof(btCompoundShape)});
+}  // namespace
+
+World::World(Scene& scene)
+    : bodyPool_(sizeof(btRigidBody), 64),
+      objectPool_(sizeof(btCollisionObject), 128),
+      shapePool_(kLargestShape, 128),
+      bodyRecPool_(sizeof(BodyRec), 64),
+      colliderRecPool_(sizeof(ColliderRec), 128),
+      scene_(&scene),
+      bt_(std::make_unique<Bullet>()) {
   dynamics_ = &bt_->world;
   dynamics_->setGravity(ToBt(gravity_));
   bt_->filter.pairs = dynamics_->getPairCache();
@@ -158,12 +190,12 @@ World::~World() {
   for (auto& b : bodies_) {
     if (b->body) {
       dynamics_->removeRigidBody(b->body);
-      delete b->body;
+      bodyPool_.Destroy(b->body);
     }
-    delete b->compound;
+    shapePool_.Destroy(b->compound);
   }
   for (btCollisionShape* s : graveyard_)
-    delete s;
+    shapePool_.Destroy(s);
 }
 
 void World::SetGravity(Vec3 g) {
@@ -179,7 +211,8 @@ void World::SetGravity(Vec3 g) {
 
 ColliderRec* World::AddCollider(Collider& collider) {
   ColliderSeen seen;
-  seen.rec = std::make_unique<ColliderRec>();
+  seen.rec = PoolPtr<ColliderRec>(colliderRecPool_.Make<ColliderRec>(),
+                                  PoolDelete<ColliderRec>{&colliderRecPool_});
   seen.rec->id = nextId_++;
   seen.rec->collider = &collider;
   seen.collider = &collider;
@@ -201,15 +234,15 @@ void World::RemoveCollider(ColliderRec* rec) {
 }
 
 BodyRec* World::AddBody(Rigidbody& rb) {
-  auto rec = std::make_unique<BodyRec>();
+  PoolPtr<BodyRec> rec(bodyRecPool_.Make<BodyRec>(), PoolDelete<BodyRec>{&bodyRecPool_});
   BodyRec* b = rec.get();
   b->id = nextId_++;
   b->rb = &rb;
   b->object = &rb.gameObject();
-  b->compound = new btCompoundShape(false);
+  b->compound = shapePool_.Make<btCompoundShape>(false);
   btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, b->compound,
                                                 ToBt(b->unitInertia * rb.mass()));
-  b->body = new btRigidBody(info);
+  b->body = bodyPool_.Make<btRigidBody>(info);
   b->body->setUserPointer(b);
   b->body->setUserIndex(static_cast<int>(b->id));
   b->body->setUserIndex2(kKindBody);
@@ -247,7 +280,7 @@ void World::RemoveBody(BodyRec* rec) {
   while (rec->body->getNumConstraintRefs() > 0)
     dynamics_->removeConstraint(rec->body->getConstraintRef(0));
   dynamics_->removeRigidBody(rec->body);
-  delete rec->body;
+  bodyPool_.Destroy(rec->body);
   rec->body = nullptr;
   shapesStale_ = true;
   graveyard_.push_back(rec->compound);
@@ -501,7 +534,7 @@ void World::Place(ColliderRec& r, BodyRec* owner, bool trigger, const ColliderSh
     case ColliderShape::Kind::Box: {
       Vec3 half = Abs(Scale(scale, shape.size)) * 0.5f;
       half = {std::max(half.x, 1e-3f), std::max(half.y, 1e-3f), std::max(half.z, 1e-3f)};
-      auto* box = new btBoxShape(ToBt(half));
+      auto* box = shapePool_.Make<btBoxShape>(ToBt(half));
       box->setMargin(std::min(trigger ? kTriggerBoxMargin : kBoxMargin,
                               0.25f * std::min({half.x, half.y, half.z})));
       r.shape = box;
@@ -509,11 +542,12 @@ void World::Place(ColliderRec& r, BodyRec* owner, bool trigger, const ColliderSh
     }
     case ColliderShape::Kind::Sphere: {
       Vec3 a = Abs(scale);
-      r.shape = new btSphereShape(std::max(1e-3f, shape.size.x * std::max({a.x, a.y, a.z})));
+      r.shape =
+          shapePool_.Make<btSphereShape>(std::max(1e-3f, shape.size.x * std::max({a.x, a.y, a.z})));
       break;
     }
     case ColliderShape::Kind::Plane:
-      r.shape = new btStaticPlaneShape(btVector3(0, 1, 0), 0);
+      r.shape = shapePool_.Make<btStaticPlaneShape>(btVector3(0, 1, 0), btScalar(0));
       break;
   }
 
@@ -524,7 +558,7 @@ void World::Place(ColliderRec& r, BodyRec* owner, bool trigger, const ColliderSh
     owner->shapeDirty = true;
     return;
   }
-  auto* o = new btCollisionObject();
+  auto* o = objectPool_.Make<btCollisionObject>();
   o->setCollisionShape(r.shape);
   o->setUserPointer(&r);
   o->setUserIndex(owner ? static_cast<int>(owner->id) : 0);
@@ -558,7 +592,7 @@ void World::Unplace(ColliderRec& r) {
   if (!r.placed) return;
   if (r.object) {
     dynamics_->removeCollisionObject(r.object);
-    delete r.object;
+    objectPool_.Destroy(r.object);
     r.object = nullptr;
     shapesStale_ = true;
   }
@@ -588,7 +622,7 @@ void World::RebuildBodies() {
   for (BodyRec* b : liveBodies_)
     if (b->shapeDirty || b->posesDirty) RebuildShape(*b);
   for (btCollisionShape* s : graveyard_)
-    delete s;
+    shapePool_.Destroy(s);
   graveyard_.clear();
 }
 
@@ -657,7 +691,7 @@ void World::RebuildShape(BodyRec& b) {
     b.solids[0]->child = 0;
     graveyard_.push_back(std::exchange(b.compound, nullptr));
   } else if (b.shapeDirty || !b.compound) {
-    auto* compound = new btCompoundShape(false, static_cast<int>(b.solids.size()));
+    auto* compound = shapePool_.Make<btCompoundShape>(false, static_cast<int>(b.solids.size()));
     for (size_t i = 0; i < b.solids.size(); ++i) {
       ColliderRec& s = *b.solids[i];
       Pose sp = ShapePose(s);
@@ -781,10 +815,20 @@ void World::PlaceTriggersOf(const BodyRec& b) {
   // From the centre of mass, where Bullet keeps the body.
   const btTransform& body = b.body->getWorldTransform();
   for (ColliderRec* t : b.triggers) {
-    Pose local = ShapePose(*t);
-    local.position -= b.com;
-    // Bullet makes its matrix from any quaternion's direction: no need to normalise first.
-    t->object->setWorldTransform(body * btTransform(ToBt(local.rotation), ToBt(local.position)));
+    const ColliderRec::FrameSource from{t->pose, t->scale, t->params.center, b.com};
+    btTransform local;
+    if (t->frameSet && SameBits(from, t->frameFrom)) {
+      local.setFromOpenGLMatrix(t->frame);
+    } else {
+      Pose p = ShapePose(*t);
+      p.position -= b.com;
+      // Bullet makes its matrix from any quaternion's direction: no need to normalise first.
+      local = btTransform(ToBt(p.rotation), ToBt(p.position));
+      local.getOpenGLMatrix(t->frame);
+      t->frameFrom = from;
+      t->frameSet = true;
+    }
+    t->object->setWorldTransform(body * local);
   }
 }
 
@@ -946,11 +990,15 @@ void World::RaycastParallel(const Vec3* origins, int count, Vec3 direction, floa
     btVector3 from = ToBt(origins[i]), to = ToBt(origins[i] + dir * length);
     btTransform fromPose(btQuaternion::getIdentity(), from),
         toPose(btQuaternion::getIdentity(), to);
+    btVector3 rayLo = from, rayHi = from;
+    rayLo.setMin(to);
+    rayHi.setMax(to);
     // The nearest hit, and as with Raycast none when that names a collider no longer there.
     float best = 1;
     ColliderRec* nearest = nullptr;
     bool any = false;
     for (const btCollisionObject* o : rayCandidates_) {
+      if (RayPassesBy(*o, rayLo, rayHi, from, to)) continue;
       RayCallback one(from, to);
       one.m_closestHitFraction = best;
       btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(o),

@@ -13,9 +13,11 @@ namespace hy::physics_detail {
 
 namespace {
 
+// Read in place from the shape and its pose: a test runs for every part of a body against every
+// trigger it is near in every step, and copying the two poses cost more than some of the tests.
 struct Box {
-  btVector3 center;
-  btMatrix3x3 axes;  // columns: the box's own axes in the world
+  const btVector3& center;
+  const btMatrix3x3& axes;  // columns: the box's own axes in the world
   btVector3 half;
 };
 

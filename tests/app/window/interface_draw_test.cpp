@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/window/polygon_cut.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
@@ -284,6 +285,137 @@ TEST(InterfaceDrawing, ConvexPolygonsAreCutIntoTheSameArea) {
       sum += twice;
     }
     EXPECT_NEAR(sum, area, area * 1e-6) << n;
+  }
+}
+
+// A stack of layers (a drop shadow, a raised button's lip, its face) has its shared middle filled
+// once, in the colour the layers blend to there, and the layers cut round it. Drawn that way and
+// drawn layer by layer, the picture is the same to rounding everywhere: in the middle (the blend
+// is right), round the corners and smoothed edges (the middle keeps to where every layer is
+// whole) and along the cuts (no pixel drawn twice or left out), for see-through and opaque faces,
+// under a mask that cuts the stack off, over a backdrop that is not one colour.
+TEST(InterfaceDrawing, AStackOfLayersLooksTheSameWithItsMiddleFilledOnce) {
+  auto button = [](Scene& s, Transform& parent, const std::string& name, Vec2 at, Vec2 size,
+                   Color c) {
+    Image* face = Panel(s, parent, name, at, size, c);
+    face->gameObject().AddComponent<Button>();
+    return face;
+  };
+  Drawn d(
+      [&](Scene& s, Transform& root) {
+        Panel(s, root, "Backdrop", {0, 0}, {640, 360}, {0.55f, 0.7f, 0.45f, 1});
+        Panel(s, root, "Checker", {0, 180}, {640, 180}, {0.9f, 0.85f, 0.3f, 1});
+        Panel(s, root, "Readout", {30, 150}, {260, 180}, {0.13f, 0.17f, 0.24f, 0.94f});
+        button(s, root, "Banner", {10, 20}, {620, 48}, {0.3f, 0.35f, 0.5f, 0.97f});
+        button(s, root, "Solid", {330, 150}, {140, 90}, {0.8f, 0.3f, 0.2f, 1});
+        Label(s, root, {330, 150}, {140, 90}, "GO", Color::white(), 40);
+        GameObject* mask = PlaceAt(s, root, "Mask", {480, 100}, {120, 200});
+        mask->AddComponent<RectMask>();
+        Panel(s, mask->transform, "Cut off", {-40, 60}, {150, 100}, {0.2f, 0.5f, 0.8f, 0.9f});
+      },
+      640, 360);
+  ASSERT_TRUE(d.w.opened) << d.w.error;
+  EXPECT_GE(d.w.front.lastDraw().interfaceCuts, 4);
+  Picture cut = d.w.front.Capture();
+  d.w.front.SetLayerCut(false);
+  d.w.Frames(1);
+  EXPECT_EQ(d.w.front.lastDraw().interfaceCuts, 0);
+  Picture whole = d.w.front.Capture();
+  ASSERT_EQ(cut.rgba.size(), whole.rgba.size());
+  int worst = 0;
+  size_t worstAt = 0;
+  for (size_t i = 0; i < cut.rgba.size(); ++i) {
+    const int diff = std::abs(static_cast<int>(cut.rgba[i]) - static_cast<int>(whole.rgba[i]));
+    if (diff > worst) worst = diff, worstAt = i;
+  }
+  const size_t pixel = worstAt / 4;
+  EXPECT_LE(worst, 2) << "at " << pixel % 640 << "," << pixel / 640 << " from the top";
+}
+
+// Cutting a convex polygon round a box covers every point of it outside the box exactly once and
+// nothing inside the box; the corners it makes carry what the polygon carries there, and its own
+// corners are named as such.
+TEST(InterfaceDrawing, CuttingRoundABoxCoversWhatLiesOutsideItOnce) {
+  const gfx::CutBox hole{40, 30, 80, 60};
+  auto field = [](float x, float y, int k) { return 10 + 0.5f * x + 1.5f * y + 7.0f * k; };
+  auto circle = [](float cx, float cy, float rx, float ry, int n) {
+    std::vector<Vec2> p;
+    for (int i = 0; i < n; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+      p.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+    }
+    return p;
+  };
+  const std::vector<std::vector<Vec2>> polygons = {
+      {{30, 20}, {70, 25}, {50, 45}},            // over the hole's upper left corner
+      {{0, 0}, {200, 10}, {20, 150}},            // round the whole hole
+      {{20, 40}, {50, 35}, {45, 55}, {25, 50}},  // over its left side only
+      {{90, 10}, {120, 15}, {100, 40}},          // clear of it
+      {{50, 40}, {60, 40}, {55, 50}},            // wholly in it
+      circle(60, 45, 45, 30, 28),                // a panel's rounded outline round it
+      circle(80, 30, 25, 25, 31),                // a circle centred on its corner
+  };
+  for (size_t n = 0; n < polygons.size(); ++n) {
+    const std::vector<Vec2>& shape = polygons[n];
+    const int count = static_cast<int>(shape.size());
+    std::vector<gfx::CutCorner> poly(shape.size());
+    for (int i = 0; i < count; ++i) {
+      poly[static_cast<size_t>(i)].x = shape[static_cast<size_t>(i)].x;
+      poly[static_cast<size_t>(i)].y = shape[static_cast<size_t>(i)].y;
+      for (int k = 0; k < 4; ++k)
+        poly[static_cast<size_t>(i)].color[k] =
+            field(shape[static_cast<size_t>(i)].x, shape[static_cast<size_t>(i)].y, k);
+    }
+    std::vector<gfx::CutCorner> out(static_cast<size_t>(4 * (count + 3)));
+    int counts[4] = {};
+    const int pieces = gfx::CutAroundBox(poly.data(), count, hole, out.data(), counts);
+    ASSERT_LE(pieces, 4);
+    // Which pieces a point lies in, the side it turns from each edge as the polygon does.
+    auto turn = [](const gfx::CutCorner* p, int m) {
+      double twice = 0;
+      for (int i = 0; i < m; ++i)
+        twice += static_cast<double>(p[i].x) * p[(i + 1) % m].y -
+                 static_cast<double>(p[(i + 1) % m].x) * p[i].y;
+      return twice;
+    };
+    const double way = turn(poly.data(), count) > 0 ? 1 : -1;
+    auto inside = [&](const gfx::CutCorner* p, int m, float x, float y) {
+      for (int i = 0; i < m; ++i) {
+        const gfx::CutCorner &a = p[i], &b = p[(i + 1) % m];
+        const double c = (static_cast<double>(b.x) - a.x) * (y - a.y) -
+                         (static_cast<double>(b.y) - a.y) * (x - a.x);
+        if (c * way < 0) return false;
+      }
+      return true;
+    };
+    const gfx::CutCorner* piece = out.data();
+    for (int p = 0; p < pieces; piece += counts[p++]) {
+      ASSERT_GE(counts[p], 3) << "polygon " << n;
+      EXPECT_GE(turn(piece, counts[p]) * way, 0) << "polygon " << n << " piece " << p;
+      for (int k = 0; k < counts[p]; ++k) {
+        const gfx::CutCorner& c = piece[k];
+        if (c.source >= 0) {
+          ASSERT_LT(c.source, count);
+          EXPECT_EQ(c.x, poly[static_cast<size_t>(c.source)].x);
+          EXPECT_EQ(c.y, poly[static_cast<size_t>(c.source)].y);
+        }
+        for (int ch = 0; ch < 4; ++ch)
+          EXPECT_NEAR(c.color[ch], field(c.x, c.y, ch), 1e-3) << "polygon " << n;
+      }
+    }
+    // Points off the hole's sides (which lie on whole units), a quarter unit apart.
+    int wrong = 0;
+    for (float y = -5.37f; y < 160; y += 0.25f)
+      for (float x = -5.37f; x < 210; x += 0.25f) {
+        const bool inHole = x > hole.x0 && x < hole.x1 && y > hole.y0 && y < hole.y1;
+        const int want = inside(poly.data(), count, x, y) && !inHole ? 1 : 0;
+        int got = 0;
+        const gfx::CutCorner* q = out.data();
+        for (int p = 0; p < pieces; q += counts[p++])
+          got += inside(q, counts[p], x, y);
+        wrong += got != want;
+      }
+    EXPECT_EQ(wrong, 0) << "polygon " << n;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_group.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/render_settings.h"
@@ -182,6 +184,53 @@ TEST(CollectRenderList, CallsStillOnlyWhatNoRigidbodyCarries) {
           {"Wall", true}, {"Sign", true}, {"Truck", false}, {"Wheel", false}, {"Hub", false}}));
   EXPECT_EQ(sources.size(), list.opaque.size());
   EXPECT_EQ(sources.count(nullptr), 0u);
+}
+
+// A mesh group's pieces are drawn as its merged meshes, placed by the group's object, with one
+// shadow caster and each carried as the group is; a blended piece stays on its own, and with the
+// group off every piece is drawn as itself again.
+TEST(CollectRenderList, DrawsAGroupsPiecesAsItsMergedMeshesInTheirPlace) {
+  test::TestGame t;
+  MeshGroup* group = nullptr;
+  t.Open("Rig", [&](Scene& s) {
+    Cam(s, {0, 0, 0}, {0, 0, 0});
+    GameObject* rig = s.CreateObject("Rig");
+    rig->transform.localPosition = {1, 0, 8};
+    rig->AddComponent<Rigidbody>()->SetKinematic(true);
+    group = rig->AddComponent<MeshGroup>();
+    for (const char* name : {"Cab", "Box", "Glass"}) {
+      MeshRenderer* r =
+          Mesh(s, name, {0, 0, 0}, {0.5f, 0.5f, 0.5f, std::string(name) == "Glass" ? 0.5f : 1},
+               std::string(name) == "Glass" ? ShaderKind::Transparent : ShaderKind::Lit);
+      r->transform().SetParent(&rig->transform, false);
+    }
+    Mesh(s, "Wall", {0, 0, 5}, Color::red());
+  });
+  gfx::RenderList list = gfx::CollectRenderList(t.scene(), t.game.render(), kScreen, 8);
+  std::vector<std::string> opaque;
+  for (const gfx::DrawItem& i : list.opaque) {
+    opaque.push_back(i.material->name);
+    if (i.material->name == "RigMerged") {
+      EXPECT_FALSE(i.still) << "the rig's rigidbody carries its merged mesh";
+      EXPECT_FALSE(i.castShadows) << "its caster casts for it";
+      EXPECT_FLOAT_EQ(i.world.TransformPoint({}).z, 8);
+    }
+  }
+  std::sort(opaque.begin(), opaque.end());
+  EXPECT_EQ(opaque, (std::vector<std::string>{"RigMerged", "Wall"}));
+  ASSERT_EQ(list.shadowsOnly.size(), 1u);
+  EXPECT_EQ(list.shadowsOnly[0].mesh, group->draws().back().mesh);
+  ASSERT_EQ(list.transparent.size(), 1u);
+  EXPECT_EQ(list.transparent[0].material->name, "Glass");
+
+  group->SetEnabled(false);
+  list = gfx::CollectRenderList(t.scene(), t.game.render(), kScreen, 8);
+  opaque.clear();
+  for (const gfx::DrawItem& i : list.opaque)
+    opaque.push_back(i.material->name);
+  std::sort(opaque.begin(), opaque.end());
+  EXPECT_EQ(opaque, (std::vector<std::string>{"Box", "Cab", "Wall"}));
+  EXPECT_TRUE(list.shadowsOnly.empty());
 }
 
 TEST(CollectRenderList, SkyComesFromTheSkyMaterialElseTheCameraBackground) {

@@ -288,6 +288,7 @@ TEST(TimingReport, SplitsTheFrameAndComparesItWithHeadless) {
   t.scene3d = 0.6;
   t.lists = 0.05, t.shadows = 0.1, t.insets = 0.15;  // the main view is what is left: 3 ms
   t.interface = 0.3;
+  t.interfaceBuild = 0.04, t.interfaceSubmit = 0.11;  // the driver's part is what is left
   t.present = 0.05;
   std::string line = TimingReport(t, {1280, 720}, 1);
   // Without the parts timed, the 3D view and the interface are only handed to the driver: one
@@ -299,7 +300,7 @@ TEST(TimingReport, SplitsTheFrameAndComparesItWithHeadless) {
   line = TimingReport(t, {1280, 720}, 1);
   EXPECT_NE(line.find("10.00 ms a frame"), std::string::npos) << line;
   EXPECT_NE(line.find("3D 6.00 ms (lists 0.50, shadows 1.00, view 3.00, insets 1.50) + "
-                      "interface 3.00 ms"),
+                      "interface 3.00 ms (building 0.40, handing over 1.10, the driver 1.50;"),
             std::string::npos)
       << line;
   EXPECT_NE(line.find("simulation 0.500 ms"), std::string::npos) << line;

@@ -67,25 +67,30 @@ TEST_P(RaycastTest, HitsTheFirstColliderAlongTheRay) {
 }
 
 // Rays cast together each find what their own ray finds, however far apart they are and
-// whatever the others meet first.
+// whatever the others meet first: straight down, level just above the ground (a bumper's rays),
+// dipping into the ground from there, and rising out of it from below.
 TEST(Physics, ParallelRaysEachFindWhatTheirOwnRayWould) {
   PhysicsGame g(RayScene);
   g.Steps(2);
-  // Onto the crate, the ground, through the mist, onto each of the cart's parts, and onto the
-  // ground far from everything.
-  const Vec3 origins[] = {{3, 10, 0},  {0, 10, 0},   {-3, 10, 0},
-                          {1, 20, 10}, {-1, 20, 10}, {60, 0.5f, 60}};
-  for (float reach : {100.0f, 9.0f}) {
-    SCOPED_TRACE(reach);
-    float together[std::size(origins)];
-    RaycastParallel(g.scene(), origins, static_cast<int>(std::size(origins)), {0, -1, 0}, reach,
-                    together);
-    for (size_t i = 0; i < std::size(origins); ++i) {
-      RaycastHit hit;
-      bool any = Raycast(g.scene(), origins[i], {0, -1, 0}, reach, hit);
-      EXPECT_EQ(together[i], any ? hit.distance : std::numeric_limits<float>::infinity()) << i;
+  // Onto the crate, the ground, through the mist, onto each of the cart's parts, onto the ground
+  // far from everything, a hair above the ground and a hair below it, and beside the crate.
+  const Vec3 origins[] = {{3, 10, 0},          {0, 10, 0},        {-3, 10, 0},
+                          {1, 20, 10},         {-1, 20, 10},      {60, 0.5f, 60},
+                          {-20, 0.002f, 0.5f}, {-20, -0.002f, 0}, {-20, 0.5f, 0},
+                          {-20, -0.5f, 0.5f},  {-20, 1, 3}};
+  const Vec3 directions[] = {{0, -1, 0}, {1, 0, 0}, {1, -0.05f, 0}, {1, 0.05f, 0}};
+  for (Vec3 direction : directions)
+    for (float reach : {100.0f, 9.0f}) {
+      SCOPED_TRACE(testing::Message() << direction.x << "," << direction.y << " " << reach);
+      float together[std::size(origins)];
+      RaycastParallel(g.scene(), origins, static_cast<int>(std::size(origins)), direction, reach,
+                      together);
+      for (size_t i = 0; i < std::size(origins); ++i) {
+        RaycastHit hit;
+        bool any = Raycast(g.scene(), origins[i], direction, reach, hit);
+        EXPECT_EQ(together[i], any ? hit.distance : std::numeric_limits<float>::infinity()) << i;
+      }
     }
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,6 +165,62 @@ TEST(Physics, RaysFindABodysTriggerWhereTheStepLeftItAfterARayThatIgnoredTheBody
   ASSERT_TRUE(Raycast(g.scene(), {x, 20, 0}, {0, -1, 0}, 100, hit, true));
   EXPECT_EQ(hit.collider->gameObject().name, "DartMist");
   EXPECT_NEAR(hit.distance, 20 - (dart.position().y + 0.5f), 0.01f);
+}
+
+// A trigger a body carries is placed from the body in every step. Moved, grown or re-centred on
+// the body, or left where it is while the body's centre of mass moves, it is found where it now
+// stands.
+TEST(Physics, RaysFindABodysTriggerWhereItNowSitsOnTheBody) {
+  PhysicsGame g([](Scene& s) {
+    Ground(s);
+    GameObject* cart = Box(s, "Cart", {0, 5, 0}, {1, 1, 1});
+    Body(cart, 1, false)->SetKinematic(true);
+    Box(s, "Lamp", {2, 0, 0}, {0.5f, 0.5f, 0.5f}, true, &cart->transform);
+  });
+  auto& cart = g.Get<Rigidbody>("Cart");
+  auto& lamp = g.Object("Lamp");
+  // The lamp's top, looked for from above at x; 0 when the ray meets something else.
+  auto topAt = [&](float x) {
+    RaycastHit hit;
+    if (!Raycast(g.scene(), {x, 20, 0}, {0, -1, 0}, 100, hit, true)) return 0.0f;
+    return hit.collider->gameObject().name == "Lamp" ? 20 - hit.distance : 0.0f;
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    float x, top;
+  };
+  const Change changes[] = {
+      {"as built", [] {}, 2, 5.25f},
+      {"moved on the body",
+       [&] {
+         lamp.transform.localPosition = Vec3{-2, 0.5f, 0};
+       },
+       -2, 5.75f},
+      {"centre of mass moved",
+       [&] {
+         cart.SetCenterOfMass({0.4f, 0.3f, 0});
+       },
+       -2, 5.75f},
+      {"grown",
+       [&] {
+         lamp.transform.localScale = Vec3{1, 3, 1};
+       },
+       -2, 6.25f},
+      {"box re-centred",
+       [&] {
+         lamp.GetComponent<BoxCollider>()->center = Vec3{0, 1, 0};  // in its scaled space
+       },
+       -2, 9.25f},
+      {"centre of mass back", [&] { cart.ResetCenterOfMass(); }, -2, 9.25f},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    g.Steps(1);
+    EXPECT_NEAR(topAt(c.x), c.top, 0.02f);  // a ray stops a little short of a box
+    EXPECT_EQ(topAt(-c.x), 0.0f);           // and no longer where it was
+  }
 }
 
 // Colliders sit on children: moving, scaling or re-parenting any object above them moves them,
