@@ -122,7 +122,15 @@ void plakasistem::SaveUsername() {
 }
 
 void plakacek::Update() {
-  if (TextMesh* t = plaka.get()) t->text = prefs().GetString("username");
+  TextMesh* t = plaka.get();
+  if (!t) return;
+  // The plate shows the stored text on every frame. Read again only once the store has changed
+  // or the plate shows something else (another plate, or a text written over it).
+  const PrefStore& store = prefs();
+  if (store.changes() == readAt_ && t->text == shown_) return;
+  t->text = store.GetString("username");
+  readAt_ = store.changes();
+  shown_ = t->text;
 }
 
 }  // namespace hy

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/core/component.h"
 
 namespace hy {
@@ -84,6 +87,10 @@ class plakacek : public Component {
  public:
   Ref<TextMesh> plaka;
   void Update() override;
+
+ private:
+  uint64_t readAt_ = ~uint64_t{0};  // the store's change count when the plate was written
+  std::string shown_;               // what it was given then
 };
 
 }  // namespace hy

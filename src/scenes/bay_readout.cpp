@@ -1,7 +1,6 @@
 #include "scenes/bay_readout.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "parking/parking_manager.h"
 #include "parking/parking_sensors.h"
@@ -40,14 +39,20 @@ bool AreaCheck(const ParkingManager& m, int tNum) {
 std::string Metres(float metres, const char* towardPlus, const char* towardMinus) {
   float a = std::fabs(metres);
   if (!(a >= kNoMetres)) return "0.0 m";  // NaN reads as none too
-  char buf[32];
-  if (a >= 99.5f)
-    std::snprintf(buf, sizeof buf, "99+ m");
-  else if (a >= 9.95f)
-    std::snprintf(buf, sizeof buf, "%.0f m", a);
-  else
-    std::snprintf(buf, sizeof buf, "%.1f m", a);
-  return std::string(buf) + " " + (metres > 0 ? towardPlus : towardMinus);
+  // Whole metres, or tenths, rounded as printf's "%.0f" and "%.1f" round (ties to even; a float
+  // times ten is exact in a double), without a trip through printf on every change.
+  std::string text;
+  if (a >= 99.5f) {
+    text = "99+";
+  } else if (a >= 9.95f) {
+    text = std::to_string(static_cast<long>(std::nearbyint(static_cast<double>(a))));
+  } else {
+    const long tenths = static_cast<long>(std::nearbyint(static_cast<double>(a) * 10));
+    text = std::to_string(tenths / 10);
+    text += '.';
+    text += static_cast<char>('0' + tenths % 10);
+  }
+  return text + " m " + (metres > 0 ? towardPlus : towardMinus);
 }
 
 }  // namespace
@@ -134,8 +139,17 @@ bool ReadBay(const BayWatch& w, float now, BayReadout& r) {
   r.truckSize = {};
   r.holding = false;
   r.hold = 0;
-  r.offset = OffsetInBay(frame.position(), frame.rotation(), truck->transform.position(),
-                         truck->transform.rotation());
+  const uint64_t bayStamp = frame.worldStamp(), truckStamp = truck->transform.worldStamp();
+  BayReadout::Kept& k = r.kept;
+  if (k.bay != &frame || k.truck != &truck->transform || k.bayStamp != bayStamp ||
+      k.truckStamp != truckStamp) {
+    r.offset = OffsetInBay(k.bayPose.position(frame), k.bayPose.rotation(frame),
+                           truck->transform.position(), truck->transform.rotation());
+    k.bay = &frame;
+    k.truck = &truck->transform;
+    k.bayStamp = bayStamp;
+    k.truckStamp = truckStamp;
+  }
   if (const BoxCollider* body = w.truckBody.get()) r.truckSize = Footprint(*body);
   r.bayWidth = bay->width;
   r.bayLength = bay->length;
@@ -181,20 +195,30 @@ int64_t MetresKey(float metres) {
          (static_cast<int64_t>(std::nearbyint(static_cast<double>(a) * 10)) << 2) | way;
 }
 
+namespace {
+// An angle in [−180, 180]. A reading is one already (the remainder leaves those as they are,
+// ties going to the even quotient, 0), so only an angle from elsewhere pays for the division.
+float Turn(float degrees) {
+  return std::fabs(degrees) <= 180 ? degrees : std::remainder(degrees, 360.0f);
+}
+}  // namespace
+
 int64_t AngleKey(float degrees) {
   if (!std::isfinite(degrees)) return 0;
-  int whole = static_cast<int>(std::lround(std::fabs(std::remainder(degrees, 360.0f))));
+  const float turn = Turn(degrees);
+  int whole = static_cast<int>(std::lround(std::fabs(turn)));
   if (whole == 0) return 0;
   if (whole == 180) return 180 << 2;
-  return (whole << 2) | (std::remainder(degrees, 360.0f) > 0 ? 1 : 2);
+  return (whole << 2) | (turn > 0 ? 1 : 2);
 }
 
 std::string AngleText(float degrees) {
   if (!std::isfinite(degrees)) return "0°";
-  int whole = static_cast<int>(std::lround(std::fabs(std::remainder(degrees, 360.0f))));
+  const float turn = Turn(degrees);
+  int whole = static_cast<int>(std::lround(std::fabs(turn)));
   if (whole == 0) return "0°";
   if (whole == 180) return "180°";
-  return std::to_string(whole) + "° " + (std::remainder(degrees, 360.0f) > 0 ? "R" : "L");
+  return std::to_string(whole) + "° " + (turn > 0 ? "R" : "L");
 }
 
 }  // namespace hy

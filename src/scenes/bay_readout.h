@@ -55,6 +55,15 @@ struct BayReadout {
   std::vector<BayCheckMark> checks;  // the four area checks by tNum, then front, then back
   bool holding = false;              // all six hold and the hold is running
   float hold = 0;                    // share of the four-second hold done, 0 to 1
+
+  // Kept from the reading before: the offset is worked out again only once the bay or the truck
+  // has moved (their transforms' world stamps say so), or another bay or truck is watched.
+  struct Kept {
+    const Transform* bay = nullptr;
+    const Transform* truck = nullptr;
+    uint64_t bayStamp = 0, truckStamp = 0;
+    KeptPose bayPose;  // the bay stands still while the truck moves
+  } kept;
 };
 
 // The parts of the shown level the readout reads, found once: the manager, the bay with its

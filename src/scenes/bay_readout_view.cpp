@@ -98,7 +98,11 @@ void BayReadoutView::LateUpdate() {
     if (inside) {
       Put(t, at, {r->truckSize.x * scale_, r->truckSize.y * scale_});
       // The diagram's up is the bay's front end; a nose turned right turns clockwise on screen.
-      t->gameObject().transform.localRotation = Quat::Euler(0, 0, -r->offset.angle);
+      // The marker is this view's alone, so it is turned again only when the angle changes.
+      if (r->offset.angle != markAngle_) {
+        t->gameObject().transform.localRotation = Quat::Euler(0, 0, -r->offset.angle);
+        markAngle_ = r->offset.angle;
+      }
     }
   }
 

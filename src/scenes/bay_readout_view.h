@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -45,6 +46,7 @@ class BayReadoutView : public Component {
   BayReadout reading_;  // kept, so the checks' list is not made afresh every frame
   unsigned marksPlaced_ = ~0u, marksLit_ = ~0u;  // as last shown, a bit a mark
   float watchedAt_ = -100;
+  float markAngle_ = std::numeric_limits<float>::quiet_NaN();  // the truck marker's, as turned
   float scale_ = 0;
   float laidOutFor_[3] = {-1, -1, -1};  // the bay's width, length and line the diagram shows
   int64_t shown_[4] = {};               // what the hold, side, along and angle labels show

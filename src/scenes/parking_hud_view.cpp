@@ -196,13 +196,33 @@ void ParkingHudView::ShowBayArrow(ParkingManager* m) {
     if (!canvas_)
       for (Transform* t = &arrow->gameObject().transform; t; t = t->parent())
         if (Canvas* c = t->gameObject().GetComponent<Canvas>()) canvas_ = c;
-    float scale = canvas_ ? canvas_->ScaleFactor(screen) : 1.0f;
-    a = EdgeArrowFor(cam->WorldToScreenPoint(bay->gameObject().transform.position(), screen),
-                     screen, Vec2{70, 140} * scale);
-    if (a) {
-      arrow->anchoredPosition = {a->position.x / scale, a->position.y / scale};
-      arrow->gameObject().transform.localRotation = Quat::Euler(0, 0, a->degrees);
+    const Canvas* canvas = canvas_.get();
+    const Transform& bayAt = bay->gameObject().transform;
+    ArrowInputs inputs{arrow,
+                       cam,
+                       cam->transform().worldStamp(),
+                       cam->fieldOfView,
+                       cam->aspect(),
+                       &bayAt,
+                       bayAt.worldStamp(),
+                       screen,
+                       canvas,
+                       canvas ? canvas->referenceResolution : Vec2{},
+                       canvas && canvas->scaleWithScreen,
+                       canvas ? canvas->matchWidthOrHeight : 0.0f};
+    if (arrowFor_ != inputs) {
+      float scale = canvas ? canvas->ScaleFactor(screen) : 1.0f;
+      arrow_ = EdgeArrowFor(cam->WorldToScreenPoint(bayAt_.position(bayAt), screen), screen,
+                            Vec2{70, 140} * scale);
+      if (arrow_) {
+        arrow->anchoredPosition = {arrow_->position.x / scale, arrow_->position.y / scale};
+        arrow->gameObject().transform.localRotation = Quat::Euler(0, 0, arrow_->degrees);
+      }
+      arrowFor_ = inputs;
     }
+    a = arrow_;
+  } else {
+    arrowFor_.reset();
   }
   if (arrow->gameObject().activeSelf() != a.has_value())
     arrow->gameObject().SetActive(a.has_value());

@@ -10,6 +10,7 @@
 
 namespace hy {
 
+class Camera;
 class Canvas;
 class CameraManager;
 class Image;
@@ -81,6 +82,25 @@ class ParkingHudView : public Component {
   Ref<ParkingManager> manager_;
   Ref<SmoothFollow> chase_;
   Ref<Canvas> canvas_;
+  KeptPose bayAt_;  // the bay's place, which stands still while the truck drives
+  // Everything the arrow is worked out from: while none of it changes (a window's chase camera
+  // moves every frame; a headless game's stands still), the arrow stays as it was placed.
+  struct ArrowInputs {
+    const RectTransform* widget = nullptr;
+    const Camera* camera = nullptr;
+    uint64_t cameraStamp = 0;
+    float fieldOfView = 0, aspect = 0;  // the aspect set, else the screen's
+    const Transform* bay = nullptr;
+    uint64_t bayStamp = 0;
+    Vec2 screen;
+    const Canvas* canvas = nullptr;
+    Vec2 referenceResolution;
+    bool scaleWithScreen = false;
+    float matchWidthOrHeight = 0;
+    bool operator==(const ArrowInputs&) const = default;
+  };
+  std::optional<ArrowInputs> arrowFor_;
+  std::optional<EdgeArrow> arrow_;  // as placed for arrowFor_
   int hitsSeen_ = 0;
   float hitAt_ = -100;
   int viewShown_ = -1;

@@ -21,7 +21,15 @@ void T_Money::OnEnable() {
 }
 
 void T_Money::Update() {
-  totalMoney = prefs().GetInt(totalMoneyKey);
+  // The balance is the stored one at the start of every frame. The store says when it has
+  // changed; until then the balance read last is still the stored one.
+  const PrefStore& store = prefs();
+  if (store.changes() != readAt_ || totalMoneyKey != readKey_) {
+    readBalance_ = store.GetInt(totalMoneyKey);
+    readAt_ = store.changes();
+    readKey_ = totalMoneyKey;
+  }
+  totalMoney = readBalance_;
   // The developer keys would wipe a player's progress with one key press on a desktop
   // keyboard (H is also the horn), so they only work when the program was started for it.
   if (game().options().devKeys && input().hasKeyboard()) {

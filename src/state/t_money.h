@@ -68,6 +68,10 @@ class T_Money : public Component {
   const Text* shownLabel_ = nullptr;
   int32_t shownBalance_ = 0;
   std::string shownText_;
+  // The stored balance under `readKey_` as read when the store's change count was `readAt_`.
+  uint64_t readAt_ = ~uint64_t{0};
+  std::string readKey_;
+  int32_t readBalance_ = 0;
 };
 
 // A random coin bonus: one on every activation, and one per press of its button.

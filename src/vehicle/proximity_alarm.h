@@ -20,7 +20,8 @@ class VehicleController2017;
 // real truck's, they rest at road speed and while the truck is not the player's to drive (a
 // truck on show in the garage never beeps), and they take readings at a sensor's rate rather
 // than every frame: each end `readingsPerSecond` times a second, the two ends taking turns, and
-// both at once as the sensors wake.
+// both at once as the sensors wake. A headless game reads them as a windowed one does: a
+// script's view of the bar is the player's.
 class ProximityAlarm : public Component {
  public:
   static constexpr float kNothing = std::numeric_limits<float>::infinity();

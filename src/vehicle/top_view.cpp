@@ -6,7 +6,8 @@
 namespace hy {
 
 void TopView::LateUpdate() {
-  if (game().options().headless) return;  // a view nobody looks through
+  // A view nobody looks through: it leaves the loop for good.
+  if (game().options().headless) return Component::LateUpdate();
   if (!target.get())
     if (GameObject* player = scene().FindWithTag("Player")) target = player;
   GameObject* t = target.get();

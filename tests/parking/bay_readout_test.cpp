@@ -198,6 +198,37 @@ TEST(BayReadout, ChecksLightAtTheirSensorsPlacesAndTheTruckIsDrawnWhereItStands)
   }
 }
 
+// The readout works the offset out again only when the bay or the truck has moved: a bay that
+// moves with the level under it while the truck stands still (the clock stopped, so nothing
+// else is written) is read where it now is.
+TEST(BayReadout, ABayMovedWithItsLevelIsReadWhereItNowIs) {
+  Readout h;
+  h.Open(0, 0);
+  h.Hold(0, 0, 0);
+  h.t.game.time().timeScale = 0;
+  h.t.Frames(2);
+  Text* side = h.Find("BaySideText")->GetComponent<Text>();
+  Text* along = h.Find("BayAlongText")->GetComponent<Text>();
+  ASSERT_EQ(side->text, "0.0 m");
+  BayOutline* outline = h.t.scene().FindObjectOfType<BayOutline>();
+  ASSERT_NE(outline, nullptr);
+  const Transform& bay = outline->gameObject().transform;
+  Transform* level = bay.parent();
+  ASSERT_NE(level, nullptr);
+  struct Step {
+    const char* what;
+    Vec3 by;  // in the bay's own terms: right, up, toward its front end
+    const char *side, *along;
+  } steps[] = {{"a metre to its right", {1, 0, 0}, "1.0 m ←", "0.0 m"},
+               {"two metres toward its front", {0, 0, 2}, "1.0 m ←", "2.0 m ↓"}};
+  for (const Step& step : steps) {
+    level->SetPosition(level->position() + bay.TransformDirection(step.by));
+    h.t.Frames(1);
+    EXPECT_EQ(side->text, step.side) << step.what;
+    EXPECT_EQ(along->text, step.along) << step.what;
+  }
+}
+
 // The ring shows the manager's own hold: it fills over four seconds while all six checks hold,
 // empties the moment one drops, and starts again from nothing, as the level's completion does.
 TEST(BayReadout, TheRingFillsWithTheRealHoldAndEmptiesWhenACheckDrops) {

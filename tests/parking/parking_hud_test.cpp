@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/ui_access.h"
 #include "parking/collision_items.h"
 #include "parking/parking_manager.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/bay_readout.h"
 #include "scenes/level_data.h"
 #include "scenes/parking_hud.h"
 #include "scenes/parking_hud_view.h"
@@ -18,6 +21,7 @@
 #include "scenes/ui_kit.h"
 #include "state/first_run_seed.h"
 #include "support/test_game.h"
+#include "vehicle/camera_manager.h"
 #include "vehicle/input_system.h"
 #include "vehicle/smooth_follow.h"
 #include "vehicle/vehicle_controller.h"
@@ -484,6 +488,74 @@ TEST_F(DrivingHud, AnArrowAtTheEdgePointsToTheBayOnlyWhileItIsOffScreen) {
                                                                        Quat::identity());
   t.Seconds(1);
   EXPECT_FALSE(Shown("BayArrow"));
+}
+
+// Without a window the cameras stand still, and the arrow is placed again only when what it is
+// worked out from changes: each change here must still reach it by the next frame.
+TEST(BayArrow, AHeadlessGamesArrowFollowsEveryChangeItIsWorkedOutFrom) {
+  GameOptions options;
+  options.headless = true;
+  test::TestGame t(options);
+  SeedFirstRun(t.prefs);
+  t.prefs.SetInt("TruckLevelID", 0);  // the bay lies straight ahead of the truck
+  t.prefs.SetInt("TruckLevelNum", 1);
+  RegisterScenes(t.game.scenes());
+  ASSERT_TRUE(t.game.OpenScene("Parking"));
+  t.Frames(5);
+  auto* view = t.scene().FindObjectOfType<ParkingHudView>();
+  ASSERT_TRUE(view && view->cameras);
+  Camera* cam = view->cameras->Cams[static_cast<size_t>(view->cameras->CameraID)].get();
+  if (!cam || !cam->enabled()) cam = MainCamera(t.scene());
+  ASSERT_NE(cam, nullptr);
+  BayOutline* bay = t.scene().FindObjectOfType<BayOutline>();
+  ASSERT_TRUE(bay && bay->gameObject().transform.parent());
+  Transform& level = *bay->gameObject().transform.parent();
+  const float fov = cam->fieldOfView;
+  ScreenResolution& screen = t.game.render().resolution;
+  const ScreenResolution was = screen;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool shown;
+  } steps[] = {
+      {"as it starts", [] {}, false},
+      {"the camera turned away",
+       [&] {
+         cam->transform().Rotate({0, 180, 0}, Space::World);
+       },
+       true},
+      {"the camera turned back",
+       [&] {
+         cam->transform().Rotate({0, 180, 0}, Space::World);
+       },
+       false},
+      {"the level moved 200 m aside",
+       [&] {
+         level.Translate({200, 0, 0}, Space::World);
+       },
+       true},
+      {"the camera widened to see it", [&] { cam->fieldOfView = 179; }, false},
+      {"and narrowed again", [&] { cam->fieldOfView = fov; }, true},
+      {"a screen wide enough to see it",
+       [&] {
+         screen.width = 40000;
+         screen.height = 720;
+       },
+       false},
+      {"the screen as it was", [&] { screen = was; }, true},
+      {"the level moved back",
+       [&] {
+         level.Translate({-200, 0, 0}, Space::World);
+       },
+       false},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    t.Frames(1);
+    GameObject* arrow = t.scene().FindIncludingInactive("BayArrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->activeInHierarchy(), step.shown) << step.what;
+  }
 }
 
 }  // namespace

@@ -128,6 +128,29 @@ TEST_F(ProfileTest, SavedTextsShowFromTheNextFrameAndEmptyOnesToo) {
   EXPECT_FALSE(t.prefs.HasUnsavedChanges());
 }
 
+// The plate shows the stored text on every frame: a change of the store, however made, and a
+// text written over the plate both give way to it by the next frame.
+TEST_F(ProfileTest, ThePlateFollowsEveryChangeOfTheStoreAndOutlastsAnOverwrite) {
+  Open();
+  t.prefs.SetString("username", "34 HY 2026");
+  t.Frames(1);
+  ASSERT_EQ(plate->plaka->text, "34 HY 2026");
+  plate->plaka->text = "scribble";
+  t.Frames(1);
+  EXPECT_EQ(plate->plaka->text, "34 HY 2026");
+  t.prefs.SetValue("username", PrefStore::Value{std::string("06 ANK 1")});
+  t.Frames(1);
+  EXPECT_EQ(plate->plaka->text, "06 ANK 1");
+  t.prefs.DeleteAll();
+  t.Frames(1);
+  EXPECT_EQ(plate->plaka->text, "");
+  TextMesh* other = t.scene().CreateObject("otherPlate")->AddComponent<TextMesh>();
+  other->text = "old";
+  plate->plaka = other;
+  t.Frames(1);
+  EXPECT_EQ(other->text, "");
+}
+
 TEST_F(ProfileTest, TextsKeepTheirCharacterLimitsWithoutSplittingACharacter) {
   Open();
   // 40 two-byte letters: 32 of them fit a name, 10 a plate.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 
 #include "platform/audio/audio_clip.h"
@@ -88,6 +89,32 @@ TEST_F(WalletTest, AnUnchangedBalanceStillReachesAnOverwrittenOrNewLabel) {
   g().prefs.SetInt("Coins", 1401);
   g().Frames(1);
   EXPECT_EQ(other->text, "1,401 $");
+}
+
+// The wallet reads the store again only once it has changed: every way the stored balance
+// can change, and a new key to read it under, reaches the label by the next frame.
+TEST_F(WalletTest, EveryChangeOfTheStoredBalanceReachesTheLabel) {
+  Open(1400);
+  g().Frames(2);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* shown;
+  } steps[] = {
+      {"a write", [&] { g().prefs.SetInt("Coins", 1500); }, "1,500 $"},
+      {"a write of another key", [&] { g().prefs.SetInt("Spare", 9); }, "1,500 $"},
+      {"a delete", [&] { g().prefs.DeleteKey("Coins"); }, "0 $"},
+      {"a write as a text", [&] { g().prefs.SetString("Coins", "12"); }, "0 $"},
+      {"a write back", [&] { g().prefs.SetInt("Coins", 2500); }, "2,500 $"},
+      {"another key", [&] { wallet->totalMoneyKey = "Spare"; }, "9 $"},
+      {"a wipe", [&] { g().prefs.DeleteAll(); }, "0 $"},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    g().Frames(1);
+    EXPECT_EQ(label->text, step.shown) << step.what;
+    EXPECT_EQ(wallet->GetMoney(), g().prefs.GetInt(wallet->totalMoneyKey)) << step.what;
+  }
 }
 
 TEST_F(WalletTest, GrantTable) {

@@ -20,6 +20,7 @@ struct Seen {
   float front = 0, back = 0;
   int pips = 0;
   int litFront = 0, litBack = 0;
+  bool working = false, barShown = false;
 };
 
 // The first level with the first truck, past its start fade: the controls have the truck.
@@ -31,8 +32,10 @@ void DriveLevelOne(test::TestGame& t) {
   t.Seconds(3.5f);
 }
 
-Seen NoseToTheWall(float gap) {
-  test::TestGame t;
+Seen NoseToTheWall(float gap, bool headless = false) {
+  GameOptions options;
+  options.headless = headless;
+  test::TestGame t(options);
   DriveLevelOne(t);
   Seen seen;
   GameObject* truck = t.scene().FindWithTag("Player");
@@ -64,6 +67,8 @@ Seen NoseToTheWall(float gap) {
   };
   seen.litFront = lit(bar->frontSegments);
   seen.litBack = lit(bar->backSegments);
+  seen.working = sensors->active();
+  seen.barShown = bar->bar && bar->bar->activeInHierarchy();
   return seen;
 }
 
@@ -81,6 +86,21 @@ TEST(ProximityAlarm, PipsComeFasterAsTheTruckNearsAWall) {
   EXPECT_GE(far.litFront, 1);
   EXPECT_EQ(near.litBack, 0);
   EXPECT_EQ(clear.litFront, 0);
+}
+
+// A script runs the game without a window and reads the bar from the interface: the headless
+// sensors must read, pip and light their segments just as the windowed ones do.
+TEST(ProximityAlarm, AHeadlessGameReadsTheSensorsAsAWindowedOneDoes) {
+  const Seen windowed = NoseToTheWall(0.8f, false);
+  const Seen headless = NoseToTheWall(0.8f, true);
+  EXPECT_TRUE(windowed.working && windowed.barShown);
+  EXPECT_NE(windowed.front, ProximityAlarm::kNothing);
+  EXPECT_GT(windowed.litFront, 0);
+  EXPECT_GT(windowed.pips, 0);
+  EXPECT_TRUE(headless.working && headless.barShown);
+  EXPECT_EQ(headless.front, windowed.front);
+  EXPECT_EQ(headless.pips, windowed.pips);
+  EXPECT_EQ(headless.litFront, windowed.litFront);
 }
 
 // The sensors read each end at their own rate rather than every frame: an obstacle that turns

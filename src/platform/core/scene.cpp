@@ -34,6 +34,7 @@ GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
   if (parent) {
     // Parent first, so a fresh child of an inactive parent does not wake up.
     o->transform.parent_ = parent;
+    o->transform.Restamp();
     parent->children_.push_back(&o->transform);
   }
   return o;

@@ -29,6 +29,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Quat rot = rotation();
   DetachFromParent();
   parent_ = newParent;
+  Restamp();
   if (parent_) parent_->children_.push_back(this);
   owner_->scene().NoteActivityChange();
   if (worldPositionStays) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,7 +60,7 @@ class LocalPart {
 // Position, rotation and scale of an object, relative to its parent.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  explicit Transform(GameObject& owner) : owner_(&owner), stamp_(++lastStamp_) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -72,6 +74,16 @@ class Transform {
   // From now on, writes of these kinds (and any new parent) are counted by the scene; see
   // Scene::watchedMoves. Never taken back: a watcher that no longer cares merely looks again.
   void Watch(unsigned char kinds) const { watched_ |= kinds; }
+
+  // A number that changes whenever this transform's world pose or scale may have changed: a
+  // write to it or to any transform above it, or a new parent anywhere on the way up. What is
+  // worked out from a world pose can be kept for as long as the number stays the same.
+  uint64_t worldStamp() const {
+    uint64_t s = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_)
+      s = std::max(s, t->stamp_);
+    return s;
+  }
 
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const { return parent_; }
@@ -115,14 +127,48 @@ class Transform {
   friend class LocalPart;
   void DetachFromParent();
   void Written(unsigned char kind) {
+    Restamp();
     if (watched_ & kind) NoteWatchedMove();
   }
+  // Every write takes a number above all earlier ones, so the largest along a chain of parents
+  // moves whenever anything on it is written.
+  void Restamp() { stamp_ = ++lastStamp_; }
+  static inline uint64_t lastStamp_ = 0;
   void NoteWatchedMove();
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint64_t stamp_;
   mutable unsigned char watched_ = 0;
+};
+
+// A transform's world pose, worked out again only once its world stamp has moved (or another
+// transform is asked about): for a reader that looks at something standing still every frame.
+class KeptPose {
+ public:
+  Vec3 position(const Transform& t) {
+    Refresh(t);
+    return position_;
+  }
+  Quat rotation(const Transform& t) {
+    Refresh(t);
+    return rotation_;
+  }
+
+ private:
+  void Refresh(const Transform& t) {
+    const uint64_t stamp = t.worldStamp();
+    if (&t == of_ && stamp == stamp_) return;
+    of_ = &t;
+    stamp_ = stamp;
+    position_ = t.position();
+    rotation_ = t.rotation();
+  }
+  const Transform* of_ = nullptr;
+  uint64_t stamp_ = 0;
+  Vec3 position_;
+  Quat rotation_;
 };
 
 template <class T, unsigned char Kind>

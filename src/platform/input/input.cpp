@@ -228,34 +228,42 @@ float Input::RawDirection(Key negA, Key negB, Key posA, Key posB) const {
   return v;
 }
 
-float Input::GetAxisRaw(const std::string& axis) const {
-  float keys = 0;
+void Input::SetExternalAxis(const std::string& axis, float value) {
   if (axis == "Horizontal")
-    keys = RawDirection(Key::Left, Key::A, Key::Right, Key::D);
+    externalHorizontal_ = value;
   else if (axis == "Vertical")
-    keys = RawDirection(Key::Down, Key::S, Key::Up, Key::W);
+    externalVertical_ = value;
+  else
+    external_[axis] = value;
+}
+
+float Input::External(const std::string& axis) const {
+  if (axis == "Horizontal") return externalHorizontal_;
+  if (axis == "Vertical") return externalVertical_;
+  auto it = external_.find(axis);
+  return it == external_.end() ? 0.0f : it->second;
+}
+
+float Input::GetAxisRaw(const std::string& axis) const {
+  if (axis == "Horizontal")
+    return std::clamp(RawDirection(Key::Left, Key::A, Key::Right, Key::D) + externalHorizontal_,
+                      -1.0f, 1.0f);
+  else if (axis == "Vertical")
+    return std::clamp(RawDirection(Key::Down, Key::S, Key::Up, Key::W) + externalVertical_, -1.0f,
+                      1.0f);
   else if (axis == "Mouse X")
     return mouseDelta_.x * 0.1f;
   else if (axis == "Mouse Y")
     return mouseDelta_.y * 0.1f;
   else if (axis == "Mouse ScrollWheel")
     return scroll_ * 0.1f;
-  auto it = external_.find(axis);
-  float ext = it == external_.end() ? 0.0f : it->second;
-  return std::clamp(keys + ext, -1.0f, 1.0f);
+  return std::clamp(External(axis), -1.0f, 1.0f);
 }
 
 float Input::GetAxis(const std::string& axis) const {
-  float eased;
-  if (axis == "Horizontal")
-    eased = horizontal_;
-  else if (axis == "Vertical")
-    eased = vertical_;
-  else
-    return GetAxisRaw(axis);
-  auto it = external_.find(axis);
-  float ext = it == external_.end() ? 0.0f : it->second;
-  return std::clamp(eased + ext, -1.0f, 1.0f);
+  if (axis == "Horizontal") return std::clamp(horizontal_ + externalHorizontal_, -1.0f, 1.0f);
+  if (axis == "Vertical") return std::clamp(vertical_ + externalVertical_, -1.0f, 1.0f);
+  return GetAxisRaw(axis);
 }
 
 Touch Input::GetTouch(int i) const {

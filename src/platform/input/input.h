@@ -137,7 +137,7 @@ class Input {
   void SetTouches(std::vector<Touch> touches) { pendingTouches_ = std::move(touches); }
   void SetAcceleration(Vec3 a) { acceleration_ = a; }
   // An analogue source such as a gamepad stick; it adds to the keys, clamped to [-1, 1].
-  void SetExternalAxis(const std::string& axis, float value) { external_[axis] = value; }
+  void SetExternalAxis(const std::string& axis, float value);
   // True when a hardware keyboard is attached (desktop); touch devices report false.
   void SetHasKeyboard(bool v) { hasKeyboard_ = v; }
   // True while something measures the device's tilt (a pad's motion sensor on a desktop).
@@ -209,7 +209,11 @@ class Input {
   std::vector<Touch> touches_, pendingTouches_;
   Vec3 acceleration_{0, 0, -1};
   float horizontal_ = 0, vertical_ = 0;
+  // The two driving axes are fed and read every frame (a pad, the autopilot): they keep their
+  // outside values here rather than in the map of the others.
+  float externalHorizontal_ = 0, externalVertical_ = 0;
   std::unordered_map<std::string, float> external_;
+  float External(const std::string& axis) const;
   static constexpr size_t kPadButtons = static_cast<size_t>(PadButton::Count);
   std::array<bool, kPadButtons> padHeld_{}, padDown_{}, padUp_{};
   struct PadEvent {

@@ -42,10 +42,12 @@ void PrefStore::SetString(const std::string& key, std::string value) {
 void PrefStore::SetValue(const std::string& key, Value value) {
   values_.insert_or_assign(key, std::move(value));
   dirty_.insert(key);
+  ++changes_;
 }
 
 void PrefStore::DeleteAll() {
   values_.clear();
+  ++changes_;
   // The wipe removes every durable row, so earlier per-key changes have nothing left to do.
   dirty_.clear();
   wipe_pending_ = true;
@@ -54,6 +56,7 @@ void PrefStore::DeleteAll() {
 void PrefStore::DeleteKey(const std::string& key) {
   values_.erase(key);
   dirty_.insert(key);
+  ++changes_;
 }
 
 std::optional<PrefStore::Value> PrefStore::GetValue(const std::string& key) const {
@@ -87,6 +90,7 @@ bool PrefStore::Fail(std::string error) {
 
 void PrefStore::LoadSaved(std::unordered_map<std::string, Value> values) {
   values_ = std::move(values);
+  ++changes_;
   MarkSaved();
 }
 

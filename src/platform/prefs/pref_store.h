@@ -44,6 +44,10 @@ class PrefStore {
 
   bool HasUnsavedChanges() const { return wipe_pending_ || seed_pending_ || !dirty_.empty(); }
 
+  // Goes up with every change of memory (a write, a delete, a wipe, a load): a reader that keeps
+  // what it read needs to read again only once this has moved.
+  uint64_t changes() const { return changes_; }
+
   // Called right after the game has written the starting state of a new player. The store
   // then holds fewer keys than its last good copy on purpose, and a durable store may let the
   // copy follow it (see SqlitePrefStore::WriteBackup). Made durable by the next Save(), together
@@ -75,6 +79,7 @@ class PrefStore {
   std::unordered_set<std::string> dirty_;
   bool wipe_pending_ = false;
   bool seed_pending_ = false;
+  uint64_t changes_ = 0;
   std::string lastError_;
 };
 

@@ -38,8 +38,10 @@ std::vector<Rect> WidgetRects(const Scene& scene, Vec2 screen) {
 
 void PadHints::LateUpdate() {
   shown_ = false;
+  // Asked first: most frames no pad runs the menus, and the look-up below is the dearer part.
+  if (!input().padInUse() || !game().pad().navigating()) return;
   auto* rt = GetComponent<RectTransform>();
-  if (!rt || !input().padInUse() || !game().pad().navigating()) return;
+  if (!rt) return;
   const Vec2 screen = game().render().resolution.size();
   const std::vector<Rect> widgets = WidgetRects(gameObject().scene(), screen);
   rt->sizeDelta = size;

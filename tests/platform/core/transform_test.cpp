@@ -58,6 +58,76 @@ TEST(Transform, ChildWorldPoseFollowsParentAndReparentingKeepsIt) {
   ExpectNear(c->transform.localPosition, {0, 0, 1});
 }
 
+// What is worked out from a world pose is kept while the world stamp stays: every change that
+// can move the pose must move the stamp, and changes beside or below it must not.
+TEST(Transform, TheWorldStampMovesWithEveryChangeAboveAndOnlyWithThose) {
+  struct Case {
+    const char* what;
+    void (*act)(GameObject& top, GameObject& mid, GameObject& leaf, GameObject& other);
+    bool moves;
+  } cases[] = {
+      {"top moved",
+       [](auto& t, auto&, auto&, auto&) {
+         t.transform.localPosition = {1, 0, 0};
+       },
+       true},
+      {"mid turned",
+       [](auto&, auto& m, auto&, auto&) {
+         m.transform.SetLocalEulerAngles({0, 30, 0});
+       },
+       true},
+      {"mid scaled", [](auto&, auto& m, auto&, auto&) { m.transform.localScale *= 2; }, true},
+      {"leaf nudged",
+       [](auto&, auto&, auto& l, auto&) {
+         l.transform.localPosition += {0, 1, 0};
+       },
+       true},
+      {"leaf moved in the world",
+       [](auto&, auto&, auto& l, auto&) {
+         l.transform.SetPosition({3, 3, 3});
+       },
+       true},
+      {"leaf to another parent, kept in place",
+       [](auto&, auto&, auto& l, auto& o) { l.transform.SetParent(&o.transform); }, true},
+      {"leaf to another parent, local kept",
+       [](auto&, auto&, auto& l, auto& o) { l.transform.SetParent(&o.transform, false); }, true},
+      {"top put under the other, local kept",
+       [](auto& t, auto&, auto&, auto& o) { t.transform.SetParent(&o.transform, false); }, true},
+      {"mid made a root",
+       [](auto&, auto& m, auto&, auto&) { m.transform.SetParent(nullptr, false); }, true},
+      {"the other moved",
+       [](auto&, auto&, auto&, auto& o) {
+         o.transform.localPosition = {5, 0, 0};
+       },
+       false},
+      {"read only",
+       [](auto&, auto&, auto& l, auto&) { (void)(l.transform.position() + l.transform.forward()); },
+       false},
+  };
+  for (const Case& c : cases) {
+    test::TestGame t;
+    GameObject *top = nullptr, *mid = nullptr, *leaf = nullptr, *other = nullptr, *below = nullptr;
+    t.Open("S", [&](Scene& s) {
+      other = s.CreateObject("other");  // made first: its own stamp is older than the others'
+      top = s.CreateObject("top");
+      mid = s.CreateObject("mid", &top->transform);
+      leaf = s.CreateObject("leaf", &mid->transform);
+      below = s.CreateObject("below", &leaf->transform);
+    });
+    const uint64_t before = leaf->transform.worldStamp();
+    const Vec3 was = leaf->transform.position();
+    c.act(*top, *mid, *leaf, *other);
+    EXPECT_EQ(leaf->transform.worldStamp() != before, c.moves) << c.what;
+    if (!c.moves) {
+      ExpectNear(leaf->transform.position(), was);
+    }
+    // A child of one that moved moves with it.
+    if (c.moves) {
+      EXPECT_NE(below->transform.worldStamp(), before) << c.what;
+    }
+  }
+}
+
 TEST(Random, IntRangeExcludesUpperFloatRangeIncludesBoth) {
   Random r(7);
   int lo = 2000, hi = 0;

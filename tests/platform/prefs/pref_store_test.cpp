@@ -92,6 +92,33 @@ TEST(PrefStore, DeleteAllEmptiesMemoryAtOnce) {
   EXPECT_EQ(store.GetInt("FirstRun"), 3);
 }
 
+// Readers that keep what they read (the wallet, the plate) read again only once the change
+// count moves: every kind of change must move it, and nothing else may.
+TEST(PrefStore, EveryChangeOfMemoryMovesTheChangeCountAndNothingElseDoes) {
+  struct Case {
+    const char* what;
+    void (*act)(PrefStore&);
+    bool moves;
+  } cases[] = {
+      {"SetInt", [](PrefStore& s) { s.SetInt("Coins", 5); }, true},
+      {"SetInt, same value", [](PrefStore& s) { s.SetInt("Coins", 1400); }, true},
+      {"SetFloat", [](PrefStore& s) { s.SetFloat("Volume", 0.5f); }, true},
+      {"SetString", [](PrefStore& s) { s.SetString("username", "34 HY"); }, true},
+      {"SetValue", [](PrefStore& s) { s.SetValue("Coins", PrefStore::Value{7}); }, true},
+      {"DeleteKey", [](PrefStore& s) { s.DeleteKey("Coins"); }, true},
+      {"DeleteAll", [](PrefStore& s) { s.DeleteAll(); }, true},
+      {"reads", [](PrefStore& s) { (void)(s.GetInt("Coins") + s.GetString("x").size()); }, false},
+      {"Save", [](PrefStore& s) { (void)s.Save(); }, false},
+  };
+  for (const Case& c : cases) {
+    MemoryPrefStore store;
+    store.SetInt("Coins", 1400);
+    const uint64_t before = store.changes();
+    c.act(store);
+    EXPECT_EQ(store.changes() != before, c.moves) << c.what;
+  }
+}
+
 TEST(PrefStore, TracksUnsavedChangesUntilSaved) {
   MemoryPrefStore store;
   EXPECT_FALSE(store.HasUnsavedChanges());
