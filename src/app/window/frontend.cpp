@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "app/window/audio_device.h"
+#include "app/window/frame_log.h"
 #include "app/window/imgui_gl.h"
 #include "app/window/input_pump.h"
 #include "app/window/inset_reuse.h"
@@ -158,7 +159,11 @@ struct Frontend::Impl {
   double lastScene3d = 0, lastInterface = 0, lastInterfaceBuild = 0, lastInterfaceSubmit = 0;
   double lastLists = 0, lastShadows = 0, lastInsets = 0;
   float lastSeconds = 1.0f / 60.0f;
-  std::vector<gfx::InsetReuse> insetReuse;  // one for each inset camera, in their order
+  FrameLog frameLog;  // each measured frame, when HAULYARD_FRAME_LOG names a file
+  uint64_t boxStepsSeen = 0;
+  std::vector<gfx::InsetReuse> insetReuse;        // one for each inset camera, in their order
+  std::vector<const Camera*> insetCameras;        // this frame's
+  std::vector<gfx::InsetReuse::Step> insetSteps;  // what FinishInsets left each to do
   bool reuseInsets = true;
   const Scene* insetScene = nullptr;  // the scene the kept pictures were drawn in
 
@@ -218,20 +223,51 @@ struct Frontend::Impl {
     return std::min(1.0f, static_cast<float>(r.height) / static_cast<float>(drawH));
   }
 
-  // The small views over the main one, each shown again from its kept picture when the rules
-  // of `InsetReuse` allow.
-  void DrawInsets(const Scene& scene, bool exact) {
-    const std::vector<const Camera*> cameras = gfx::InsetCameras(scene);
+  // Where inset `camera` draws this frame, as `InsetReuse` compares it.
+  gfx::InsetView InsetAt(const Camera& camera) const {
+    return {&camera,
+            camera.transform().position(),
+            camera.transform().rotation(),
+            gfx::ViewportPixels(camera, screen()),
+            drawW,
+            drawH};
+  }
+
+  // Before the main view: what each inset needs this frame, and the second half of a picture
+  // begun last frame drawn now, from its kept list. The driver then finishes that half while
+  // the main view is handed over, so showing it afterwards does not wait for it.
+  void FinishInsets(const Scene& scene, bool exact) {
+    insetCameras = gfx::InsetCameras(scene);
     // A new scene's cameras may sit where the old one's were freed: nothing kept carries over.
-    if (&scene != insetScene) insetReuse.clear();
+    if (&scene != insetScene) {
+      insetReuse.clear();
+      renderer->DropBegunInsets();
+    }
     insetScene = &scene;
-    insetReuse.resize(cameras.size());
-    for (size_t i = 0; i < cameras.size(); ++i) {
-      const Camera& camera = *cameras[i];
-      const gfx::PixelRect part = gfx::ViewportPixels(camera, screen());
-      const gfx::InsetView at{
-          &camera, camera.transform().position(), camera.transform().rotation(), part, drawW,
-          drawH};
+    insetReuse.resize(insetCameras.size());
+    insetSteps.assign(insetCameras.size(), gfx::InsetReuse::Step::Draw);
+    if (!reuseInsets) return;
+    for (size_t i = 0; i < insetCameras.size(); ++i) {
+      using Step = gfx::InsetReuse::Step;
+      const gfx::InsetView at = InsetAt(*insetCameras[i]);
+      Step step = insetReuse[i].Next(at, exact);
+      // Finished, its new picture is shown after the main view like a kept one.
+      if (step == Step::Finish)
+        step = renderer->FinishInset(static_cast<int>(i), at.part.x, at.part.y, at.part.width,
+                                     at.part.height, drawW, drawH)
+                   ? Step::Show
+                   : Step::Draw;
+      insetSteps[i] = step;
+    }
+  }
+
+  // After the main view: the small views over it, each shown from its kept picture when the
+  // step FinishInsets found allows, else looked at, begun or drawn.
+  void DrawInsets(const Scene& scene) {
+    for (size_t i = 0; i < insetCameras.size(); ++i) {
+      const Camera& camera = *insetCameras[i];
+      const gfx::InsetView at = InsetAt(camera);
+      const gfx::PixelRect part = at.part;
       gfx::InsetReuse& reuse = insetReuse[i];
       const RenderSettings& rs = game->render();
       if (!reuseInsets) {
@@ -242,19 +278,58 @@ struct Frontend::Impl {
                             drawH);
         continue;
       }
+      using Step = gfx::InsetReuse::Step;
       const int keep = static_cast<int>(i);
-      gfx::InsetReuse::Step step = reuse.Next(at, exact);
-      if (step == gfx::InsetReuse::Step::Show &&
+      Step step = insetSteps[i];
+      if (step == Step::Show &&
           renderer->ShowInset(keep, part.x, part.y, part.width, part.height, drawW, drawH))
         continue;
-      if (step == gfx::InsetReuse::Step::Show) step = gfx::InsetReuse::Step::Draw;
+      if (step == Step::Show) step = Step::Draw;
       gfx::RenderList view =
           gfx::CollectRenderList(scene, rs, screen(), gfx::ProfileFor(0).maxLamps, &camera);
-      if (reuse.Settle(step, at, gfx::Fingerprint(view)) ||
-          !renderer->ShowInset(keep, part.x, part.y, part.width, part.height, drawW, drawH))
-        renderer->DrawInset(view, rs.qualityLevel, part.x, part.y, part.width, part.height, drawW,
-                            drawH, keep);
+      step = reuse.Settle(step, at, gfx::Fingerprint(view));
+      if (step == Step::Show &&
+          renderer->ShowInset(keep, part.x, part.y, part.width, part.height, drawW, drawH))
+        continue;
+      if (step == Step::Begin &&
+          renderer->BeginInset(std::move(view), rs.qualityLevel, part.x, part.y, part.width,
+                               part.height, drawW, drawH, keep))
+        continue;
+      if (step == Step::Begin) {
+        // Nothing kept to show meanwhile: the whole picture now, and the next frame looks again.
+        reuse.Forget();
+        view = gfx::CollectRenderList(scene, rs, screen(), gfx::ProfileFor(0).maxLamps, &camera);
+      }
+      renderer->DrawInset(view, rs.qualityLevel, part.x, part.y, part.width, part.height, drawW,
+                          drawH, keep);
     }
+  }
+
+  void LogFrame(double frame, double present) {
+    const gfx::SceneRenderer::Stats& s = renderer->stats();
+    FrameRecord r;
+    r.frame = timing.frames - 1;
+    r.ms = (frame + present) * 1000;
+    r.scene3dMs = lastScene3d * 1000;
+    r.interfaceMs = lastInterface * 1000;
+    r.simulationMs = std::max(0.0, frame - lastScene3d - lastInterface) * 1000;
+    r.presentMs = present * 1000;
+    if (options.timingParts) {
+      r.listsMs = lastLists * 1000;
+      r.shadowsMs = lastShadows * 1000;
+      r.insetsMs = lastInsets * 1000;
+    }
+    r.drawCalls = s.drawCalls;
+    r.insetDrawCalls = s.insetDrawCalls;
+    r.insetsDrawn = s.insetsDrawn;
+    r.insetsBegun = s.insetsBegun;
+    r.insetsFinished = s.insetsFinished;
+    r.insetsShown = s.insets - s.insetsDrawn - s.insetsBegun - s.insetsFinished;
+    r.keptShadowsDrawn = s.keptShadowsDrawn;
+    r.shadowBoxStepped = renderer->shadowBoxSteps() != boxStepsSeen;
+    r.shadowCasters = s.shadowCasters;
+    r.interfaceRebuilt = !imguiGl || imguiGl->rebuilt();
+    frameLog.Write(r);
   }
 
   void Draw(float seconds, bool capture) {
@@ -266,15 +341,22 @@ struct Frontend::Impl {
       list =
           gfx::CollectRenderList(*scene, rs, screen(), gfx::ProfileFor(rs.qualityLevel).maxLamps);
     lastLists = Since(t0);
+    Clock::time_point finishStart = Clock::now();
+    if (scene) FinishInsets(*scene, capture);
+    if (options.timingParts) glFinish();
+    const double finishing = Since(finishStart);
     renderer->SetTimingPasses(options.timingParts);
     renderer->Draw(list, rs.qualityLevel, drawW, drawH, ViewScale());
     lastShadows = renderer->stats().shadowSeconds;
     if (options.timingParts) glFinish();
     Clock::time_point insetStart = Clock::now();
-    if (scene) DrawInsets(*scene, capture);
+    if (scene) DrawInsets(*scene);
+    // The 3D view goes to the driver's threads now, to be rasterised while the interface is
+    // handed over, rather than all of it together when the picture is shown.
+    glFlush();
     if (options.timingParts) glFinish();
     Clock::time_point t1 = Clock::now();
-    lastInsets = std::chrono::duration<double>(t1 - insetStart).count();
+    lastInsets = finishing + std::chrono::duration<double>(t1 - insetStart).count();
 
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = {static_cast<float>(drawW), static_cast<float>(drawH)};
@@ -402,6 +484,10 @@ bool Frontend::Open(const WindowOptions& options, std::string& error) {
   if (!audioNote.empty()) m.game->log().Info(audioNote);
   if (m.services) m.services->SetWindowed(true);
   m.game->input().SetHasKeyboard(true);
+  if (const char* log = std::getenv("HAULYARD_FRAME_LOG"); log && *log && options.timing) {
+    std::string logError;
+    if (!m.frameLog.Open(log, logError)) m.game->log().Error(logError);
+  }
   m.game->onRender = [this] { impl_->Draw(impl_->lastSeconds, false); };
   return true;
 }
@@ -492,7 +578,9 @@ void Frontend::Frame(float seconds) {
     t.simulation += std::max(0.0, frame - m.lastScene3d - m.lastInterface);
     t.present += present;
     t.frameMs.push_back(static_cast<float>((frame + present) * 1000.0));
+    if (m.frameLog.isOpen()) m.LogFrame(frame, present);
   }
+  m.boxStepsSeen = m.renderer->shadowBoxSteps();
 }
 
 double FrameTiming::Percentile(double fraction) const {
@@ -664,6 +752,8 @@ Frontend::DrawReport Frontend::lastDraw() const {
   r.bloom = s.bloom;
   r.insets = s.insets;
   r.insetsDrawn = s.insetsDrawn;
+  r.insetsBegun = s.insetsBegun;
+  r.insetsFinished = s.insetsFinished;
   r.interfaceRebuilt = !impl_->imguiGl || impl_->imguiGl->rebuilt();
   r.interfaceCuts = impl_->painter ? static_cast<int>(impl_->painter->holes().size()) : 0;
   r.sunShafts = s.sunShafts;

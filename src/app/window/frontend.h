@@ -106,8 +106,11 @@ class Frontend {
     int lamps = 0;
     bool shadows = false, bloom = false, sunShafts = false;
     int targetWidth = 0, targetHeight = 0;
-    int insets = 0;                // views drawn over the main one, such as the rear-view mirror
-    int insetsDrawn = 0;           // of them, drawn afresh rather than shown again as kept
+    int insets = 0;       // views drawn over the main one, such as the rear-view mirror
+    int insetsDrawn = 0;  // of them, drawn whole afresh rather than shown again as kept
+    // Of them, new pictures drawn over two frames: begun (the first half drawn while the kept
+    // picture shows) and finished (the rest drawn, the new picture shown).
+    int insetsBegun = 0, insetsFinished = 0;
     bool interfaceRebuilt = true;  // the interface batched and uploaded anew, not as last frame
     int interfaceCuts = 0;         // stacks of interface layers whose shared middle was filled once
     size_t pictures = 0;           // rendered pictures of 3D models the interface holds

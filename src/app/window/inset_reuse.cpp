@@ -65,29 +65,37 @@ uint64_t Fingerprint(const RenderList& list) {
 InsetReuse::Step InsetReuse::Next(const InsetView& view, bool exact) {
   ++sinceLook_;
   ++sinceDrawn_;
+  exact_ = exact;
+  const bool pending = pending_;
+  pending_ = false;
   const PixelRect &a = at_.part, &b = view.part;
   const bool samePlace = view.camera == at_.camera && a.x == b.x && a.y == b.y &&
                          a.width == b.width && a.height == b.height &&
                          view.screenW == at_.screenW && view.screenH == at_.screenH;
-  if (!have_ || !samePlace || sinceDrawn_ >= kRefreshEvery) return Step::Draw;
+  if (!have_ || !samePlace) return Step::Draw;
   const float turned =
       2 *
       std::acos(
           std::fmin(1.0f, std::fabs(Dot(view.rotation.normalized(), at_.rotation.normalized())))) *
       kRad2Deg;
   if (Distance(view.eye, at_.eye) > kJumpMetres || turned > kJumpDegrees) return Step::Draw;
-  if (!exact && sinceLook_ <= kShowFor) return Step::Show;
+  // A screenshot cannot wait for the second half: it draws the world as it is now.
+  if (pending) return exact ? Step::Draw : Step::Finish;
+  if (!exact && sinceLook_ <= kShowFor && sinceDrawn_ < kRefreshEvery) return Step::Show;
   return Step::Look;
 }
 
-bool InsetReuse::Settle(Step step, const InsetView& view, uint64_t fingerprint) {
+InsetReuse::Step InsetReuse::Settle(Step step, const InsetView& view, uint64_t fingerprint) {
   sinceLook_ = 0;
-  if (step == Step::Look && have_ && fingerprint == print_) return false;
+  if (step == Step::Look && have_ && fingerprint == print_ && sinceDrawn_ < kRefreshEvery)
+    return Step::Show;
+  const Step out = step == Step::Look && !exact_ ? Step::Begin : Step::Draw;
   have_ = true;
+  pending_ = out == Step::Begin;
   at_ = view;
   print_ = fingerprint;
   sinceDrawn_ = 0;
-  return true;
+  return out;
 }
 
 }  // namespace hy::gfx

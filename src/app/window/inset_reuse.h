@@ -22,16 +22,20 @@ struct InsetView {
 // not see, which the inset's periodic refresh covers).
 uint64_t Fingerprint(const RenderList& list);
 
-// When a kept picture of an inset (the rear-view mirror) can be shown again instead of drawn.
-// The mirror is a small picture of what lies behind the truck, and drawing it costs as many draw
-// calls as a large one: while the world moves it is drawn on every other frame and shown again
-// on the frames between (a frame late at most, which at 60 frames a second reads as smooth),
-// and while nothing it sees has changed (a paused game, a truck at rest in a still lot) it is
-// kept until something does. A new camera, a new place on the screen, the camera jumping (a
-// respawn) or a screenshot never wait.
+// When a kept picture of an inset (the rear-view mirror) can be shown again instead of drawn,
+// and when a new one is drawn over two frames. The mirror is a small picture of what lies behind
+// the truck, and drawing it costs as many draw calls as a large one: while the world moves, a new
+// picture is begun on one frame (the first half of its draws, while the last picture is still
+// shown) and finished on the next from the same list, then shown; so every frame pays half a
+// mirror instead of every other frame a whole one, and the picture shown is one or two frames
+// old, which at 60 frames a second reads as live. While nothing it sees has changed (a paused
+// game, a truck at rest in a still lot) the picture is kept until something does. A new camera,
+// a new place on the screen, the camera jumping (a respawn) or a screenshot draw the whole
+// picture at once.
 class InsetReuse {
  public:
-  // Frames in a row a picture is shown again without looking at the world.
+  // Frames in a row a picture is shown again without looking at the world, after a whole
+  // drawing or a look that found nothing changed.
   static constexpr int kShowFor = 1;
   // A kept picture is drawn again after this many frames whatever the fingerprint says.
   static constexpr int kRefreshEvery = 30;
@@ -40,20 +44,25 @@ class InsetReuse {
   static constexpr float kJumpDegrees = 10;
 
   enum class Step {
-    Show,  // show the kept picture as it is
-    Look,  // collect the list: draw only if its fingerprint changed
-    Draw,  // collect and draw
+    Show,    // show the kept picture as it is
+    Look,    // collect the list and Settle it
+    Draw,    // collect and draw the whole picture now
+    Begin,   // (from Settle) draw the first half of a new picture; the kept one is shown
+    Finish,  // draw the rest of the picture begun last frame, from its list, and show it
   };
-  // What this frame needs. `exact`: the frame must show the world as it is now (a screenshot).
+  // What this frame needs: Show, Look, Draw or Finish. `exact`: the frame must show the world
+  // as it is now (a screenshot).
   Step Next(const InsetView& view, bool exact);
-  // After a Look or a Draw, with the list's fingerprint: whether the picture must be drawn.
-  bool Settle(Step step, const InsetView& view, uint64_t fingerprint);
+  // After a Look or a Draw, with the list's fingerprint: Show (nothing changed), Begin or Draw.
+  Step Settle(Step step, const InsetView& view, uint64_t fingerprint);
   // The kept picture is gone: the next frame draws.
-  void Forget() { have_ = false; }
+  void Forget() { have_ = pending_ = false; }
 
  private:
   bool have_ = false;
-  InsetView at_;  // where the kept picture was drawn from
+  bool pending_ = false;  // a picture was begun last frame
+  bool exact_ = false;    // the look of this frame is for a screenshot
+  InsetView at_;          // where the kept (or begun) picture was drawn from
   uint64_t print_ = 0;
   int sinceLook_ = 0, sinceDrawn_ = 0;
 };

@@ -510,8 +510,10 @@ bool SunOnScreen(const ViewInfo& view, Vec3 sunDirection, Vec2& out) {
 
 SceneRenderer::~SceneRenderer() {
   FreeTarget(target_);
-  for (Target& k : keptInsets_)
-    FreeTarget(k);
+  for (KeptInset& k : keptInsets_) {
+    FreeTarget(k.shown);
+    FreeTarget(k.next);
+  }
   for (Half* h : {&bloomA_, &bloomB_, &shaftA_, &shaftB_})
     FreeHalf(*h);
   for (unsigned* fbo : {&shadowFbo_, &keptFbo_})
@@ -603,10 +605,16 @@ void SceneRenderer::DrawPicture(const ModelPicture& picture) {
   std::stable_sort(list.transparent.begin(), list.transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
 
-  // The frame's own figures stay those of the 3D view.
+  // The frame's own figures stay those of the 3D view, and an inset pass that asked for this
+  // picture gets its own settings back.
   const Stats kept = stats_;
   const bool specular = specular_;
+  const float tiny = tinyBelow_;
+  const InsetHalf slice = slice_;
+  const size_t split = split_;
   specular_ = true;
+  tinyBelow_ = 0;
+  slice_ = InsetHalf::Whole;
   BeginOpaquePass();
   glDisable(GL_SCISSOR_TEST);
   const int size = std::clamp(picture.size, 8, 1024);
@@ -617,6 +625,9 @@ void SceneRenderer::DrawPicture(const ModelPicture& picture) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   specular_ = specular;
+  tinyBelow_ = tiny;
+  slice_ = slice;
+  split_ = split;
   stats_ = kept;
 }
 
@@ -704,7 +715,8 @@ void SceneRenderer::FullScreen(GlProgram& p) {
 
 void SceneRenderer::Draw(const RenderList& list, int qualityLevel, int width, int height,
                          float viewScale) {
-  stats_ = {};
+  stats_ = early_;
+  early_ = {};
   if (width <= 0 || height <= 0) return;
   QualityProfile q = ProfileFor(qualityLevel);
   // Smoothed edges are the costly part: a quality change without the costly changes keeps them
@@ -777,60 +789,147 @@ void SceneRenderer::Draw(const RenderList& list, int qualityLevel, int width, in
   cache_.EndFrame();
 }
 
-void SceneRenderer::DrawInset(const RenderList& list, int qualityLevel, int x, int y, int w, int h,
-                              int screenW, int screenH, int keep) {
-  if (!list.hasCamera || w <= 0 || h <= 0) return;
-  specular_ = ProfileFor(qualityLevel).specular;
-  unsigned into = 0;
+SceneRenderer::KeptInset* SceneRenderer::Kept(int keep, int screenW, int screenH) {
   // The copy back into the window is compiled the first time an inset is kept; a driver that
   // cannot compile it gets the inset drawn straight into the window.
-  if (keep >= 0 && !keptCopy_.id() && !keptCopyFailed_) {
+  if (keep < 0) return nullptr;
+  if (!keptCopy_.id() && !keptCopyFailed_) {
     std::string error;
     keptCopyFailed_ = !keptCopy_.Build("kept inset", kFullScreenVertex, kKeptFragment, error);
   }
-  if (keptCopyFailed_) keep = -1;
-  if (keep >= 0) {
-    if (keptInsets_.size() <= static_cast<size_t>(keep))
-      keptInsets_.resize(static_cast<size_t>(keep) + 1);
-    Target& k = keptInsets_[static_cast<size_t>(keep)];
-    if (!k.fbo || k.width != screenW || k.height != screenH)
-      ShapeTarget(k, screenW, screenH, false);
-    into = k.fbo;
-  }
+  if (keptCopyFailed_) return nullptr;
+  if (keptInsets_.size() <= static_cast<size_t>(keep))
+    keptInsets_.resize(static_cast<size_t>(keep) + 1);
+  KeptInset& k = keptInsets_[static_cast<size_t>(keep)];
+  for (Target* t : {&k.shown, &k.next})
+    if (!t->fbo || t->width != screenW || t->height != screenH)
+      ShapeTarget(*t, screenW, screenH, false);
+  return &k;
+}
+
+void SceneRenderer::InsetPass(const RenderList& list, InsetHalf half, unsigned into, int x, int y,
+                              int w, int h, int screenW, int screenH, size_t& split,
+                              const std::vector<float>* labels) {
+  const int drawsBefore = stats_.drawCalls;
   glBindFramebuffer(GL_FRAMEBUFFER, into);
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, w, h);
   glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (half != InsetHalf::Second) {
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   BeginOpaquePass();
-  // A small view straight into the window: no shadow map and no post passes of its own. The
-  // finishing touch takes the whole window's size, so its vignette matches the main view's.
-  // What would cover less than a couple of its pixels (a lens, a sign, a cone far off) is left
-  // out: on a software renderer each draw costs the same whatever it covers.
+  // A small view: no shadow map and no post passes of its own. The finishing touch takes the
+  // whole window's size, so its vignette matches the main view's. What would cover less than a
+  // couple of its pixels (a lens, a sign, a cone far off) is left out: on a software renderer
+  // each draw costs the same whatever it covers.
   const float pixelsAtOneMetre =
       static_cast<float>(h) / (2 * std::tan(list.view.fieldOfView * 0.5f * kDeg2Rad));
   tinyBelow_ = kInsetSmallestPixels / pixelsAtOneMetre;
+  slice_ = half;
+  split_ = split;
   DrawMeshes(list, list.opaque, false, Mat4(), false, true, screenW, screenH);
-  DrawSky(list, true, screenW, screenH);
-  if (!list.transparent.empty())
-    BlendedPass(
-        [&] { DrawMeshes(list, list.transparent, false, Mat4(), false, true, screenW, screenH); });
+  split = split_;
+  slice_ = InsetHalf::Whole;
+  if (half != InsetHalf::First) {
+    DrawSky(list, true, screenW, screenH);
+    if (!list.transparent.empty())
+      BlendedPass([&] {
+        DrawMeshes(list, list.transparent, false, Mat4(), false, true, screenW, screenH);
+      });
+    if (labels)
+      DrawLabelVertices(*labels, list.view.viewProjection, true, screenW, screenH);
+    else
+      DrawLabels(list, true, screenW, screenH);
+  }
   tinyBelow_ = 0;
-  DrawLabels(list, true, screenW, screenH);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, screenW, screenH);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  stats_.insetDrawCalls += stats_.drawCalls - drawsBefore;
+}
+
+void SceneRenderer::DrawInset(const RenderList& list, int qualityLevel, int x, int y, int w, int h,
+                              int screenW, int screenH, int keep) {
+  if (!list.hasCamera || w <= 0 || h <= 0) return;
+  specular_ = ProfileFor(qualityLevel).specular;
+  KeptInset* k = Kept(keep, screenW, screenH);
+  size_t split = 0;
+  InsetPass(list, InsetHalf::Whole, k ? k->next.fbo : 0, x, y, w, h, screenW, screenH, split,
+            nullptr);
   ++stats_.insetsDrawn;
-  if (keep < 0 || !ShowInset(keep, x, y, w, h, screenW, screenH)) ++stats_.insets;
+  if (k) {
+    // A picture begun earlier is superseded by this whole one.
+    k->begun = false;
+    k->list = {};
+    std::swap(k->shown, k->next);
+  }
+  if (!k || !ShowInset(keep, x, y, w, h, screenW, screenH)) ++stats_.insets;
+}
+
+bool SceneRenderer::BeginInset(RenderList&& list, int qualityLevel, int x, int y, int w, int h,
+                               int screenW, int screenH, int keep) {
+  if (!list.hasCamera || w <= 0 || h <= 0 || keep < 0 ||
+      static_cast<size_t>(keep) >= keptInsets_.size())
+    return false;
+  const Target& shown = keptInsets_[static_cast<size_t>(keep)].shown;
+  if (!shown.fbo || shown.width != screenW || shown.height != screenH) return false;
+  KeptInset* k = Kept(keep, screenW, screenH);
+  if (!k) return false;
+  specular_ = ProfileFor(qualityLevel).specular;
+  k->list = std::move(list);
+  // The labels' text belongs to the scene, which may let it go before the next frame: they are
+  // laid out now, and the kept list holds none.
+  LabelVertices(k->list, k->labels);
+  k->list.texts.clear();
+  k->split = 0;
+  InsetPass(k->list, InsetHalf::First, k->next.fbo, x, y, w, h, screenW, screenH, k->split,
+            nullptr);
+  k->begun = true;
+  k->qualityLevel = qualityLevel;
+  k->x = x, k->y = y, k->w = w, k->h = h;
+  ++stats_.insetsBegun;
+  return ShowInset(keep, x, y, w, h, screenW, screenH);
+}
+
+bool SceneRenderer::FinishInset(int keep, int x, int y, int w, int h, int screenW, int screenH) {
+  if (keep < 0 || static_cast<size_t>(keep) >= keptInsets_.size()) return false;
+  KeptInset& k = keptInsets_[static_cast<size_t>(keep)];
+  if (!k.begun || k.x != x || k.y != y || k.w != w || k.h != h || !k.next.fbo ||
+      k.next.width != screenW || k.next.height != screenH)
+    return false;
+  specular_ = ProfileFor(k.qualityLevel).specular;
+  // Drawn before the frame's Draw, which starts its figures from these.
+  const Stats last = stats_;
+  stats_ = {};
+  InsetPass(k.list, InsetHalf::Second, k.next.fbo, x, y, w, h, screenW, screenH, k.split,
+            &k.labels);
+  early_.drawCalls += stats_.drawCalls;
+  early_.culled += stats_.culled;
+  early_.insetDrawCalls += stats_.insetDrawCalls;
+  ++early_.insetsFinished;
+  stats_ = last;
+  k.begun = false;
+  k.list = {};
+  std::swap(k.shown, k.next);
+  return true;
+}
+
+void SceneRenderer::DropBegunInsets() {
+  for (KeptInset& k : keptInsets_) {
+    k.begun = false;
+    k.list = {};
+  }
 }
 
 bool SceneRenderer::ShowInset(int keep, int x, int y, int w, int h, int screenW, int screenH) {
   if (keep < 0 || static_cast<size_t>(keep) >= keptInsets_.size()) return false;
-  const Target& k = keptInsets_[static_cast<size_t>(keep)];
+  const Target& k = keptInsets_[static_cast<size_t>(keep)].shown;
   if (!k.fbo || k.width != screenW || k.height != screenH || w <= 0 || h <= 0 || !keptCopy_.id())
     return false;
   // A copy of its own pixels, one draw that shades nothing: a fraction of what drawing the view
@@ -1091,6 +1190,7 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
   GlProgram* current = nullptr;
   std::string error;
   const uint32_t allLamps = lampCount_ > 0 ? (~0u >> (32 - lampCount_)) : 0;
+  visible_.clear();
   for (const Ordered& drawn : order_) {
     const DrawItem& item = *drawn.item;
     const GpuMesh& g = cache_.Mesh(item.mesh);
@@ -1124,6 +1224,19 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
       }
       receives = receives && MayShow(shadowMatrix, box);
     }
+    visible_.push_back({&drawn, lamps, receives});
+  }
+  // An inset drawn over two frames draws the first half of what shows on one and the rest on
+  // the next; the first takes a draw more for the sky and one for the labels the second adds.
+  size_t from = 0, to = visible_.size();
+  if (slice_ == InsetHalf::First) to = split_ = std::min(to, (to + 3) / 2);
+  if (slice_ == InsetHalf::Second) from = std::min(split_, to);
+  for (size_t i = from; i < to; ++i) {
+    const Ordered& drawn = *visible_[i].drawn;
+    const uint32_t lamps = visible_[i].lamps;
+    const bool receives = visible_[i].receives;
+    const DrawItem& item = *drawn.item;
+    const GpuMesh& g = cache_.Mesh(item.mesh);
     const Material& m = *item.material;
     const unsigned tex = drawn.texture;
     int shadows = receives ? (soft ? 2 : 1) : 0;
@@ -1166,8 +1279,13 @@ void SceneRenderer::DrawMeshes(const RenderList& list, const std::vector<DrawIte
 }
 
 void SceneRenderer::DrawLabels(const RenderList& list, bool finish, int width, int height) {
+  LabelVertices(list, labelVertices_);
+  DrawLabelVertices(labelVertices_, list.view.viewProjection, finish, width, height);
+}
+
+void SceneRenderer::LabelVertices(const RenderList& list, std::vector<float>& out) {
+  out.clear();
   if (list.texts.empty() || !labelFont_ || !atlas_) return;
-  labelVertices_.clear();
   ImFont* font = labelFont_;
   for (const TextItem& item : list.texts) {
     const TextMesh& t = *item.text;
@@ -1215,22 +1333,27 @@ void SceneRenderer::DrawLabels(const RenderList& list, bool finish, int width, i
           for (int i = 0; i < 4; ++i)
             world[i] = item.world.TransformPoint({corners[i].x * k, -corners[i].y * k, 0});
           for (int i : {0, 1, 2, 0, 2, 3})
-            labelVertices_.insert(labelVertices_.end(), {world[i].x, world[i].y, world[i].z,
-                                                         uv[i][0], uv[i][1], c.r, c.g, c.b, c.a});
+            out.insert(out.end(), {world[i].x, world[i].y, world[i].z, uv[i][0], uv[i][1], c.r, c.g,
+                                   c.b, c.a});
         }
         x += g->AdvanceX;
       }
     }
   }
-  if (labelVertices_.empty()) return;
+}
+
+void SceneRenderer::DrawLabelVertices(const std::vector<float>& vertices,
+                                      const Mat4& viewProjection, bool finish, int width,
+                                      int height) {
+  if (vertices.empty() || !atlas_) return;
   glBindVertexArray(labelVao_);
   glBindBuffer(GL_ARRAY_BUFFER, labelVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(labelVertices_.size() * sizeof(float)),
-               labelVertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+               vertices.data(), GL_STREAM_DRAW);
   label_.Use();
   label_.Set("uFinish", finish ? 1 : 0);
   label_.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
-  label_.SetMat4("uViewProjection", list.view.viewProjection.m);
+  label_.SetMat4("uViewProjection", viewProjection.m);
   label_.Set("uAtlas", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
@@ -1241,7 +1364,7 @@ void SceneRenderer::DrawLabels(const RenderList& list, bool finish, int width, i
   // Labels painted on the ground sit exactly on it; pull them forward so they win the depth test.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-2.0f, -4.0f);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(labelVertices_.size() / 9));
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 9));
   ++stats_.drawCalls;
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);

@@ -61,6 +61,17 @@ class SceneRenderer {
   // Shows kept picture `keep` again in the same place; false when there is none of that screen
   // size to show.
   bool ShowInset(int keep, int x, int y, int w, int h, int screenW, int screenH);
+  // A new picture for kept inset `keep` over two frames: BeginInset draws the first half of the
+  // list's draws into a picture of its own and shows the kept one meanwhile (false, drawing
+  // nothing, when there is no kept picture of that screen size to show); FinishInset, on the
+  // next frame before Draw, draws the rest from the same list and makes it the kept picture
+  // ShowInset shows (false when nothing was begun in that place). Its figures go to that
+  // frame's stats.
+  bool BeginInset(RenderList&& list, int qualityLevel, int x, int y, int w, int h, int screenW,
+                  int screenH, int keep);
+  bool FinishInset(int keep, int x, int y, int w, int h, int screenW, int screenH);
+  // Lets go of the begun pictures and the lists they hold (the scene they came from is gone).
+  void DropBegunInsets();
 
   // A shop's picture of a few meshes into the bound framebuffer, which is picture.size pixels
   // a side and already cleared: lit by a key and a fill light from the camera's side, so every
@@ -89,8 +100,12 @@ class SceneRenderer {
     bool shadows = false;
     bool bloom = false;
     bool sunShafts = false;
-    int insets = 0;           // views drawn over the main one this frame
-    int insetsDrawn = 0;      // of them, drawn afresh rather than shown again from a kept picture
+    int insets = 0;       // views drawn over the main one this frame
+    int insetsDrawn = 0;  // of them, drawn whole afresh rather than shown from a kept picture
+    // Of them, pictures begun (their first half drawn, the kept one shown) and finished (the rest
+    // drawn and the new picture shown).
+    int insetsBegun = 0, insetsFinished = 0;
+    int insetDrawCalls = 0;   // of drawCalls, those of the insets' passes
     bool composited = false;  // drawn off screen and composited, rather than straight to the window
     int targetWidth = 0, targetHeight = 0;
     double shadowSeconds = 0;  // the sun's shadow pass, measured only when timing is on
@@ -133,6 +148,10 @@ class SceneRenderer {
   void DrawMeshes(const RenderList& list, const std::vector<DrawItem>& items, bool shadowOn,
                   const Mat4& shadowMatrix, bool soft, bool finish, int width, int height);
   void DrawLabels(const RenderList& list, bool finish, int width, int height);
+  // The two halves of DrawLabels: the triangles of the list's labels, and drawing them.
+  void LabelVertices(const RenderList& list, std::vector<float>& out);
+  void DrawLabelVertices(const std::vector<float>& vertices, const Mat4& viewProjection,
+                         bool finish, int width, int height);
   void DrawPost(const RenderList& list, bool smoothEdges, int width, int height);
   void FullScreen(GlProgram& p);
   // The lit shader for what a draw needs (see kLitFragment), compiled on first use.
@@ -177,9 +196,32 @@ class SceneRenderer {
   std::vector<const DrawItem*> keptItems_, movingItems_;
   TexelRect dirty_;  // texels of the sampled map the moving casters wrote last frame
   Target target_;
-  // Kept inset pictures, each the window's size so every pixel is shaded as it would be in the
-  // window itself (the finishing touch reads the pixel's place on the screen).
-  std::vector<Target> keptInsets_;
+  // Which part of its draws an inset pass draws: all, or the first or second half of a picture
+  // drawn over two frames.
+  enum class InsetHalf { Whole, First, Second };
+  // A kept inset: the picture shown, and the one drawn next, each the window's size so every
+  // pixel is shaded as it would be in the window itself (the finishing touch reads the pixel's
+  // place on the screen); and while a picture is begun, what its second half needs.
+  struct KeptInset {
+    Target shown, next;
+    bool begun = false;
+    RenderList list;  // without its labels, which are only lent by the scene
+    std::vector<float> labels;
+    size_t split = 0;  // where the first half's draws ended
+    int qualityLevel = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  // Draws `half` of an inset's picture into framebuffer `into`; the first half clears it and
+  // leaves its end in `split`, the second starts there and draws `labels` at the end.
+  void InsetPass(const RenderList& list, InsetHalf half, unsigned into, int x, int y, int w, int h,
+                 int screenW, int screenH, size_t& split, const std::vector<float>* labels);
+  // Kept inset `keep` with both pictures of screenW × screenH, made when missing; null when the
+  // copy back into the window cannot be compiled.
+  KeptInset* Kept(int keep, int screenW, int screenH);
+  std::vector<KeptInset> keptInsets_;
+  Stats early_;  // what FinishInset drew before Draw began the frame's figures
+  InsetHalf slice_ = InsetHalf::Whole;  // of the opaque draws, those DrawMeshes draws
+  size_t split_ = 0;
   Half bloomA_, bloomB_, shaftA_, shaftB_;
   GpuCache cache_;
   ImFont* labelFont_ = nullptr;
@@ -194,6 +236,13 @@ class SceneRenderer {
     unsigned texture;
   };
   std::vector<Ordered> order_;
+  // The draws of the pass that can show, with the lamps that reach each and its shadow lookup.
+  struct Visible {
+    const Ordered* drawn;
+    uint32_t lamps;
+    bool receives;
+  };
+  std::vector<Visible> visible_;
 };
 
 // The screen point of the sun for the shafts: where the light comes from, in 0..1 of the view;

@@ -34,7 +34,16 @@ InsetView Mirror() {
 InsetReuse Drawn() {
   InsetReuse r;
   EXPECT_EQ(r.Next(Mirror(), false), Step::Draw) << "nothing is kept at first";
-  EXPECT_TRUE(r.Settle(Step::Draw, Mirror(), 1));
+  EXPECT_EQ(r.Settle(Step::Draw, Mirror(), 1), Step::Draw);
+  return r;
+}
+
+// A reuse that has just begun a new picture of `Mirror()` over two frames.
+InsetReuse Begun() {
+  InsetReuse r = Drawn();
+  EXPECT_EQ(r.Next(Mirror(), false), Step::Show);
+  EXPECT_EQ(r.Next(Mirror(), false), Step::Look);
+  EXPECT_EQ(r.Settle(Step::Look, Mirror(), 2), Step::Begin) << "the world moved";
   return r;
 }
 
@@ -63,34 +72,59 @@ TEST(InsetReuse, WhatTheFrameAfterADrawingNeedsForEachChange) {
     InsetView v = Mirror();
     c.change(v);
     EXPECT_EQ(r.Next(v, c.exact), c.first) << c.what;
+    // The frame after a picture was begun finishes it from its list, unless the whole picture
+    // must be drawn now: the same changes draw it, and a screenshot cannot wait for the rest.
+    InsetReuse b = Begun();
+    EXPECT_EQ(b.Next(v, c.exact), c.exact || c.first == Step::Draw ? Step::Draw : Step::Finish)
+        << "begun, then " << c.what;
   }
   InsetReuse r = Drawn();
   r.Forget();
   EXPECT_EQ(r.Next(Mirror(), false), Step::Draw) << "a forgotten picture is drawn again";
+  InsetReuse b = Begun();
+  b.Forget();
+  EXPECT_EQ(b.Next(Mirror(), false), Step::Draw) << "a forgotten begun picture is drawn whole";
 }
 
-// Frame after frame with a fingerprint of the world each frame: which frames draw the picture.
+TEST(InsetReuse, ALookSettlesOnShowingBeginningOrDrawingWhole) {
+  InsetReuse r = Drawn();
+  r.Next(Mirror(), false);
+  ASSERT_EQ(r.Next(Mirror(), false), Step::Look);
+  EXPECT_EQ(r.Settle(Step::Look, Mirror(), 1), Step::Show) << "nothing changed";
+  ASSERT_EQ(r.Next(Mirror(), true), Step::Look);
+  EXPECT_EQ(r.Settle(Step::Look, Mirror(), 2), Step::Draw)
+      << "a screenshot of a changed world is drawn whole, never begun";
+  r.Next(Mirror(), false);
+  ASSERT_EQ(r.Next(Mirror(), false), Step::Look);
+  EXPECT_EQ(r.Settle(Step::Look, Mirror(), 3), Step::Begin);
+  EXPECT_EQ(r.Next(Mirror(), false), Step::Finish);
+  EXPECT_EQ(r.Next(Mirror(), false), Step::Look) << "the frame after a finish looks again";
+}
+
+// Frame after frame with a fingerprint of the world each frame: what each frame does with the
+// picture ("D" draws it whole, "B" begins a new one, "F" finishes it, "." shows the kept one).
 std::string Drawings(int frames, const std::function<uint64_t(int)>& world) {
   InsetReuse r;
   std::string out;
   for (int f = 0; f < frames; ++f) {
-    const Step s = r.Next(Mirror(), false);
-    bool drawn = s != Step::Show && r.Settle(s, Mirror(), world(f));
-    out += drawn ? 'D' : '.';
+    Step s = r.Next(Mirror(), false);
+    if (s == Step::Look || s == Step::Draw) s = r.Settle(s, Mirror(), world(f));
+    out += s == Step::Draw ? 'D' : s == Step::Begin ? 'B' : s == Step::Finish ? 'F' : '.';
   }
   return out;
 }
 
-TEST(InsetReuse, AMovingWorldIsDrawnEveryOtherFrameAndAStillOneOnlyToRefresh) {
-  EXPECT_EQ(Drawings(12, [](int f) { return static_cast<uint64_t>(f); }), "D.D.D.D.D.D.");
-  // Still: drawn once, then again only after the refresh interval.
-  std::string still = Drawings(2 * InsetReuse::kRefreshEvery + 1, [](int) { return 7u; });
+TEST(InsetReuse, AMovingWorldDrawsHalfAPictureEveryFrameAndAStillOneOnlyToRefresh) {
+  EXPECT_EQ(Drawings(12, [](int f) { return static_cast<uint64_t>(f); }), "D.BFBFBFBFBF");
+  // Still: drawn once, then again (over two frames) only after the refresh interval.
+  std::string still = Drawings(2 * InsetReuse::kRefreshEvery + 2, [](int) { return 7u; });
   std::string expected(still.size(), '.');
-  for (size_t f = 0; f < expected.size(); f += InsetReuse::kRefreshEvery)
-    expected[f] = 'D';
+  expected[0] = 'D';
+  for (size_t f = InsetReuse::kRefreshEvery; f < expected.size(); f += InsetReuse::kRefreshEvery)
+    expected[f] = 'B', expected[f + 1] = 'F';
   EXPECT_EQ(still, expected);
-  // Something starts to move behind a still truck: drawn at the next look.
-  EXPECT_EQ(Drawings(8, [](int f) { return f < 4 ? 7u : static_cast<uint64_t>(f); }), "D...D.D.");
+  // Something starts to move behind a still truck: begun at the next look.
+  EXPECT_EQ(Drawings(8, [](int f) { return f < 4 ? 7u : static_cast<uint64_t>(f); }), "D...BFBF");
 }
 
 TEST(InsetReuse, TheFingerprintChangesWithEverythingTheRendererReads) {

@@ -12,6 +12,7 @@
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sky_material.h"
+#include "platform/ui/text_mesh.h"
 #include "scenes/plate_kit.h"
 #include "window_fixture.h"
 
@@ -153,18 +154,33 @@ TEST(Mirror, TheCabMirrorShowsTheLotBehindAndLeavesOutOnlyWhatItCannotShow) {
   }
 }
 
-// How many of the next `frames` frames draw the mirror afresh, and which ("D" drawn, "." shown
-// again from the kept picture); `step` runs before each frame.
+// What each of the next `frames` frames does with the mirror: "D" draws it whole afresh, "B"
+// begins a new picture (its first half, the kept one shown), "F" finishes it and shows it, "."
+// shows the kept picture again; `step` runs before each frame.
+char MirrorStep(const Frontend::DrawReport& d) {
+  return d.insetsDrawn == 1 ? 'D' : d.insetsBegun == 1 ? 'B' : d.insetsFinished == 1 ? 'F' : '.';
+}
+
 std::string MirrorDrawings(
     Yard& y, int frames, const std::function<void()>& step = [] {}) {
   std::string out;
   for (int f = 0; f < frames; ++f) {
     step();
     y.w.Frames(1);
-    EXPECT_EQ(y.w.front.lastDraw().insets, 1);
-    out += y.w.front.lastDraw().insetsDrawn == 1 ? 'D' : '.';
+    const Frontend::DrawReport d = y.w.front.lastDraw();
+    EXPECT_EQ(d.insets, 1);
+    EXPECT_LE(d.insetsDrawn + d.insetsBegun + d.insetsFinished, 1);
+    out += MirrorStep(d);
   }
   return out;
+}
+
+size_t Differing(const Picture& a, const Picture& b) {
+  EXPECT_EQ(a.rgba.size(), b.rgba.size());
+  size_t n = 0;
+  for (size_t i = 0; i < std::min(a.rgba.size(), b.rgba.size()); ++i)
+    n += a.rgba[i] != b.rgba[i];
+  return n;
 }
 
 TEST(Mirror, AKeptPictureIsTheDrawnOneToThePixelAndIsDrawnAgainWhenTheWorldMoves) {
@@ -177,18 +193,16 @@ TEST(Mirror, AKeptPictureIsTheDrawnOneToThePixelAndIsDrawnAgainWhenTheWorldMoves
   EXPECT_EQ(MirrorDrawings(y, 8), "D.......") << "a still yard keeps its picture";
   Picture kept = y.w.front.Capture();
   EXPECT_EQ(y.w.front.lastDraw().insetsDrawn, 0) << "the screenshot of a still yard reuses it";
-  ASSERT_EQ(kept.rgba.size(), straight.rgba.size());
-  size_t differing = 0;
-  for (size_t i = 0; i < kept.rgba.size(); ++i)
-    differing += kept.rgba[i] != straight.rgba[i];
-  EXPECT_EQ(differing, 0u) << "the kept picture is the one drawn straight into the window";
+  EXPECT_EQ(Differing(kept, straight), 0u)
+      << "the kept picture is the one drawn straight into the window";
 
-  // The green wall behind goes: seen at the next look, and a screenshot never waits for it.
+  // The green wall behind goes: begun at the next look and shown the frame after, and a
+  // screenshot never waits for it.
   GameObject* behind = y.w.scene().Find("Behind");
   ASSERT_NE(behind, nullptr);
   behind->SetActive(false);
-  const std::string gone = MirrorDrawings(y, 2);
-  EXPECT_EQ(std::count(gone.begin(), gone.end(), 'D'), 1) << gone;
+  const std::string gone = MirrorDrawings(y, 3);
+  EXPECT_EQ(gone, ".BF");
   behind->SetActive(true);
   Picture back = y.w.front.Capture();
   EXPECT_EQ(y.w.front.lastDraw().insetsDrawn, 1);
@@ -198,8 +212,58 @@ TEST(Mirror, AKeptPictureIsTheDrawnOneToThePixelAndIsDrawnAgainWhenTheWorldMoves
   // A truck turning: every other frame; a jump (a respawn): the very next frame.
   Transform& m = y.mirror->transform();
   EXPECT_EQ(MirrorDrawings(y, 8, [&] { m.localRotation = m.localRotation * Quat::Euler(0, 1, 0); }),
-            ".D.D.D.D");
-  EXPECT_EQ(MirrorDrawings(y, 1, [&] { m.localPosition = m.position() + Vec3{5, 0, 0}; }), "D");
+            ".BFBFBFB");
+  EXPECT_EQ(MirrorDrawings(y, 1,
+                           [&] {
+                             m.localPosition = m.position() + Vec3{5, 0, 0};
+                           }),
+            "D")
+      << "a jump draws the whole picture, leaving the begun one";
+  const auto turn = [&] { m.localRotation = m.localRotation * Quat::Euler(0, 1, 0); };
+  EXPECT_EQ(MirrorDrawings(y, 2, turn), ".B");
+  EXPECT_EQ(MirrorDrawings(y, 1,
+                           [&] {
+                             m.localPosition = m.position() + Vec3{5, 0, 0};
+                           }),
+            "D")
+      << "a jump does not wait for the begun picture either";
+}
+
+// A picture drawn over two frames is the one drawn whole from the same world, to the pixel:
+// neither half leaves a mesh out or draws one twice, and the sky and labels come in the second.
+TEST(Mirror, APictureDrawnOverTwoFramesIsTheWholeOneToThePixel) {
+  Yard y;
+  ASSERT_TRUE(y.w.opened) << y.w.error;
+  GameObject* behind = y.w.scene().Find("Behind");
+  ASSERT_NE(behind, nullptr);
+  GameObject* label = y.w.scene().CreateObject("Label");
+  label->transform.localPosition = {0, 1.2f, -5};
+  auto* text = label->AddComponent<TextMesh>();
+  text->text = "P4";
+  text->color = {0.9f, 0.9f, 0.1f, 1};
+  // Posts between the mirror and the wall, none hiding another, so each half of the picture
+  // has meshes of its own that show.
+  for (int i = 0; i < 6; ++i) {
+    GameObject* post = y.w.scene().CreateObject("Post");
+    post->transform.localPosition =
+        Vec3{-3.5f + 1.4f * static_cast<float>(i), 1, -3 - 0.4f * static_cast<float>(i)};
+    auto* r = post->AddComponent<MeshRenderer>();
+    r->mesh = MakeBox({0.3f, 2, 0.3f});
+    r->SetSharedMaterial(std::make_shared<Material>("Post", Color{0.2f, 0.3f, 0.9f, 1}));
+  }
+  EXPECT_EQ(MirrorDrawings(y, 4), ".BF.") << "the label came in";
+  // The wall moves once; the world then holds still while its new picture is finished.
+  behind->transform.localPosition = Vec3{0.5f, 2, -6};
+  ASSERT_EQ(MirrorDrawings(y, 3), ".BF");
+  const Picture halves = y.w.front.Capture();
+  const Frontend::DrawReport shown = y.w.front.lastDraw();
+  EXPECT_EQ(MirrorStep(shown), '.') << "the screenshot shows the finished picture";
+  y.w.front.SetInsetReuse(false);
+  const Picture whole = y.w.front.Capture();
+  EXPECT_EQ(Differing(halves, whole), 0u);
+  // And the picture is the moved wall's: the one kept before the move differs.
+  behind->transform.localPosition = Vec3{0, 2, -6};
+  EXPECT_GT(Differing(halves, y.w.front.Capture()), 0u);
 }
 
 TEST(Sky, DayDuskAndNightChangeTheGradientTheSunAndTheAmbient) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/window/frame_log.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/scenes.h"
@@ -318,6 +319,50 @@ TEST(TimingReport, SplitsTheFrameAndComparesItWithHeadless) {
   one.frameMs = {7};
   EXPECT_EQ(one.Percentile(0.5), 7);
   EXPECT_EQ(one.Percentile(0.95), 7);
+}
+
+// Each value of a frame's line lands under its own name in the header.
+TEST(FrameLog, EachFigureOfAFrameIsInItsNamedColumn) {
+  FrameRecord r;
+  r.frame = 12, r.ms = 17.25, r.simulationMs = 0.125, r.scene3dMs = 9.5, r.interfaceMs = 2.75;
+  r.presentMs = 4.875, r.listsMs = 0.25, r.shadowsMs = 0.5, r.insetsMs = 1.75;
+  r.drawCalls = 131, r.insetDrawCalls = 22, r.insetsDrawn = 0, r.insetsBegun = 0;
+  r.insetsFinished = 1, r.insetsShown = 0, r.keptShadowsDrawn = true, r.shadowBoxStepped = false;
+  r.shadowCasters = 18, r.interfaceRebuilt = true;
+  auto split = [](const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream in(line);
+    for (std::string f; std::getline(in, f, ',');)
+      out.push_back(f);
+    return out;
+  };
+  const std::vector<std::string> names = split(FrameLogHeader()), values = split(FrameLogLine(r));
+  ASSERT_EQ(names.size(), values.size()) << FrameLogLine(r);
+  std::map<std::string, std::string> row;
+  for (size_t i = 0; i < names.size(); ++i)
+    row[names[i]] = values[i];
+  const std::map<std::string, std::string> expected = {
+      {"frame", "12"},
+      {"ms", "17.250"},
+      {"simulation_ms", "0.125"},
+      {"scene3d_ms", "9.500"},
+      {"interface_ms", "2.750"},
+      {"present_ms", "4.875"},
+      {"lists_ms", "0.250"},
+      {"shadows_ms", "0.500"},
+      {"insets_ms", "1.750"},
+      {"draw_calls", "131"},
+      {"inset_draw_calls", "22"},
+      {"insets_drawn", "0"},
+      {"insets_begun", "0"},
+      {"insets_finished", "1"},
+      {"insets_shown", "0"},
+      {"kept_shadows_drawn", "1"},
+      {"shadow_box_stepped", "0"},
+      {"shadow_casters", "18"},
+      {"interface_rebuilt", "1"},
+  };
+  EXPECT_EQ(row, expected);
 }
 
 }  // namespace
