@@ -12,6 +12,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/slot_pool.h"
+#include "platform/physics/step_lists.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -277,6 +278,7 @@ class World {
     ColliderRec* b;
     bool announced;  // its enter has been handed out
     bool dead;       // one side left during this step's events
+    bool matched;    // seen again in the step being built (only while the events are built)
   };
 
   // A pair seen touching after a step: a Bullet manifold of two solids (colliders or a body's
@@ -352,6 +354,7 @@ class World {
   bool RestingBefore(const btCollisionObject& o) const;
   bool RestingBefore(const ColliderRec& r) const;
   void WriteBack();
+  void SortObservations();
   void BuildEvents();
   void Dispatch();
   void Deliver(int kind, ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,
@@ -405,18 +408,19 @@ class World {
   bool leftSinceFree_ = false;
 
   std::vector<Observation> observations_;
+  // Last step's order of the observations, as their sequence numbers, and the sorted copy.
+  std::vector<uint32_t> observationOrder_;
+  std::vector<Observation> sortedObservations_;
   std::vector<Sample> samples_;
   struct TriggerTouch {
     ColliderRec* a;
     ColliderRec* b;
   };
   std::vector<TriggerTouch> triggerTouches_;  // during a Bullet step
-  std::vector<PairState> pairs_;              // touching at the end of the last step, sorted by key
-  std::vector<PairState> nextPairs_;
-  std::vector<PairState> carried_, merged_;  // pairs of sleepers kept as they were, and the merge
-  std::vector<size_t> movedTo_;              // where each of nextPairs_ went in the merge
-  std::vector<Event> events_;
-  std::vector<Event> laterEvents_;  // stays and exits, while events_ collects the enters
+  StepList<PairState> pairs_;                 // touching at the end of the last step, sorted by key
+  StepList<PairState> nextPairs_;             // the next list, while it is built
+  StepList<Event> events_;
+  StepList<Event> staysOut_, exitsOut_;  // while events_ collects the enters
   std::vector<PendingExit> exits_;
 };
 

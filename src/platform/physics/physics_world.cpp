@@ -961,11 +961,14 @@ void World::RaycastParallel(const Vec3* origins, int count, Vec3 direction, floa
   RefreshForQueries(ignore);
   const float length = std::min(maxDistance, kLongestRay);
   btVector3 lo = ToBt(origins[0]), hi = lo;
-  for (int i = 0; i < count; ++i)
-    for (Vec3 p : {origins[i], origins[i] + dir * length}) {
-      lo.setMin(ToBt(p));
-      hi.setMax(ToBt(p));
-    }
+  const Vec3 reach = dir * length;
+  for (int i = 0; i < count; ++i) {
+    const btVector3 from = ToBt(origins[i]), to = ToBt(origins[i] + reach);
+    lo.setMin(from);
+    hi.setMax(from);
+    lo.setMin(to);
+    hi.setMax(to);
+  }
   // Every object whose bounding box meets the box round all the rays, as each ray's own walk
   // through the broadphase would offer it; then each ray meets those alone.
   struct Candidates final : btBroadphaseAabbCallback {
@@ -987,9 +990,10 @@ void World::RaycastParallel(const Vec3* origins, int count, Vec3 direction, floa
   dynamics_->getBroadphase()->aabbTest(lo, hi, candidates);
   if (rayCandidates_.empty()) return;
   for (int i = 0; i < count; ++i) {
-    btVector3 from = ToBt(origins[i]), to = ToBt(origins[i] + dir * length);
-    btTransform fromPose(btQuaternion::getIdentity(), from),
-        toPose(btQuaternion::getIdentity(), to);
+    btVector3 from = ToBt(origins[i]), to = ToBt(origins[i] + reach);
+    // Unturned: the identity matrix as such, rather than made from the identity quaternion.
+    const btTransform fromPose(btMatrix3x3::getIdentity(), from),
+        toPose(btMatrix3x3::getIdentity(), to);
     btVector3 rayLo = from, rayHi = from;
     rayLo.setMin(to);
     rayHi.setMax(to);
