@@ -314,8 +314,7 @@ Vec3 PointVelocity(const BodyRec* b, Vec3 p) {
   return b->preVelocity + Cross(b->preAngularVelocity, p - b->preCenter);
 }
 
-void Call(GameObject& target, int kind, Collider& other, const Collision* collision) {
-  if (kind == kStay && target.staysUnheard()) return;
+void CallAll(GameObject& target, int kind, Collider& other, const Collision* collision) {
   const auto& components = target.components();
   bool active = target.activeInHierarchy();
   bool listened = false;
@@ -343,6 +342,12 @@ void Call(GameObject& target, int kind, Collider& other, const Collision* collis
   }
   // Every component asked before has said it leaves stays alone: none need asking again.
   if (kind == kStay && active && !listened) target.NoteStaysUnheard();
+}
+
+// Most stays go to objects none of whose components listen: that is known before the call.
+inline void Call(GameObject& target, int kind, Collider& other, const Collision* collision) {
+  if (kind == kStay && target.staysUnheard()) return;
+  CallAll(target, kind, other, collision);
 }
 
 }  // namespace

@@ -403,7 +403,11 @@ class World {
   SuffixMemo suffixes_;
   std::vector<PoolPtr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<WheelRec>> wheels_;
-  std::vector<BodyRec*> liveBodies_;          // in registration order, for the parent walk
+  std::vector<BodyRec*> liveBodies_;  // in registration order, for the parent walk
+  // The bodies' vehicles in the same order, as the last sync made them. Whatever takes one down
+  // between steps marks the vehicles dirty, and the next sync makes the list again before any
+  // use.
+  std::vector<VehicleRec*> vehicles_;
   std::vector<btCollisionShape*> graveyard_;  // shapes a compound may still hold until rebuilt
   bool leftSinceFree_ = false;
 

@@ -58,12 +58,14 @@ constexpr int kMostBroadphasePairs = 1 << 19;
 
 // Drops pairs within one body before Bullet builds any algorithm for them.
 struct PairFilter final : btOverlapFilterCallback {
-  const btOverlappingPairCache* pairs = nullptr;
+  // The pair cache's own array, read in place: asking the cache for its size is a virtual call
+  // for every pair the broadphase offers.
+  const btBroadphasePairArray* pairs = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
-    if (pairs->getNumOverlappingPairs() >= kMostBroadphasePairs) return false;
+    if (pairs->size() >= kMostBroadphasePairs) return false;
     auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
     return a->getUserIndex() == 0 || a->getUserIndex() != b->getUserIndex();
@@ -173,7 +175,7 @@ World::World(Scene& scene)
       bt_(std::make_unique<Bullet>()) {
   dynamics_ = &bt_->world;
   dynamics_->setGravity(ToBt(gravity_));
-  bt_->filter.pairs = dynamics_->getPairCache();
+  bt_->filter.pairs = &dynamics_->getPairCache()->getOverlappingPairArray();
   dynamics_->getPairCache()->setOverlapFilterCallback(&bt_->filter);
   bt_->dispatcher.world = this;
   bt_->dispatcher.setNearCallback(&NearCallback);
@@ -766,15 +768,18 @@ void World::SyncVehicles(float step) {
     vehiclesDirty_ = false;
     for (BodyRec* b : liveBodies_)
       if (b->vehicle) DestroyVehicle(*this, std::exchange(b->vehicle, nullptr));
+    vehicles_.clear();
     for (BodyRec* b : liveBodies_) {
       std::vector<WheelRec*> mine;
       for (auto& w : wheels_)
         if (w->wheel && w->owner == b) mine.push_back(w.get());
-      if (!mine.empty()) b->vehicle = CreateVehicle(*this, *b, mine);
+      if (mine.empty()) continue;
+      b->vehicle = CreateVehicle(*this, *b, mine);
+      vehicles_.push_back(b->vehicle);
     }
   }
-  for (BodyRec* b : liveBodies_)
-    if (b->vehicle) PushWheels(*b->vehicle, step);
+  for (VehicleRec* v : vehicles_)
+    PushWheels(*v, step);
 }
 
 void World::ApplyDamping(float step) {
@@ -894,8 +899,8 @@ void World::FixedStep(float dt) {
     PlaceBodyTriggers();
     // Vehicles act before the step rather than as a Bullet action after it: an action's impulse
     // lands after integration, so a truck at rest would read g·dt of upward velocity.
-    for (BodyRec* b : liveBodies_)
-      if (b->vehicle) UpdateVehicle(*this, *b->vehicle, h);
+    for (VehicleRec* v : vehicles_)
+      UpdateVehicle(*this, *v, h);
     // One step of exactly h: the default call hides a fixed 1/60 s step.
     triggerTouches_.clear();
     contactPairsCounted_ = 0;
