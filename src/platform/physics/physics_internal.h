@@ -76,17 +76,6 @@ struct ColliderRec {
   // For a static: the step count when it was last placed or moved (statics move only in a sync,
   // before a step), so a step that began later cannot have moved it.
   uint64_t movedAt = 0;
-  // For a trigger on a body, placed from the body in every step: its pose in the body's centre
-  // of mass frame, as the Bullet transform it makes (kept as a column-major matrix, so that this
-  // header needs no Bullet), and what it was made from. Making it is a quaternion turned into a
-  // matrix; copying it back is exact.
-  struct FrameSource {
-    Pose pose;
-    Vec3 scale, center, com;
-  };
-  FrameSource frameFrom;
-  bool frameSet = false;
-  float frame[16];
 };
 
 // What one pass of the per-step check found of the links from a transform up to the end of its
@@ -121,9 +110,10 @@ struct PoseChain {
     bool bodyFrame = false;  // the body's own object: its position and rotation do not count
   };
   static constexpr int kMostLinks = 4;  // deeper objects are composed every time
-  Link links[kMostLinks];
-  int count = 0;
+  // Ahead of the links: the per-step check reads these before any link.
   uint64_t bodies = 0;  // the bodies' generation it was composed against; 0: not remembered
+  int count = 0;
+  Link links[kMostLinks];
 
   // With a memo, the links above the first are looked up in it and what was found is noted
   // there; only for chains that end at the first body up (planes end at the root regardless).
@@ -142,44 +132,57 @@ struct ColliderSeen {
   bool trigger = false;
 };
 
-// A registered Rigidbody and its Bullet body.
+// A registered Rigidbody and its Bullet body. What every step reads and writes comes first, so
+// that it fills the record's first two cache lines (the pool hands out records on a line).
 struct BodyRec {
   uint32_t id = 0;
+  // Asleep as the step began: Bullet leaves its contacts with other sleepers and statics as they
+  // were, and so does the event bookkeeping. Its speeds below were saved as it fell asleep.
+  bool asleep = false;
+  bool moveTargetSet = false;
+  bool shapeDirty = true;   // the set of solids changed: a new compound
+  bool posesDirty = false;  // a solid moved within the body
   Rigidbody* rb = nullptr;  // null once it has left
   GameObject* object = nullptr;
   btRigidBody* body = nullptr;
-  // The body's shape: its one solid itself when that sits unturned at the centre of mass (the
-  // props that fly when hit), a compound of its solids otherwise. Null while it is the solid.
-  btCompoundShape* compound = nullptr;
-  std::vector<ColliderRec*> solids;                // in compound part order, by id
-  std::vector<ColliderRec*> triggers;              // by id
-  bool shapeDirty = true;                          // the set of solids changed: a new compound
-  bool posesDirty = false;                         // a solid moved within the body
-  Vec3 com;                                        // centre of mass in use, body space
-  Vec3 unitInertia{1.0f / 6, 1.0f / 6, 1.0f / 6};  // per kilogram, about the centre of mass
+  VehicleRec* vehicle = nullptr;
   // The transform's local pose as last written, to notice game code moving it.
   Vec3 writtenPosition;
   Quat writtenRotation;
-  bool moveTargetSet = false;
-  Pose moveTarget;
   // Drag as last handed to Bullet, and the step it was converted for.
   float dragSet = -1, angularDragSet = -1, dampingStep = -1;
+  Vec3 com;  // centre of mass in use, body space
   // Before the step, for the speeds at which contacts begin.
   Vec3 preVelocity, preAngularVelocity, preCenter;
-  // Asleep as the step began: Bullet leaves its contacts with other sleepers and statics as they
-  // were, and so does the event bookkeeping. Its speeds above were saved as it fell asleep.
-  bool asleep = false;
+
+  std::vector<ColliderRec*> triggers;  // by id
+  std::vector<ColliderRec*> solids;    // in compound part order, by id
+  // The body's shape: its one solid itself when that sits unturned at the centre of mass (the
+  // props that fly when hit), a compound of its solids otherwise. Null while it is the solid.
+  btCompoundShape* compound = nullptr;
   // The Bullet step after which rays last found its bounding box (and its triggers) where it
   // stands; none yet, or moved by game code since.
   uint64_t queriedAfter = kNotQueried;
   static constexpr uint64_t kNotQueried = ~uint64_t{0};
-  VehicleRec* vehicle = nullptr;
+  Vec3 unitInertia{1.0f / 6, 1.0f / 6, 1.0f / 6};  // per kilogram, about the centre of mass
+  Pose moveTarget;
+  // Its triggers are placed from it in every step: each one's pose in the body's centre of mass
+  // frame, as the Bullet transform it makes (a column-major matrix, so that this header needs no
+  // Bullet), by trigger order. Made from the triggers' poses, scales and centres and the centre
+  // of mass; whatever changes one of those, or the set of triggers, drops them.
+  struct TriggerFrame {
+    btCollisionObject* object;
+    float frame[16];
+  };
+  StepList<TriggerFrame> triggerFrames;
+  bool triggerFramesSet = false;
 };
 
 // A registered wheel.
 struct WheelRec {
   uint32_t id = 0;
   WheelCollider* wheel = nullptr;  // null once it has left
+  Vec3 chainCenter;                // the centre its mount was last found for (see chain)
   BodyRec* owner = nullptr;
   VehicleRec* vehicle = nullptr;
   int index = -1;  // in the vehicle
@@ -190,9 +193,8 @@ struct WheelRec {
   float spinRate = 0;  // radians per second
   float rotation = 0;  // spin angle, radians, kept across vehicle rebuilds
   float forwardStiffness = 1, sidewaysStiffness = 1;
-  // Where its mount was last found, and the centre it was found for.
+  // Where its mount was last found.
   PoseChain chain;
-  Vec3 chainCenter;
 };
 
 class World;
@@ -337,11 +339,10 @@ class World {
   void Unplace(ColliderRec& rec);
   void MoveStatic(ColliderRec& rec);
   void PlaceBodyTriggers();
-  void PlaceTriggersOf(const BodyRec& body);
+  void PlaceTriggersOf(BodyRec& body);
   // Bounding boxes up to date for rays; the ignored body's may stay behind for a later ray.
   void RefreshForQueries(const BodyRec* ignore = nullptr);
-  void ApplyDamping(float step);
-  void SaveVelocities();
+  void PrepareBodies(float step);
   void CollectContacts(int substep);
   // A pair's observation in this step, lower id first, with no samples yet.
   Observation NewObservation(ColliderRec* r0, ColliderRec* r1, int substep) const;

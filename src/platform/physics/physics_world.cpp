@@ -520,6 +520,8 @@ void World::SyncColliders() {
         MoveStatic(r);
       else if (!trigger)
         owner->posesDirty = true;
+      else
+        owner->triggerFramesSet = false;
     }
   }
 }
@@ -577,6 +579,7 @@ void World::Place(ColliderRec& r, BodyRec* owner, bool trigger, const ColliderSh
     auto at = std::lower_bound(owner->triggers.begin(), owner->triggers.end(), &r,
                                [](ColliderRec* x, ColliderRec* y) { return x->id < y->id; });
     owner->triggers.insert(at, &r);
+    owner->triggerFramesSet = false;
   } else {
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                          (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
@@ -602,6 +605,7 @@ void World::Unplace(ColliderRec& r) {
     auto& list = r.trigger ? b->triggers : b->solids;
     list.erase(std::remove(list.begin(), list.end(), &r), list.end());
     if (!r.trigger) b->shapeDirty = true;
+    b->triggerFramesSet = false;
   }
   // A compound may still hold the shape until the body is rebuilt.
   graveyard_.push_back(r.shape);
@@ -682,6 +686,7 @@ void World::ComputeMassProperties(BodyRec& b) {
 void World::RebuildShape(BodyRec& b) {
   Pose pose = BodyPose(b);  // with the old centre of mass
   ComputeMassProperties(b);
+  b.triggerFramesSet = false;  // they hang from the centre of mass
   // A lone solid at the centre of mass, unturned, is the body's shape as it stands: a compound
   // around it would cost Bullet a child walk and a transform per pair in every step.
   btCollisionShape* shape = nullptr;
@@ -782,25 +787,22 @@ void World::SyncVehicles(float step) {
     PushWheels(*v, step);
 }
 
-void World::ApplyDamping(float step) {
+void World::PrepareBodies(float step) {
+  // One pass over the bodies for what the step needs of each: its drag in Bullet's terms, and
+  // its speeds as the step begins.
   for (BodyRec* b : liveBodies_) {
     const Rigidbody& rb = *b->rb;
-    if (rb.drag == b->dragSet && rb.angularDrag == b->angularDragSet && step == b->dampingStep)
-      continue;
-    b->dragSet = rb.drag;
-    b->angularDragSet = rb.angularDrag;
-    b->dampingStep = step;
-    // Bullet scales velocity by (1 - d)^dt per step; we want (1 - drag * dt).
-    auto convert = [step](float drag) {
-      float keep = std::max(0.0f, 1.0f - std::max(0.0f, drag) * step);
-      return 1.0f - std::pow(keep, 1.0f / step);
-    };
-    b->body->setDamping(convert(rb.drag), convert(rb.angularDrag));
-  }
-}
-
-void World::SaveVelocities() {
-  for (BodyRec* b : liveBodies_) {
+    if (rb.drag != b->dragSet || rb.angularDrag != b->angularDragSet || step != b->dampingStep) {
+      b->dragSet = rb.drag;
+      b->angularDragSet = rb.angularDrag;
+      b->dampingStep = step;
+      // Bullet scales velocity by (1 - d)^dt per step; we want (1 - drag * dt).
+      auto convert = [step](float drag) {
+        float keep = std::max(0.0f, 1.0f - std::max(0.0f, drag) * step);
+        return 1.0f - std::pow(keep, 1.0f / step);
+      };
+      b->body->setDamping(convert(rb.drag), convert(rb.angularDrag));
+    }
     // Nothing changes a sleeping body's speeds without waking it: once saved asleep, they stand.
     const bool asleep = !b->body->isActive();
     if (asleep && b->asleep) continue;
@@ -816,24 +818,26 @@ void World::PlaceBodyTriggers() {
     if (!b->triggers.empty()) PlaceTriggersOf(*b);
 }
 
-void World::PlaceTriggersOf(const BodyRec& b) {
-  // From the centre of mass, where Bullet keeps the body.
-  const btTransform& body = b.body->getWorldTransform();
-  for (ColliderRec* t : b.triggers) {
-    const ColliderRec::FrameSource from{t->pose, t->scale, t->params.center, b.com};
-    btTransform local;
-    if (t->frameSet && SameBits(from, t->frameFrom)) {
-      local.setFromOpenGLMatrix(t->frame);
-    } else {
-      Pose p = ShapePose(*t);
+void World::PlaceTriggersOf(BodyRec& b) {
+  if (!b.triggerFramesSet) {
+    b.triggerFrames.resize(b.triggers.size());
+    for (size_t i = 0; i < b.triggers.size(); ++i) {
+      const ColliderRec& t = *b.triggers[i];
+      Pose p = ShapePose(t);
       p.position -= b.com;
       // Bullet makes its matrix from any quaternion's direction: no need to normalise first.
-      local = btTransform(ToBt(p.rotation), ToBt(p.position));
-      local.getOpenGLMatrix(t->frame);
-      t->frameFrom = from;
-      t->frameSet = true;
+      // Copying the matrix back out is exact.
+      btTransform(ToBt(p.rotation), ToBt(p.position)).getOpenGLMatrix(b.triggerFrames[i].frame);
+      b.triggerFrames[i].object = t.object;
     }
-    t->object->setWorldTransform(body * local);
+    b.triggerFramesSet = true;
+  }
+  // From the centre of mass, where Bullet keeps the body.
+  const btTransform& body = b.body->getWorldTransform();
+  for (const BodyRec::TriggerFrame& f : b.triggerFrames) {
+    btTransform local;
+    local.setFromOpenGLMatrix(f.frame);
+    f.object->setWorldTransform(body * local);
   }
 }
 
@@ -880,8 +884,7 @@ void World::FixedStep(float dt) {
   Sync();
   SyncVehicles(h);
   if (shapesStale_) CountShapes();
-  ApplyDamping(h);
-  SaveVelocities();
+  PrepareBodies(h);
   observations_.clear();
   samples_.clear();
 
