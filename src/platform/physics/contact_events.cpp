@@ -280,33 +280,6 @@ bool World::Delivering() const {
   return scene_->game().activeScene() == scene_;
 }
 
-void World::Dispatch() {
-  if (events_.empty() || !Delivering()) return;
-  dispatching_ = true;
-  for (size_t i = 0; i < events_.size(); ++i) {
-    const Event& e = events_[i];
-    if (e.kind == kEnter || e.kind == kStay) {
-      PairState& p = pairs_[e.pair];
-      if (p.dead) continue;
-      p.announced = true;
-    }
-    if (e.kind == kExit) {
-      // Either side may have left already; the other still hears it.
-      Deliver(kExit, e.a, e.ca, e.oa, e.cb, &e);
-      Deliver(kExit, e.b, e.cb, e.ob, e.ca, &e);
-    } else {
-      if (e.a->collider != e.ca || e.b->collider != e.cb) continue;
-      Deliver(e.kind, e.a, e.ca, e.oa, e.cb, &e);
-      if (e.b->collider == e.cb && (e.kind == kCollisionEnter || !pairs_[e.pair].dead))
-        Deliver(e.kind, e.b, e.cb, e.ob, e.ca, &e);
-    }
-    FlushExits();
-  }
-  dispatching_ = false;
-  FlushExits();
-  events_.clear();
-}
-
 namespace {
 
 Vec3 PointVelocity(const BodyRec* b, Vec3 p) {
@@ -350,20 +323,59 @@ inline void Call(GameObject& target, int kind, Collider& other, const Collision*
   CallAll(target, kind, other, collision);
 }
 
+// A trigger event, to one side.
+inline void HandTrigger(int kind, ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,
+                        Collider* other) {
+  // A side that has left the world hears nothing more.
+  if (!selfCollider || self->collider != selfCollider || !other) return;
+  // Call hands nothing to an inactive object.
+  GameObject& own = selfCollider->gameObject();
+  Call(own, kind, *other, nullptr);
+  if (selfOwner && selfOwner->rb && selfOwner->object != &own && self->collider == selfCollider)
+    Call(*selfOwner->object, kind, *other, nullptr);
+}
+
 }  // namespace
+
+void World::Dispatch() {
+  if (events_.empty() || !Delivering()) return;
+  dispatching_ = true;
+  for (size_t i = 0; i < events_.size(); ++i) {
+    const Event& e = events_[i];
+    if (e.kind == kEnter || e.kind == kStay) {
+      PairState& p = pairs_[e.pair];
+      if (p.dead) continue;
+      p.announced = true;
+    }
+    if (e.kind == kExit) {
+      // Either side may have left already; the other still hears it.
+      HandTrigger(kExit, e.a, e.ca, e.oa, e.cb);
+      HandTrigger(kExit, e.b, e.cb, e.ob, e.ca);
+    } else if (e.kind == kCollisionEnter) {
+      if (e.a->collider != e.ca || e.b->collider != e.cb) continue;
+      Deliver(e.kind, e.a, e.ca, e.oa, e.cb, &e);
+      if (e.b->collider == e.cb) Deliver(e.kind, e.b, e.cb, e.ob, e.ca, &e);
+    } else {
+      if (e.a->collider != e.ca || e.b->collider != e.cb) continue;
+      HandTrigger(e.kind, e.a, e.ca, e.oa, e.cb);
+      if (e.b->collider == e.cb && !pairs_[e.pair].dead) HandTrigger(e.kind, e.b, e.cb, e.ob, e.ca);
+    }
+    FlushExits();
+  }
+  dispatching_ = false;
+  FlushExits();
+  events_.clear();
+}
 
 void World::Deliver(int kind, ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,
                     Collider* other, const Event* event) {
   // A side that has left the world hears nothing more.
-  if (!selfCollider || self->collider != selfCollider || !other) return;
-  GameObject& own = selfCollider->gameObject();
   if (kind != kCollisionEnter) {
-    // Call hands nothing to an inactive object.
-    Call(own, kind, *other, nullptr);
-    if (selfOwner && selfOwner->rb && selfOwner->object != &own && self->collider == selfCollider)
-      Call(*selfOwner->object, kind, *other, nullptr);
+    HandTrigger(kind, self, selfCollider, selfOwner, other);
     return;
   }
+  if (!selfCollider || self->collider != selfCollider || !other) return;
+  GameObject& own = selfCollider->gameObject();
   Collision collision;
   bool isA = self == event->a;
   BodyRec* otherOwner = isA ? event->ob : event->oa;
