@@ -92,6 +92,8 @@ BayCheckMark PlaceOf(const Transform& frame, const Collider* c, BayCheckKind kin
 
 BayWatch WatchBay(const Scene& scene, ParkingManager& manager) {
   BayWatch w;
+  static uint64_t lastId = 0;
+  w.id = ++lastId;
   w.manager = &manager;
   for (ParkingTrigger* area : scene.FindObjectsOfType<ParkingTrigger>())
     if (area->tManager.get() == &manager) {
@@ -156,10 +158,13 @@ bool ReadBay(const BayWatch& w, float now, BayReadout& r) {
   r.line = bay->line;
 
   // Each sensor where it stands, with what the manager holds for it.
-  r.checks = w.places;
-  for (BayCheckMark& k : r.checks)
-    k.holds = k.kind == BayCheckKind::Area    ? AreaCheck(*m, k.number)
-              : k.kind == BayCheckKind::Front ? m->tFront
+  if (k.watch != w.id || r.checks.size() != w.places.size()) {
+    r.checks = w.places;
+    k.watch = w.id;
+  }
+  for (BayCheckMark& c : r.checks)
+    c.holds = c.kind == BayCheckKind::Area    ? AreaCheck(*m, c.number)
+              : c.kind == BayCheckKind::Front ? m->tFront
                                               : m->tBack;
 
   // The manager's own hold: it runs while it says the bay is held, and is whole once done.

@@ -58,13 +58,14 @@ void BayReadoutView::LateUpdate() {
   ParkingManager* m = ParkingManager::instance.get();
   // A scene whose manager has no bay (the quarry) or whose truck is yet to come is looked at
   // again now and then, not on every frame.
-  const float now = time().unscaledTime;
+  const GameTime& clock = time();
+  const float now = clock.unscaledTime;
   bool missing = !watch_.truck.get() || !watch_.bay.get();
   if (m && (watch_.manager.get() != m || (missing && now - watchedAt_ >= 1))) {
     watch_ = WatchBay(scene(), *m);
     watchedAt_ = now;
   }
-  const bool read = m && ReadBay(watch_, time().time, reading_);
+  const bool read = m && ReadBay(watch_, clock.time, reading_);
   Show(panel.get(), read);
   if (!read) return;
   const BayReadout* r = &reading_;

@@ -54,8 +54,9 @@ bool Autopilot::FindTruck() {
 }
 
 void Autopilot::Feed(float vertical, float horizontal) {
-  input().SetExternalAxis("Vertical", vertical);
-  input().SetExternalAxis("Horizontal", horizontal);
+  Input& in = input();
+  in.SetExternalAxis(Input::DriveAxis::Vertical, vertical);
+  in.SetExternalAxis(Input::DriveAxis::Horizontal, horizontal);
 }
 
 Vec2 Autopilot::RearAxle(VehicleController2017& truck, float* wheelbase) const {
