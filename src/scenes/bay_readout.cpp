@@ -157,15 +157,23 @@ bool ReadBay(const BayWatch& w, float now, BayReadout& r) {
   r.bayLength = bay->length;
   r.line = bay->line;
 
-  // Each sensor where it stands, with what the manager holds for it.
-  if (k.watch != w.id || r.checks.size() != w.places.size()) {
+  // Each sensor where it stands, with what the manager holds for it: written again only for
+  // another watch or once a check has come or gone.
+  const unsigned held = (m->t0 ? 1u : 0u) | (m->t1 ? 2u : 0u) | (m->t2 ? 4u : 0u) |
+                        (m->t3 ? 8u : 0u) | (m->tFront ? 16u : 0u) | (m->tBack ? 32u : 0u);
+  if (k.watch != w.id || r.checks.size() != w.places.size()) [[unlikely]] {
     r.checks = w.places;
     k.watch = w.id;
+    k.held = ~0u;
   }
-  for (BayCheckMark& c : r.checks)
-    c.holds = c.kind == BayCheckKind::Area    ? AreaCheck(*m, c.number)
-              : c.kind == BayCheckKind::Front ? m->tFront
-                                              : m->tBack;
+  if (held != k.held) {
+    k.held = held;
+    ++r.checksStamp;
+    for (BayCheckMark& c : r.checks)
+      c.holds = c.kind == BayCheckKind::Area    ? AreaCheck(*m, c.number)
+                : c.kind == BayCheckKind::Front ? m->tFront
+                                                : m->tBack;
+  }
 
   // The manager's own hold: it runs while it says the bay is held, and is whole once done.
   if (m->FinisheD()) {

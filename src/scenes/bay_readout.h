@@ -65,7 +65,11 @@ struct BayReadout {
     KeptPose bayPose;  // the bay stands still while the truck moves
     // The watch whose places `checks` holds: they are copied again only for another watch.
     uint64_t watch = ~uint64_t{0};
+    unsigned held = ~0u;  // the manager's six checks as `checks` shows them, a bit each
   } kept;
+  // Moves on whenever `checks` is written (another watch, or a check that came or went), so a
+  // view can leave its marks as they are while it stays.
+  uint64_t checksStamp = 0;
 };
 
 // The parts of the shown level the readout reads, found once: the manager, the bay with its

@@ -71,22 +71,10 @@ void BayReadoutView::LateUpdate() {
   const BayReadout* r = &reading_;
   LayOut(*r);
 
-  // Each mark is shown or hidden once a frame at most (switching an object costs its whole
-  // subtree), and only when a check came or went or turned: the marks are this view's alone.
-  unsigned placed = 0, lit = 0;
-  for (const BayCheckMark& c : r->checks) {
-    int i = MarkIndex(c);
-    if (i < 0) continue;
-    placed |= 1u << i;
-    lit = c.holds ? lit | 1u << i : lit & ~(1u << i);
-  }
-  if (placed != marksPlaced_ || lit != marksLit_) {
-    marksPlaced_ = placed;
-    marksLit_ = lit;
-    for (int i = 0; i < 6; ++i) {
-      if (placed >> i & 1u) Show(marks[i].lit.get(), lit >> i & 1u);
-      if (RectTransform* p = marks[i].place.get()) Show(&p->gameObject(), placed >> i & 1u);
-    }
+  // The marks change only with the checks, which the reading says when they are rewritten.
+  if (r->checksStamp != marksFor_) [[unlikely]] {
+    marksFor_ = r->checksStamp;
+    ShowMarks(*r);
   }
 
   if (RectTransform* t = truck.get()) {
@@ -133,6 +121,25 @@ void BayReadoutView::LateUpdate() {
     t->text = AlongText(r->offset.along);
   if (Text* t = angle.get(); t && Changed(3, AngleKey(r->offset.angle), *t))
     t->text = AngleText(r->offset.angle);
+}
+
+void BayReadoutView::ShowMarks(const BayReadout& r) {
+  // Each mark is shown or hidden once at most (switching an object costs its whole subtree),
+  // and only when a check came or went or turned: the marks are this view's alone.
+  unsigned placed = 0, lit = 0;
+  for (const BayCheckMark& c : r.checks) {
+    int i = MarkIndex(c);
+    if (i < 0) continue;
+    placed |= 1u << i;
+    lit = c.holds ? lit | 1u << i : lit & ~(1u << i);
+  }
+  if (placed == marksPlaced_ && lit == marksLit_) return;
+  marksPlaced_ = placed;
+  marksLit_ = lit;
+  for (int i = 0; i < 6; ++i) {
+    if (placed >> i & 1u) Show(marks[i].lit.get(), lit >> i & 1u);
+    if (RectTransform* p = marks[i].place.get()) Show(&p->gameObject(), placed >> i & 1u);
+  }
 }
 
 bool BayReadoutView::Changed(int label, int64_t key, const Text& t) {
