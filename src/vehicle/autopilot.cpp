@@ -46,7 +46,8 @@ void Autopilot::OnDisable() {
 }
 
 bool Autopilot::FindTruck() {
-  if (truck_ && controls_) return true;
+  if (truck_.get() && controls_.get()) [[likely]]
+    return true;
   controls_ = scene().FindObjectOfType<InputSystem>();
   if (GameObject* player = scene().FindWithTag("Player"))
     truck_ = player->GetComponent<VehicleController2017>();

@@ -103,10 +103,10 @@ void ProximityAlarm::Update() {
 }
 
 void ProximityBar::LateUpdate() {
-  if (!sensors_)
-    if (GameObject* player = scene().FindWithTag("Player"))
-      sensors_ = player->GetComponent<ProximityAlarm>();
   ProximityAlarm* s = sensors_.get();
+  if (!s) [[unlikely]]
+    if (GameObject* player = scene().FindWithTag("Player"))
+      sensors_ = s = player->GetComponent<ProximityAlarm>();
   if (GameObject* b = bar.get(); b && b->activeSelf() != (s && s->active()))
     b->SetActive(s && s->active());
   if (!s) return;
