@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <unordered_map>
@@ -138,6 +139,12 @@ class Input {
   void SetAcceleration(Vec3 a) { acceleration_ = a; }
   // An analogue source such as a gamepad stick; it adds to the keys, clamped to [-1, 1].
   void SetExternalAxis(const std::string& axis, float value);
+  // The two driving axes by name without a string: what reads and feeds them on every frame
+  // (the truck's controls, the autopilot) skips building and comparing one.
+  enum class DriveAxis { Horizontal, Vertical };
+  void SetExternalAxis(DriveAxis axis, float value) {
+    (axis == DriveAxis::Horizontal ? externalHorizontal_ : externalVertical_) = value;
+  }
   // True when a hardware keyboard is attached (desktop); touch devices report false.
   void SetHasKeyboard(bool v) { hasKeyboard_ = v; }
   // True while something measures the device's tilt (a pad's motion sensor on a desktop).
@@ -161,6 +168,12 @@ class Input {
   // "Mouse X", "Mouse Y" and "Mouse ScrollWheel" report this frame's motion.
   float GetAxis(const std::string& axis) const;
   float GetAxisRaw(const std::string& axis) const;
+  // The same as GetAxis("Horizontal") or GetAxis("Vertical").
+  float GetAxis(DriveAxis axis) const {
+    return axis == DriveAxis::Horizontal
+               ? std::clamp(horizontal_ + externalHorizontal_, -1.0f, 1.0f)
+               : std::clamp(vertical_ + externalVertical_, -1.0f, 1.0f);
+  }
   bool GetMouseButton(int b) const { return Valid(b) && mouseHeld_[b]; }
   bool GetMouseButtonDown(int b) const { return Valid(b) && mouseDown_[b]; }
   bool GetMouseButtonUp(int b) const { return Valid(b) && mouseUp_[b]; }
