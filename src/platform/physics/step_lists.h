@@ -43,7 +43,8 @@ class StepList {
   }
 
  private:
-  void Grow(size_t n) {
+  // Out of line: growing is rare, and the per-step resize stays a compare and a store.
+  [[gnu::noinline]] void Grow(size_t n) {
     size_t capacity = std::max<size_t>({n, capacity_ * 2, 16});
     std::unique_ptr<T[]> items(new T[capacity]);
     if (size_) std::memcpy(items.get(), items_.get(), size_ * sizeof(T));
