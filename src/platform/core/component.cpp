@@ -14,20 +14,17 @@ const std::string& Component::name() const {
 const std::string& Component::tag() const {
   return owner_->tag;
 }
-Game& Component::game() const {
-  return owner_->game();
-}
 Scene& Component::scene() const {
   return owner_->scene();
 }
 PrefStore& Component::prefs() const {
-  return game().prefs();
+  return game_->prefs();
 }
 Input& Component::input() const {
-  return game().input();
+  return game_->input();
 }
 const GameTime& Component::time() const {
-  return game().time();
+  return game_->time();
 }
 void Component::Log(const std::string& line) const {
   game().log().Info(line);
@@ -40,6 +37,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  owner_->scene().NoteRunChange(*this);
   if (value) owner_->scene().NoteStartable();
   if (!awoken_ || destroyQueued_ || !owner_->scene().live() || !owner_->activeInHierarchy()) return;
   if (value)

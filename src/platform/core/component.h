@@ -62,8 +62,8 @@ class Component : public Object {
   void StopCoroutine(const RoutineHandle& handle);
   void StopAllCoroutines();
 
-  // The world this component lives in.
-  Game& game() const;
+  // The world this component lives in (kept at hand: components ask for it every frame).
+  Game& game() const { return *game_; }
   Scene& scene() const;
   PrefStore& prefs() const;
   Input& input() const;
@@ -84,6 +84,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Scene;
   GameObject* owner_ = nullptr;
+  Game* game_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
