@@ -5,9 +5,6 @@
 
 namespace hy {
 
-Transform& Component::transform() const {
-  return owner_->transform;
-}
 const std::string& Component::name() const {
   return owner_->name;
 }
@@ -28,10 +25,6 @@ const GameTime& Component::time() const {
 }
 void Component::Log(const std::string& line) const {
   game().log().Info(line);
-}
-
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyQueued_ && owner_->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool value) {

@@ -109,4 +109,11 @@ template <class T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();
 }
+// Asked by components every frame: here, so that asking costs no call.
+inline Transform& Component::transform() const {
+  return owner_->transform;
+}
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyQueued_ && owner_->activeInHierarchy();
+}
 }  // namespace hy

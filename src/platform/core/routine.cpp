@@ -201,7 +201,7 @@ LoadRequest RoutineRunner::RequestLoad(const std::filesystem::path& path, size_t
   return r;
 }
 
-void RoutineRunner::ResumeFrameWaits() {
+void RoutineRunner::ResumeDueWaits() {
   for (auto& load : pendingLoads_) {
     loader_(*load);
     load->done = true;
@@ -260,7 +260,7 @@ void RoutineRunner::ScanFrameWaits() {
   }
 }
 
-void RoutineRunner::ResumeEndOfFrame() {
+void RoutineRunner::ResumeEndOfFrameWaits() {
   if (!endOfFrameWaits_) {
     Collect();
     return;

@@ -160,8 +160,14 @@ class RoutineRunner {
   RoutineState StateOf(const RoutineHandle& handle) const;  // Finished once it is gone
 
   // Frame step 4: next-frame, seconds, until and load waits. Frame step 7: end-of-frame waits.
-  void ResumeFrameWaits();
-  void ResumeEndOfFrame();
+  // Each looks at the routines only when one may be due, or one is to be freed.
+  void ResumeFrameWaits() {
+    if (!pendingLoads_.empty() || frameWaits_ || now() >= earliestSeconds_ || gone_)
+      ResumeDueWaits();
+  }
+  void ResumeEndOfFrame() {
+    if (endOfFrameWaits_ || gone_) ResumeEndOfFrameWaits();
+  }
 
   size_t activeCount() const;
   void SetFileLoader(FileLoader loader) { loader_ = std::move(loader); }
@@ -178,6 +184,8 @@ class RoutineRunner {
 
  private:
   void Resume(RoutineTask& task);
+  void ResumeDueWaits();
+  void ResumeEndOfFrameWaits();
   void ScanFrameWaits();
   void Collect();
   void MarkGone(RoutineTask& task, RoutineState state) {

@@ -346,7 +346,7 @@ void Scene::DestroyNow(GameObject& object) {
   object.transform.DetachFromParent();
 }
 
-void Scene::FlushDestroyed() {
+void Scene::FlushNow() {
   double now = game_->time().timeD;
   for (auto it = timed_.begin(); it != timed_.end();) {
     if (!it->object) {

@@ -129,7 +129,10 @@ class Scene {
   void StepSystems(float dt);
   void RunUpdate();
   void RunLateUpdate();
-  void FlushDestroyed();
+  void FlushDestroyed() {
+    // Most frames destroy nothing: then there is nothing to look at.
+    if (!timed_.empty() || !destroyQueue_.empty() || !componentQueue_.empty()) FlushNow();
+  }
   void BroadcastPause(bool paused);
   void BroadcastQuit();
 
@@ -160,6 +163,7 @@ class Scene {
   static void RunHook(HookList& list);
   void Teardown();
   void DestroyNow(GameObject& object);
+  void FlushNow();
 
   Game* game_;
   std::string name_;
