@@ -20,9 +20,6 @@ PrefStore& Component::prefs() const {
 Input& Component::input() const {
   return game_->input();
 }
-const GameTime& Component::time() const {
-  return game_->time();
-}
 void Component::Log(const std::string& line) const {
   game().log().Info(line);
 }

@@ -67,7 +67,7 @@ class Component : public Object {
   Scene& scene() const;
   PrefStore& prefs() const;
   Input& input() const;
-  const GameTime& time() const;
+  const GameTime& time() const { return *time_; }
   void Log(const std::string& line) const;
 
   template <class T>
@@ -85,6 +85,7 @@ class Component : public Object {
   friend class Scene;
   GameObject* owner_ = nullptr;
   Game* game_ = nullptr;
+  const GameTime* time_ = nullptr;  // the game's clocks, read by most per-frame hooks
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

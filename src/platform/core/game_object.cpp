@@ -42,6 +42,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
   c->game_ = game_;
+  c->time_ = &game_->time();
   staysUnheard_ = false;
   components_.push_back(std::move(component));
   scene_->Register(c);

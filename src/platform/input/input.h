@@ -146,7 +146,7 @@ class Input {
   // The same for a name written in the code: the driving axes, fed every frame, are told apart
   // where the call is compiled.
   template <size_t N>
-  void SetExternalAxis(const char (&axis)[N], float value) {
+  [[gnu::always_inline]] void SetExternalAxis(const char (&axis)[N], float value) {
     const std::string_view name(axis);
     if (name == "Horizontal")
       externalHorizontal_ = value;
@@ -180,7 +180,7 @@ class Input {
   float GetAxisRaw(const std::string& axis) const;
   // The same for a name written in the code (see SetExternalAxis).
   template <size_t N>
-  float GetAxis(const char (&axis)[N]) const {
+  [[gnu::always_inline]] float GetAxis(const char (&axis)[N]) const {
     const std::string_view name(axis);
     if (name == "Horizontal") return std::clamp(horizontal_ + externalHorizontal_, -1.0f, 1.0f);
     if (name == "Vertical") return std::clamp(vertical_ + externalVertical_, -1.0f, 1.0f);

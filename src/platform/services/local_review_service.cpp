@@ -139,7 +139,7 @@ void LocalReviewService::Frame() {
       p.op->isDone = true;
     }
   }
-  ShowWhenFree();
+  if (dialogWaiting_) ShowWhenFree();
   // A scene change takes the dialog with it: the flow has ended without an answer.
   if (dialogOp_ && !dialogWaiting_ && !dialog_.get()) Answer(0);
   if (dialogOp_ && !dialogWaiting_) game_->time().timeScale = 0;
