@@ -27,6 +27,11 @@ constexpr Color kBayHeld{0, 1, 0, 1};
 void SetText(Ref<Text>& label, const std::string& text) {
   if (Text* t = label.get()) t->text = text;
 }
+// A fixed text, as the countdown's "3" written on every frame the bay is not held: no string
+// is made for it.
+void SetText(Ref<Text>& label, const char* text) {
+  if (Text* t = label.get()) t->text = text;
+}
 // Bit for bit, so that -0 and 0 (which print differently) are told apart.
 bool SameValue(float a, float b) {
   return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
@@ -168,7 +173,7 @@ void ParkingManager::levelbasarili() {
 
 std::string ParkingManager::LevelKey(const char* prefix) {
   // The level on show, which a stored index beyond the last level is not.
-  return keys::Indexed(prefix, PlayedLevel(*this).index);
+  return keys::Indexed(prefix, scoringLevel_ >= 0 ? scoringLevel_ : PlayedLevel(*this).index);
 }
 
 Routine ParkingManager::CheckTimeToFinisheD() {
@@ -176,6 +181,8 @@ Routine ParkingManager::CheckTimeToFinisheD() {
   if (!isFinish_ || scored_ || timedOut_) co_return;
   finished_ = true;
   scored_ = true;
+  const int played = PlayedLevel(*this).index;
+  scoringLevel_ = played;
   switch (CollisionCount) {
     case 0:
       Award(CollisionScore0, std::to_string(CollisionScore0), star3.get(), 3, clipSucces);
@@ -194,7 +201,8 @@ Routine ParkingManager::CheckTimeToFinisheD() {
   }
   PrefStore& p = prefs();
   AddToStored(p, "TotalPassed", 1);
-  if (int64_t{PlayedLevel(*this).index} + 1 == p.GetInt(keys::kTruckLevelNum)) {
+  scoringLevel_ = -1;
+  if (int64_t{played} + 1 == p.GetInt(keys::kTruckLevelNum)) {
     AddToStored(p, keys::kTruckLevelNum, 1);
     AddToStored(p, "PassedLevels", 1);
   }

@@ -74,6 +74,9 @@ class ParkingManager : public Component {
              const std::shared_ptr<AudioClip>& sound);
   void UpdateBestTime();
   std::string LevelKey(const char* prefix);
+  // The level being scored, looked up once for all the keys a finish writes (finding the
+  // level's loader searches the scene); -1 outside the scoring.
+  int scoringLevel_ = -1;
   static void Show(Ref<GameObject>& o, bool on);
   void ShowClock();
 

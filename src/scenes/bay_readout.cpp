@@ -92,6 +92,8 @@ BayCheckMark PlaceOf(const Transform& frame, const Collider* c, BayCheckKind kin
 
 BayWatch WatchBay(const Scene& scene, ParkingManager& manager) {
   BayWatch w;
+  static uint64_t lastId = 0;
+  w.id = ++lastId;
   w.manager = &manager;
   for (ParkingTrigger* area : scene.FindObjectsOfType<ParkingTrigger>())
     if (area->tManager.get() == &manager) {
@@ -155,12 +157,23 @@ bool ReadBay(const BayWatch& w, float now, BayReadout& r) {
   r.bayLength = bay->length;
   r.line = bay->line;
 
-  // Each sensor where it stands, with what the manager holds for it.
-  r.checks = w.places;
-  for (BayCheckMark& k : r.checks)
-    k.holds = k.kind == BayCheckKind::Area    ? AreaCheck(*m, k.number)
-              : k.kind == BayCheckKind::Front ? m->tFront
-                                              : m->tBack;
+  // Each sensor where it stands, with what the manager holds for it: written again only for
+  // another watch or once a check has come or gone.
+  const unsigned held = (m->t0 ? 1u : 0u) | (m->t1 ? 2u : 0u) | (m->t2 ? 4u : 0u) |
+                        (m->t3 ? 8u : 0u) | (m->tFront ? 16u : 0u) | (m->tBack ? 32u : 0u);
+  if (k.watch != w.id || r.checks.size() != w.places.size()) [[unlikely]] {
+    r.checks = w.places;
+    k.watch = w.id;
+    k.held = ~0u;
+  }
+  if (held != k.held) {
+    k.held = held;
+    ++r.checksStamp;
+    for (BayCheckMark& c : r.checks)
+      c.holds = c.kind == BayCheckKind::Area    ? AreaCheck(*m, c.number)
+                : c.kind == BayCheckKind::Front ? m->tFront
+                                                : m->tBack;
+  }
 
   // The manager's own hold: it runs while it says the bay is held, and is whole once done.
   if (m->FinisheD()) {

@@ -63,7 +63,13 @@ struct BayReadout {
     const Transform* truck = nullptr;
     uint64_t bayStamp = 0, truckStamp = 0;
     KeptPose bayPose;  // the bay stands still while the truck moves
+    // The watch whose places `checks` holds: they are copied again only for another watch.
+    uint64_t watch = ~uint64_t{0};
+    unsigned held = ~0u;  // the manager's six checks as `checks` shows them, a bit each
   } kept;
+  // Moves on whenever `checks` is written (another watch, or a check that came or went), so a
+  // view can leave its marks as they are while it stays.
+  uint64_t checksStamp = 0;
 };
 
 // The parts of the shown level the readout reads, found once: the manager, the bay with its
@@ -77,6 +83,7 @@ struct BayWatch {
   Ref<BoxCollider> truckBody;
   // Each sensor's place in the bay, read once: the sensors never move within their bay.
   std::vector<BayCheckMark> places;
+  uint64_t id = 0;  // each watch WatchBay makes has its own
 };
 // The bay whose sensors report to `manager`, and the truck tagged "Player".
 BayWatch WatchBay(const Scene& scene, ParkingManager& manager);

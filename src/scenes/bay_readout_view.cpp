@@ -58,34 +58,23 @@ void BayReadoutView::LateUpdate() {
   ParkingManager* m = ParkingManager::instance.get();
   // A scene whose manager has no bay (the quarry) or whose truck is yet to come is looked at
   // again now and then, not on every frame.
-  const float now = time().unscaledTime;
+  const GameTime& clock = time();
+  const float now = clock.unscaledTime;
   bool missing = !watch_.truck.get() || !watch_.bay.get();
   if (m && (watch_.manager.get() != m || (missing && now - watchedAt_ >= 1))) {
     watch_ = WatchBay(scene(), *m);
     watchedAt_ = now;
   }
-  const bool read = m && ReadBay(watch_, time().time, reading_);
+  const bool read = m && ReadBay(watch_, clock.time, reading_);
   Show(panel.get(), read);
   if (!read) return;
   const BayReadout* r = &reading_;
   LayOut(*r);
 
-  // Each mark is shown or hidden once a frame at most (switching an object costs its whole
-  // subtree), and only when a check came or went or turned: the marks are this view's alone.
-  unsigned placed = 0, lit = 0;
-  for (const BayCheckMark& c : r->checks) {
-    int i = MarkIndex(c);
-    if (i < 0) continue;
-    placed |= 1u << i;
-    lit = c.holds ? lit | 1u << i : lit & ~(1u << i);
-  }
-  if (placed != marksPlaced_ || lit != marksLit_) {
-    marksPlaced_ = placed;
-    marksLit_ = lit;
-    for (int i = 0; i < 6; ++i) {
-      if (placed >> i & 1u) Show(marks[i].lit.get(), lit >> i & 1u);
-      if (RectTransform* p = marks[i].place.get()) Show(&p->gameObject(), placed >> i & 1u);
-    }
+  // The marks change only with the checks, which the reading says when they are rewritten.
+  if (r->checksStamp != marksFor_) [[unlikely]] {
+    marksFor_ = r->checksStamp;
+    ShowMarks(*r);
   }
 
   if (RectTransform* t = truck.get()) {
@@ -132,6 +121,25 @@ void BayReadoutView::LateUpdate() {
     t->text = AlongText(r->offset.along);
   if (Text* t = angle.get(); t && Changed(3, AngleKey(r->offset.angle), *t))
     t->text = AngleText(r->offset.angle);
+}
+
+void BayReadoutView::ShowMarks(const BayReadout& r) {
+  // Each mark is shown or hidden once at most (switching an object costs its whole subtree),
+  // and only when a check came or went or turned: the marks are this view's alone.
+  unsigned placed = 0, lit = 0;
+  for (const BayCheckMark& c : r.checks) {
+    int i = MarkIndex(c);
+    if (i < 0) continue;
+    placed |= 1u << i;
+    lit = c.holds ? lit | 1u << i : lit & ~(1u << i);
+  }
+  if (placed == marksPlaced_ && lit == marksLit_) return;
+  marksPlaced_ = placed;
+  marksLit_ = lit;
+  for (int i = 0; i < 6; ++i) {
+    if (placed >> i & 1u) Show(marks[i].lit.get(), lit >> i & 1u);
+    if (RectTransform* p = marks[i].place.get()) Show(&p->gameObject(), placed >> i & 1u);
+  }
 }
 
 bool BayReadoutView::Changed(int label, int64_t key, const Text& t) {

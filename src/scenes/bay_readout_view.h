@@ -40,11 +40,13 @@ class BayReadoutView : public Component {
 
  private:
   void LayOut(const BayReadout& r);
+  void ShowMarks(const BayReadout& r);
   bool Changed(int label, int64_t key, const Text& t);
 
   BayWatch watch_;
   BayReadout reading_;  // kept, so the checks' list is not made afresh every frame
   unsigned marksPlaced_ = ~0u, marksLit_ = ~0u;  // as last shown, a bit a mark
+  uint64_t marksFor_ = ~uint64_t{0};             // the reading's checksStamp they show
   float watchedAt_ = -100;
   float markAngle_ = std::numeric_limits<float>::quiet_NaN();  // the truck marker's, as turned
   float scale_ = 0;

@@ -54,10 +54,18 @@ std::optional<EdgeArrow> EdgeArrowFor(Vec3 projected, Vec2 screen, Vec2 margin) 
   return a;
 }
 
+int GearKey(bool reverseChosen, bool rollingBack, float speedMph, int gear) {
+  if (reverseChosen || rollingBack) return -1;
+  if (speedMph < 0.5f) return 0;
+  return std::max(0, gear) + 1;
+}
+
+std::string GearTextOf(int key) {
+  return key < 0 ? "R" : key == 0 ? "N" : std::to_string(key);
+}
+
 std::string GearText(bool reverseChosen, bool rollingBack, float speedMph, int gear) {
-  if (reverseChosen || rollingBack) return "R";
-  if (speedMph < 0.5f) return "N";
-  return std::to_string(std::max(0, gear) + 1);
+  return GearTextOf(GearKey(reverseChosen, rollingBack, speedMph, gear));
 }
 
 void ParkingHudView::Start() {
@@ -86,10 +94,16 @@ void ParkingHudView::ShowTruck() {
     label->text = std::to_string(mph);
     speedShown_ = mph;
   }
-  std::string g = GearText(chosen, rollingBack, t->currentSpeed, t->currentGear);
-  if (Text* label = gear.get(); label && label->text != g) label->text = g;
-  if (Image* box = gearBox.get()) box->color = g == "R" ? kGearReverse : kGearForward;
-  Show(reverseBadge, g == "R");
+  // The gear's text is made again only when the gear shown changes, not on every frame.
+  const int key = GearKey(chosen, rollingBack, t->currentSpeed, t->currentGear);
+  if (key != gearKey_) {
+    gearKey_ = key;
+    gearText_ = GearTextOf(key);
+  }
+  if (Text* label = gear.get(); label && label->text != gearText_) label->text = gearText_;
+  const bool reverse = key < 0;
+  if (Image* box = gearBox.get()) box->color = reverse ? kGearReverse : kGearForward;
+  Show(reverseBadge, reverse);
 }
 
 void ParkingHudView::ShowHits(ParkingManager* m) {

@@ -35,6 +35,9 @@ std::optional<EdgeArrow> EdgeArrowFor(Vec3 projected, Vec2 screen, Vec2 margin);
 // What the gear box reads: "R" while reverse is chosen or the truck rolls backward, "N" at a
 // standstill, else the forward gear from 1.
 std::string GearText(bool reverseChosen, bool rollingBack, float speedMph, int gear);
+// The same reading as a number: -1 for "R", 0 for "N", else the gear from 1; and its text.
+int GearKey(bool reverseChosen, bool rollingBack, float speedMph, int gear);
+std::string GearTextOf(int key);
 
 // Why a failed run failed, as the failure screen says it.
 enum class FailReason { None, Hits, Time };
@@ -106,6 +109,8 @@ class ParkingHudView : public Component {
   int viewShown_ = -1;
   bool keysShown_ = false;
   int speedShown_ = std::numeric_limits<int>::min();
+  int gearKey_ = std::numeric_limits<int>::min();  // the gear gearText_ was made for
+  std::string gearText_;
   bool settled_ = false;  // the flash and the shake have run out and been written so
   float viewAt_ = -100;
   Vec2 hitsHome_;

@@ -46,7 +46,8 @@ void Autopilot::OnDisable() {
 }
 
 bool Autopilot::FindTruck() {
-  if (truck_ && controls_) return true;
+  if (truck_.get() && controls_.get()) [[likely]]
+    return true;
   controls_ = scene().FindObjectOfType<InputSystem>();
   if (GameObject* player = scene().FindWithTag("Player"))
     truck_ = player->GetComponent<VehicleController2017>();
@@ -54,8 +55,9 @@ bool Autopilot::FindTruck() {
 }
 
 void Autopilot::Feed(float vertical, float horizontal) {
-  input().SetExternalAxis("Vertical", vertical);
-  input().SetExternalAxis("Horizontal", horizontal);
+  Input& in = input();
+  in.SetExternalAxis(Input::DriveAxis::Vertical, vertical);
+  in.SetExternalAxis(Input::DriveAxis::Horizontal, horizontal);
 }
 
 Vec2 Autopilot::RearAxle(VehicleController2017& truck, float* wheelbase) const {

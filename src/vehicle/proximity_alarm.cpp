@@ -46,7 +46,11 @@ float ProximityAlarm::Measure(float direction) const {
   float distances[3];
   RayFilter filter;
   filter.ignore = body_.get();
-  RaycastParallel(scene(), origins, 3, forward, range, distances, filter);
+  if (!world_) world_ = scene().system<PhysicsWorld>();
+  if (world_)
+    world_->RaycastParallel(origins, 3, forward, range, distances, filter);
+  else
+    RaycastParallel(scene(), origins, 3, forward, range, distances, filter);
   return std::min({distances[0], distances[1], distances[2]});
 }
 
@@ -99,10 +103,10 @@ void ProximityAlarm::Update() {
 }
 
 void ProximityBar::LateUpdate() {
-  if (!sensors_)
-    if (GameObject* player = scene().FindWithTag("Player"))
-      sensors_ = player->GetComponent<ProximityAlarm>();
   ProximityAlarm* s = sensors_.get();
+  if (!s) [[unlikely]]
+    if (GameObject* player = scene().FindWithTag("Player"))
+      sensors_ = s = player->GetComponent<ProximityAlarm>();
   if (GameObject* b = bar.get(); b && b->activeSelf() != (s && s->active()))
     b->SetActive(s && s->active());
   if (!s) return;

@@ -80,6 +80,10 @@ void VehicleController2017::EngineStep() {
   UpdateRevs();
   if (!canControll) return;
   if (Rigidbody* body = rigid.get()) body->drag = currentSpeed < maxSpeed ? 0.1f : 0.3f;
+  // Each wheel looked up once a step, not once for every value written to it.
+  WheelCollider* wheels[4];
+  for (size_t i = 0; i < 4; ++i)
+    wheels[i] = Wheel(i);
 
   float gearPower = gearsPower.empty()
                         ? 1.0f
@@ -88,43 +92,38 @@ void VehicleController2017::EngineStep() {
   float torque =
       std::clamp(enginePower * throttleInput * gearPower, -0.5f * enginePower, enginePower);
   for (size_t i : {size_t{2}, size_t{3}})
-    if (WheelCollider* w = Wheel(i)) w->motorTorque = torque;
+    if (WheelCollider* w = wheels[i]) w->motorTorque = torque;
 
   // Tighter steering the faster the truck goes; below 10 mph the clamp is wider than the lock.
   float limit = currentSpeed > 0 ? maxSteer / (currentSpeed / 10.0f) : INFINITY;
   for (size_t i : {size_t{0}, size_t{1}})
-    if (WheelCollider* w = Wheel(i))
+    if (WheelCollider* w = wheels[i])
       w->steerAngle = std::clamp(maxSteer * steerInput, -limit, limit);
 
   float amount = std::fabs(throttleInput);
   bool opposing = (throttleInput < 0 && !reversing) || (throttleInput > 0 && reversing);
+  auto brakes = [&](float front, float rear) {
+    for (size_t i = 0; i < 4; ++i)
+      if (WheelCollider* w = wheels[i]) w->brakeTorque = i < 2 ? front : rear;
+  };
+  // The lamps are lit once, as they end up: braking lights the brake lamps, backing up under
+  // throttle the reversing lamps instead.
+  float brakeLamps = 0;
   if (handBrake) {
     for (size_t i : {size_t{2}, size_t{3}})
-      if (WheelCollider* w = Wheel(i)) w->brakeTorque = brakePower;
-    LightIntensity(0, 1);
-    LightIntensity(1, 0);
+      if (WheelCollider* w = wheels[i]) w->brakeTorque = brakePower;
+    brakeLamps = 1;
   } else if (amount <= 0.07f) {
-    SetBrakes(brakePower / 5, brakePower / 5);
-    LightIntensity(0, 0);
-    LightIntensity(1, 0);
+    brakes(brakePower / 5, brakePower / 5);
   } else if (opposing) {
-    SetBrakes(brakePower * amount, brakePower * std::fabs(throttleInput * 0.5f));
-    LightIntensity(0, 1);
-    LightIntensity(1, 0);
+    brakes(brakePower * amount, brakePower * std::fabs(throttleInput * 0.5f));
+    brakeLamps = 1;
   } else {
-    SetBrakes(0, 0);
-    LightIntensity(0, 0);
-    LightIntensity(1, 0);
+    brakes(0, 0);
   }
-  if (reversing && throttleInput < 0) {
-    LightIntensity(0, 0);
-    LightIntensity(1, 1);
-  }
-}
-
-void VehicleController2017::SetBrakes(float front, float rear) {
-  for (size_t i = 0; i < 4; ++i)
-    if (WheelCollider* w = Wheel(i)) w->brakeTorque = i < 2 ? front : rear;
+  const bool backingUp = reversing && throttleInput < 0;
+  LightIntensity(0, backingUp ? 0 : brakeLamps);
+  LightIntensity(1, backingUp ? 1 : 0);
 }
 
 void VehicleController2017::UpdateRevs() {

@@ -56,7 +56,6 @@ class VehicleController2017 : public Component {
  private:
   void EngineStep();
   void UpdateRevs();
-  void SetBrakes(float front, float rear);
   void SetEngineVolume(float v);
   WheelCollider* Wheel(size_t i) const;
   Routine GearRoutine();

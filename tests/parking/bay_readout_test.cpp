@@ -229,6 +229,51 @@ TEST(BayReadout, ABayMovedWithItsLevelIsReadWhereItNowIs) {
   }
 }
 
+// A reading kept from frame to frame (as the view keeps its own) copies the sensors' places
+// only for a new watch and rewrites the checks only once one has come or gone: each of those
+// must still show at once.
+TEST(BayReadout, AKeptReadingFollowsANewWatchAndEveryCheckThatTurns) {
+  Readout h;
+  h.Open(0, 0);
+  h.Hold(0, 0, 0);
+  ParkingManager* m = ParkingManager::instance.get();
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(m->allChecks());
+  const float now = h.t.game.time().time;
+  BayWatch first = WatchBay(h.t.scene(), *m);
+  ASSERT_EQ(first.places.size(), 6u);
+  BayReadout r;
+  ASSERT_TRUE(ReadBay(first, now, r));
+  for (const BayCheckMark& c : r.checks)
+    EXPECT_TRUE(c.holds);
+
+  // Each check on its own drops and comes back; the reading says so, and that it changed.
+  bool* checks[] = {&m->t0, &m->t1, &m->t2, &m->t3, &m->tFront, &m->tBack};
+  for (size_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE("check " + std::to_string(i));
+    const uint64_t stamp = r.checksStamp;
+    *checks[i] = false;
+    ASSERT_TRUE(ReadBay(first, now, r));
+    EXPECT_NE(r.checksStamp, stamp);
+    int dark = 0;
+    for (const BayCheckMark& c : r.checks)
+      dark += c.holds ? 0 : 1;
+    EXPECT_EQ(dark, 1);
+    *checks[i] = true;
+    ASSERT_TRUE(ReadBay(first, now, r));
+    for (const BayCheckMark& c : r.checks)
+      EXPECT_TRUE(c.holds);
+  }
+
+  // Another watch of the same bay, its first place moved: the reading shows the new places.
+  BayWatch second = WatchBay(h.t.scene(), *m);
+  second.places[0].at.x += 5;
+  ASSERT_TRUE(ReadBay(second, now, r));
+  ASSERT_EQ(r.checks.size(), 6u);
+  EXPECT_EQ(r.checks[0].at.x, second.places[0].at.x);
+  EXPECT_TRUE(r.checks[0].holds);
+}
+
 // The ring shows the manager's own hold: it fills over four seconds while all six checks hold,
 // empties the moment one drops, and starts again from nothing, as the level's completion does.
 TEST(BayReadout, TheRingFillsWithTheRealHoldAndEmptiesWhenACheckDrops) {

@@ -331,6 +331,10 @@ TEST_F(DrivingHud, SpeedGearAndAnUnmistakableRWhileReversing) {
   Tap(Key::R);
   EXPECT_EQ(TextOf("GearText"), "R");
   EXPECT_TRUE(Shown("ReverseBadge"));
+  // The gear's text is kept while the gear stays, yet a label written over is put right.
+  t.scene().FindIncludingInactive("GearText")->GetComponent<Text>()->text = "3";
+  t.Frames(1);
+  EXPECT_EQ(TextOf("GearText"), "R");
   t.game.input().PressKey(Key::Up);
   t.Seconds(4);
   auto* chase = t.scene().FindWithTag("MainCamera")->GetComponent<SmoothFollow>();

@@ -174,43 +174,77 @@ void World::Observe(ColliderRec* r0, ColliderRec* r1, const btPersistentManifold
 // ---------------------------------------------------------------------------------------------
 // Events.
 
-void World::BuildEvents() {
-  std::sort(observations_.begin(), observations_.end(),
-            [](const Observation& x, const Observation& y) {
-              return x.key != y.key ? x.key < y.key : x.seq < y.seq;
-            });
-  events_.clear();
-  nextPairs_.clear();
-  std::vector<Event>& stays = laterEvents_;
-  stays.clear();
+void World::SortObservations() {
+  // By key, then by sequence: the order the events go out in.
+  SortReusingOrder(observations_, observationOrder_, sortedObservations_,
+                   [](const Observation& x, const Observation& y) {
+                     return x.key != y.key ? x.key < y.key : x.seq < y.seq;
+                   });
+}
 
-  size_t prev = 0;
-  auto prevAt = [&](uint64_t key, bool trigger) -> const PairState* {
-    // pairs_ is sorted by key; the walk only moves forward.
-    while (prev < pairs_.size() && pairs_[prev].key < key)
-      ++prev;
-    for (size_t k = prev; k < pairs_.size() && pairs_[k].key == key; ++k)
-      if (pairs_[k].trigger == trigger && !pairs_[k].dead) return &pairs_[k];
-    return nullptr;
+void World::BuildEvents() {
+  SortObservations();
+  // One walk over this step's pairs and last step's, both in key order, makes the next list of
+  // pairs in key order and the events in the order they are handed out: enters, then stays,
+  // then exits, each by key. The lists only grow, so the walk writes into them by index.
+  const size_t groups = observations_.size();
+  const size_t before = pairs_.size();
+  nextPairs_.resize(before + groups);
+  events_.resize(groups);
+  staysOut_.resize(groups);
+  exitsOut_.resize(before);
+  PairState* next = nextPairs_.data();
+  Event* enters = events_.data();
+  Event* stays = staysOut_.data();
+  Event* exits = exitsOut_.data();
+  size_t nNext = 0, nEnters = 0, nStays = 0, nExits = 0;
+  const Observation* obs = observations_.data();
+  PairState* old = pairs_.data();
+  size_t k = 0;  // in pairs_: every pair before it has been settled
+
+  // A pair of last step's that nothing matched this step: trigger pairs leave, solids that
+  // rested through the step stay as they were, other solids part.
+  auto settle = [&](const PairState& p) {
+    if (p.dead || p.matched) return;
+    if (!p.trigger) {
+      if (RestingBefore(*p.a) && RestingBefore(*p.b)) {
+        next[nNext] = p;
+        next[nNext].matched = false;
+        ++nNext;
+      }
+      return;
+    }
+    exits[nExits++] = {kExit, p.a, p.b, p.a->collider, p.b->collider, p.a->owner, p.b->owner,
+                       0,     0,   0};
   };
 
-  for (size_t i = 0; i < observations_.size();) {
-    size_t j = i;
-    float nearest = observations_[i].nearest;
-    while (j < observations_.size() && observations_[j].key == observations_[i].key) {
-      nearest = std::min(nearest, observations_[j].nearest);
-      ++j;
-    }
-    ColliderRec* a = observations_[i].a;
-    ColliderRec* b = observations_[i].b;
-    bool trigger = a->trigger || b->trigger;
+  for (size_t i = 0; i < groups;) {
+    const uint64_t key = obs[i].key;
+    size_t j = i + 1;
+    float nearest = obs[i].nearest;
+    for (; j < groups && obs[j].key == key; ++j)
+      nearest = std::min(nearest, obs[j].nearest);
+    // Last step's pairs of lower keys are settled first, so the next list stays in key order.
+    for (; k < before && old[k].key < key; ++k)
+      settle(old[k]);
+    ColliderRec* a = obs[i].a;
+    ColliderRec* b = obs[i].b;
+    const bool trigger = a->trigger || b->trigger;
     // Trigger events need a body on one side; collisions need a body that moves on its own.
-    bool valid = trigger ? (a->owner || b->owner) : (IsDynamic(a->owner) || IsDynamic(b->owner));
-    const PairState* before = valid ? prevAt(observations_[i].key, trigger) : nullptr;
-    bool touching = nearest <= 0 || (!trigger && before && nearest <= kKeepTouching);
+    const bool valid =
+        trigger ? (a->owner || b->owner) : (IsDynamic(a->owner) || IsDynamic(b->owner));
+    PairState* was = nullptr;
+    if (valid)
+      for (size_t m = k; m < before && old[m].key == key; ++m)
+        if (old[m].trigger == trigger && !old[m].dead) {
+          was = &old[m];
+          break;
+        }
+    const bool touching = nearest <= 0 || (!trigger && was && nearest <= kKeepTouching);
     if (valid && touching) {
-      size_t index = nextPairs_.size();
-      nextPairs_.push_back({observations_[i].key, trigger, a, b, before != nullptr, false});
+      if (was) was->matched = true;
+      const size_t index = nNext;
+      next[nNext++] = {key, trigger, a, b, was != nullptr, false, false};
       Event e{trigger ? kEnter : kCollisionEnter,
               a,
               b,
@@ -221,52 +255,22 @@ void World::BuildEvents() {
               index,
               i,
               j};
-      if (!before) events_.push_back(e);
+      if (!was) enters[nEnters++] = e;
       if (trigger) {
         e.kind = kStay;
-        stays.push_back(e);
+        stays[nStays++] = e;
       }
     }
     i = j;
   }
+  for (; k < before; ++k)
+    settle(old[k]);
 
-  // Pairs touching before but not now leave; solids that rested through the step stay as they
-  // were.
-  carried_.clear();
-  size_t k = 0;
-  for (const PairState& p : pairs_) {
-    if (p.dead) continue;
-    while (k < nextPairs_.size() && nextPairs_[k].key < p.key)
-      ++k;
-    bool still = false;
-    for (size_t m = k; m < nextPairs_.size() && nextPairs_[m].key == p.key; ++m)
-      still = still || nextPairs_[m].trigger == p.trigger;
-    if (still) continue;
-    if (!p.trigger) {
-      if (RestingBefore(*p.a) && RestingBefore(*p.b)) carried_.push_back(p);
-      continue;
-    }
-    stays.push_back(
-        {kExit, p.a, p.b, p.a->collider, p.b->collider, p.a->owner, p.b->owner, 0, 0, 0});
-  }
-  events_.insert(events_.end(), stays.begin(), stays.end());
-  if (!carried_.empty()) {
-    // Both lists are sorted by key, and the events hold indices into the first.
-    merged_.clear();
-    movedTo_.resize(nextPairs_.size());
-    size_t c = 0;
-    for (size_t i = 0; i < nextPairs_.size(); ++i) {
-      while (c < carried_.size() && carried_[c].key < nextPairs_[i].key)
-        merged_.push_back(carried_[c++]);
-      movedTo_[i] = merged_.size();
-      merged_.push_back(nextPairs_[i]);
-    }
-    merged_.insert(merged_.end(), carried_.begin() + static_cast<std::ptrdiff_t>(c),
-                   carried_.end());
-    for (Event& e : events_)
-      if (e.kind != kExit) e.pair = movedTo_[e.pair];
-    nextPairs_.swap(merged_);
-  }
+  nextPairs_.resize(nNext);
+  events_.resize(nEnters + nStays + nExits);
+  Event* all = events_.data();
+  std::copy(stays, stays + nStays, all + nEnters);
+  std::copy(exits, exits + nExits, all + nEnters + nStays);
   pairs_.swap(nextPairs_);
 }
 
@@ -276,33 +280,6 @@ bool World::Delivering() const {
   return scene_->game().activeScene() == scene_;
 }
 
-void World::Dispatch() {
-  if (events_.empty() || !Delivering()) return;
-  dispatching_ = true;
-  for (size_t i = 0; i < events_.size(); ++i) {
-    const Event& e = events_[i];
-    if (e.kind == kEnter || e.kind == kStay) {
-      PairState& p = pairs_[e.pair];
-      if (p.dead) continue;
-      p.announced = true;
-    }
-    if (e.kind == kExit) {
-      // Either side may have left already; the other still hears it.
-      Deliver(kExit, e.a, e.ca, e.oa, e.cb, &e);
-      Deliver(kExit, e.b, e.cb, e.ob, e.ca, &e);
-    } else {
-      if (e.a->collider != e.ca || e.b->collider != e.cb) continue;
-      Deliver(e.kind, e.a, e.ca, e.oa, e.cb, &e);
-      if (e.b->collider == e.cb && (e.kind == kCollisionEnter || !pairs_[e.pair].dead))
-        Deliver(e.kind, e.b, e.cb, e.ob, e.ca, &e);
-    }
-    FlushExits();
-  }
-  dispatching_ = false;
-  FlushExits();
-  events_.clear();
-}
-
 namespace {
 
 Vec3 PointVelocity(const BodyRec* b, Vec3 p) {
@@ -310,8 +287,7 @@ Vec3 PointVelocity(const BodyRec* b, Vec3 p) {
   return b->preVelocity + Cross(b->preAngularVelocity, p - b->preCenter);
 }
 
-void Call(GameObject& target, int kind, Collider& other, const Collision* collision) {
-  if (kind == kStay && target.staysUnheard()) return;
+void CallAll(GameObject& target, int kind, Collider& other, const Collision* collision) {
   const auto& components = target.components();
   bool active = target.activeInHierarchy();
   bool listened = false;
@@ -341,35 +317,84 @@ void Call(GameObject& target, int kind, Collider& other, const Collision* collis
   if (kind == kStay && active && !listened) target.NoteStaysUnheard();
 }
 
+// Most stays go to objects none of whose components listen: that is known before the call.
+inline void Call(GameObject& target, int kind, Collider& other, const Collision* collision) {
+  if (kind == kStay && target.staysUnheard()) return;
+  CallAll(target, kind, other, collision);
+}
+
+// A trigger event, to one side.
+inline void HandTrigger(int kind, ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,
+                        Collider* other) {
+  // A side that has left the world hears nothing more.
+  if (!selfCollider || self->collider != selfCollider || !other) return;
+  // Call hands nothing to an inactive object.
+  GameObject& own = selfCollider->gameObject();
+  Call(own, kind, *other, nullptr);
+  if (selfOwner && selfOwner->rb && selfOwner->object != &own && self->collider == selfCollider)
+    Call(*selfOwner->object, kind, *other, nullptr);
+}
+
 }  // namespace
+
+void World::Dispatch() {
+  if (events_.empty() || !Delivering()) return;
+  dispatching_ = true;
+  for (size_t i = 0; i < events_.size(); ++i) {
+    const Event& e = events_[i];
+    if (e.kind == kEnter || e.kind == kStay) {
+      PairState& p = pairs_[e.pair];
+      if (p.dead) continue;
+      p.announced = true;
+    }
+    if (e.kind == kExit) {
+      // Either side may have left already; the other still hears it.
+      HandTrigger(kExit, e.a, e.ca, e.oa, e.cb);
+      HandTrigger(kExit, e.b, e.cb, e.ob, e.ca);
+    } else if (e.kind == kCollisionEnter) {
+      if (e.a->collider != e.ca || e.b->collider != e.cb) continue;
+      Deliver(e.kind, e.a, e.ca, e.oa, e.cb, &e);
+      if (e.b->collider == e.cb) Deliver(e.kind, e.b, e.cb, e.ob, e.ca, &e);
+    } else {
+      if (e.a->collider != e.ca || e.b->collider != e.cb) continue;
+      HandTrigger(e.kind, e.a, e.ca, e.oa, e.cb);
+      if (e.b->collider == e.cb && !pairs_[e.pair].dead) HandTrigger(e.kind, e.b, e.cb, e.ob, e.ca);
+    }
+    FlushExits();
+  }
+  dispatching_ = false;
+  FlushExits();
+  events_.clear();
+}
 
 void World::Deliver(int kind, ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,
                     Collider* other, const Event* event) {
   // A side that has left the world hears nothing more.
-  if (!selfCollider || self->collider != selfCollider || !other) return;
-  Collision collision;
-  if (kind == kCollisionEnter) {
-    bool isA = self == event->a;
-    BodyRec* otherOwner = isA ? event->ob : event->oa;
-    collision.collider = other;
-    collision.rigidbody = otherOwner ? otherOwner->rb : nullptr;
-    collision.thisCollider = selfCollider;
-    int first = observations_[event->first].substep;
-    for (size_t i = event->first; i < event->last; ++i) {
-      const Observation& o = observations_[i];
-      for (uint32_t k = o.firstSample; k < o.lastSample; ++k) {
-        const Sample& p = samples_[k];
-        Vec3 toSelf = isA ? p.normalToA : -p.normalToA;
-        collision.impulse += toSelf * p.impulse;
-        if (o.substep != first) continue;
-        collision.contacts.push_back({isA ? p.pointOnB : p.pointOnA, toSelf, p.distance});
-      }
-    }
-    Vec3 at = collision.contacts.empty() ? Vec3{} : collision.contacts.front().point;
-    collision.relativeVelocity = PointVelocity(otherOwner, at) - PointVelocity(selfOwner, at);
+  if (kind != kCollisionEnter) {
+    HandTrigger(kind, self, selfCollider, selfOwner, other);
+    return;
   }
-  // Call hands nothing to an inactive object.
+  if (!selfCollider || self->collider != selfCollider || !other) return;
   GameObject& own = selfCollider->gameObject();
+  Collision collision;
+  bool isA = self == event->a;
+  BodyRec* otherOwner = isA ? event->ob : event->oa;
+  collision.collider = other;
+  collision.rigidbody = otherOwner ? otherOwner->rb : nullptr;
+  collision.thisCollider = selfCollider;
+  int first = observations_[event->first].substep;
+  for (size_t i = event->first; i < event->last; ++i) {
+    const Observation& o = observations_[i];
+    for (uint32_t k = o.firstSample; k < o.lastSample; ++k) {
+      const Sample& p = samples_[k];
+      Vec3 toSelf = isA ? p.normalToA : -p.normalToA;
+      collision.impulse += toSelf * p.impulse;
+      if (o.substep != first) continue;
+      collision.contacts.push_back({isA ? p.pointOnB : p.pointOnA, toSelf, p.distance});
+    }
+  }
+  Vec3 at = collision.contacts.empty() ? Vec3{} : collision.contacts.front().point;
+  collision.relativeVelocity = PointVelocity(otherOwner, at) - PointVelocity(selfOwner, at);
   Call(own, kind, *other, &collision);
   if (selfOwner && selfOwner->rb && selfOwner->object != &own && self->collider == selfCollider)
     Call(*selfOwner->object, kind, *other, &collision);

@@ -12,6 +12,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/slot_pool.h"
+#include "platform/physics/step_lists.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -75,17 +76,6 @@ struct ColliderRec {
   // For a static: the step count when it was last placed or moved (statics move only in a sync,
   // before a step), so a step that began later cannot have moved it.
   uint64_t movedAt = 0;
-  // For a trigger on a body, placed from the body in every step: its pose in the body's centre
-  // of mass frame, as the Bullet transform it makes (kept as a column-major matrix, so that this
-  // header needs no Bullet), and what it was made from. Making it is a quaternion turned into a
-  // matrix; copying it back is exact.
-  struct FrameSource {
-    Pose pose;
-    Vec3 scale, center, com;
-  };
-  FrameSource frameFrom;
-  bool frameSet = false;
-  float frame[16];
 };
 
 // What one pass of the per-step check found of the links from a transform up to the end of its
@@ -120,9 +110,10 @@ struct PoseChain {
     bool bodyFrame = false;  // the body's own object: its position and rotation do not count
   };
   static constexpr int kMostLinks = 4;  // deeper objects are composed every time
-  Link links[kMostLinks];
-  int count = 0;
+  // Ahead of the links: the per-step check reads these before any link.
   uint64_t bodies = 0;  // the bodies' generation it was composed against; 0: not remembered
+  int count = 0;
+  Link links[kMostLinks];
 
   // With a memo, the links above the first are looked up in it and what was found is noted
   // there; only for chains that end at the first body up (planes end at the root regardless).
@@ -141,44 +132,57 @@ struct ColliderSeen {
   bool trigger = false;
 };
 
-// A registered Rigidbody and its Bullet body.
+// A registered Rigidbody and its Bullet body. What every step reads and writes comes first, so
+// that it fills the record's first two cache lines (the pool hands out records on a line).
 struct BodyRec {
   uint32_t id = 0;
+  // Asleep as the step began: Bullet leaves its contacts with other sleepers and statics as they
+  // were, and so does the event bookkeeping. Its speeds below were saved as it fell asleep.
+  bool asleep = false;
+  bool moveTargetSet = false;
+  bool shapeDirty = true;   // the set of solids changed: a new compound
+  bool posesDirty = false;  // a solid moved within the body
   Rigidbody* rb = nullptr;  // null once it has left
   GameObject* object = nullptr;
   btRigidBody* body = nullptr;
-  // The body's shape: its one solid itself when that sits unturned at the centre of mass (the
-  // props that fly when hit), a compound of its solids otherwise. Null while it is the solid.
-  btCompoundShape* compound = nullptr;
-  std::vector<ColliderRec*> solids;                // in compound part order, by id
-  std::vector<ColliderRec*> triggers;              // by id
-  bool shapeDirty = true;                          // the set of solids changed: a new compound
-  bool posesDirty = false;                         // a solid moved within the body
-  Vec3 com;                                        // centre of mass in use, body space
-  Vec3 unitInertia{1.0f / 6, 1.0f / 6, 1.0f / 6};  // per kilogram, about the centre of mass
+  VehicleRec* vehicle = nullptr;
   // The transform's local pose as last written, to notice game code moving it.
   Vec3 writtenPosition;
   Quat writtenRotation;
-  bool moveTargetSet = false;
-  Pose moveTarget;
   // Drag as last handed to Bullet, and the step it was converted for.
   float dragSet = -1, angularDragSet = -1, dampingStep = -1;
+  Vec3 com;  // centre of mass in use, body space
   // Before the step, for the speeds at which contacts begin.
   Vec3 preVelocity, preAngularVelocity, preCenter;
-  // Asleep as the step began: Bullet leaves its contacts with other sleepers and statics as they
-  // were, and so does the event bookkeeping. Its speeds above were saved as it fell asleep.
-  bool asleep = false;
+
+  std::vector<ColliderRec*> triggers;  // by id
+  std::vector<ColliderRec*> solids;    // in compound part order, by id
+  // The body's shape: its one solid itself when that sits unturned at the centre of mass (the
+  // props that fly when hit), a compound of its solids otherwise. Null while it is the solid.
+  btCompoundShape* compound = nullptr;
   // The Bullet step after which rays last found its bounding box (and its triggers) where it
   // stands; none yet, or moved by game code since.
   uint64_t queriedAfter = kNotQueried;
   static constexpr uint64_t kNotQueried = ~uint64_t{0};
-  VehicleRec* vehicle = nullptr;
+  Vec3 unitInertia{1.0f / 6, 1.0f / 6, 1.0f / 6};  // per kilogram, about the centre of mass
+  Pose moveTarget;
+  // Its triggers are placed from it in every step: each one's pose in the body's centre of mass
+  // frame, as the Bullet transform it makes (a column-major matrix, so that this header needs no
+  // Bullet), by trigger order. Made from the triggers' poses, scales and centres and the centre
+  // of mass; whatever changes one of those, or the set of triggers, drops them.
+  struct TriggerFrame {
+    btCollisionObject* object;
+    float frame[16];
+  };
+  StepList<TriggerFrame> triggerFrames;
+  bool triggerFramesSet = false;
 };
 
 // A registered wheel.
 struct WheelRec {
   uint32_t id = 0;
   WheelCollider* wheel = nullptr;  // null once it has left
+  Vec3 chainCenter;                // the centre its mount was last found for (see chain)
   BodyRec* owner = nullptr;
   VehicleRec* vehicle = nullptr;
   int index = -1;  // in the vehicle
@@ -189,9 +193,8 @@ struct WheelRec {
   float spinRate = 0;  // radians per second
   float rotation = 0;  // spin angle, radians, kept across vehicle rebuilds
   float forwardStiffness = 1, sidewaysStiffness = 1;
-  // Where its mount was last found, and the centre it was found for.
+  // Where its mount was last found.
   PoseChain chain;
-  Vec3 chainCenter;
 };
 
 class World;
@@ -277,6 +280,7 @@ class World {
     ColliderRec* b;
     bool announced;  // its enter has been handed out
     bool dead;       // one side left during this step's events
+    bool matched;    // seen again in the step being built (only while the events are built)
   };
 
   // A pair seen touching after a step: a Bullet manifold of two solids (colliders or a body's
@@ -335,11 +339,10 @@ class World {
   void Unplace(ColliderRec& rec);
   void MoveStatic(ColliderRec& rec);
   void PlaceBodyTriggers();
-  void PlaceTriggersOf(const BodyRec& body);
+  void PlaceTriggersOf(BodyRec& body);
   // Bounding boxes up to date for rays; the ignored body's may stay behind for a later ray.
   void RefreshForQueries(const BodyRec* ignore = nullptr);
-  void ApplyDamping(float step);
-  void SaveVelocities();
+  void PrepareBodies(float step);
   void CollectContacts(int substep);
   // A pair's observation in this step, lower id first, with no samples yet.
   Observation NewObservation(ColliderRec* r0, ColliderRec* r1, int substep) const;
@@ -352,6 +355,7 @@ class World {
   bool RestingBefore(const btCollisionObject& o) const;
   bool RestingBefore(const ColliderRec& r) const;
   void WriteBack();
+  void SortObservations();
   void BuildEvents();
   void Dispatch();
   void Deliver(int kind, ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,
@@ -400,23 +404,28 @@ class World {
   SuffixMemo suffixes_;
   std::vector<PoolPtr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<WheelRec>> wheels_;
-  std::vector<BodyRec*> liveBodies_;          // in registration order, for the parent walk
+  std::vector<BodyRec*> liveBodies_;  // in registration order, for the parent walk
+  // The bodies' vehicles in the same order, as the last sync made them. Whatever takes one down
+  // between steps marks the vehicles dirty, and the next sync makes the list again before any
+  // use.
+  std::vector<VehicleRec*> vehicles_;
   std::vector<btCollisionShape*> graveyard_;  // shapes a compound may still hold until rebuilt
   bool leftSinceFree_ = false;
 
   std::vector<Observation> observations_;
+  // Last step's order of the observations, as their sequence numbers, and the sorted copy.
+  std::vector<uint32_t> observationOrder_;
+  std::vector<Observation> sortedObservations_;
   std::vector<Sample> samples_;
   struct TriggerTouch {
     ColliderRec* a;
     ColliderRec* b;
   };
   std::vector<TriggerTouch> triggerTouches_;  // during a Bullet step
-  std::vector<PairState> pairs_;              // touching at the end of the last step, sorted by key
-  std::vector<PairState> nextPairs_;
-  std::vector<PairState> carried_, merged_;  // pairs of sleepers kept as they were, and the merge
-  std::vector<size_t> movedTo_;              // where each of nextPairs_ went in the merge
-  std::vector<Event> events_;
-  std::vector<Event> laterEvents_;  // stays and exits, while events_ collects the enters
+  StepList<PairState> pairs_;                 // touching at the end of the last step, sorted by key
+  StepList<PairState> nextPairs_;             // the next list, while it is built
+  StepList<Event> events_;
+  StepList<Event> staysOut_, exitsOut_;  // while events_ collects the enters
   std::vector<PendingExit> exits_;
 };
 

@@ -58,12 +58,14 @@ constexpr int kMostBroadphasePairs = 1 << 19;
 
 // Drops pairs within one body before Bullet builds any algorithm for them.
 struct PairFilter final : btOverlapFilterCallback {
-  const btOverlappingPairCache* pairs = nullptr;
+  // The pair cache's own array, read in place: asking the cache for its size is a virtual call
+  // for every pair the broadphase offers.
+  const btBroadphasePairArray* pairs = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
-    if (pairs->getNumOverlappingPairs() >= kMostBroadphasePairs) return false;
+    if (pairs->size() >= kMostBroadphasePairs) return false;
     auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
     return a->getUserIndex() == 0 || a->getUserIndex() != b->getUserIndex();
@@ -173,7 +175,7 @@ World::World(Scene& scene)
       bt_(std::make_unique<Bullet>()) {
   dynamics_ = &bt_->world;
   dynamics_->setGravity(ToBt(gravity_));
-  bt_->filter.pairs = dynamics_->getPairCache();
+  bt_->filter.pairs = &dynamics_->getPairCache()->getOverlappingPairArray();
   dynamics_->getPairCache()->setOverlapFilterCallback(&bt_->filter);
   bt_->dispatcher.world = this;
   bt_->dispatcher.setNearCallback(&NearCallback);
@@ -518,6 +520,8 @@ void World::SyncColliders() {
         MoveStatic(r);
       else if (!trigger)
         owner->posesDirty = true;
+      else
+        owner->triggerFramesSet = false;
     }
   }
 }
@@ -575,6 +579,7 @@ void World::Place(ColliderRec& r, BodyRec* owner, bool trigger, const ColliderSh
     auto at = std::lower_bound(owner->triggers.begin(), owner->triggers.end(), &r,
                                [](ColliderRec* x, ColliderRec* y) { return x->id < y->id; });
     owner->triggers.insert(at, &r);
+    owner->triggerFramesSet = false;
   } else {
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                          (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
@@ -600,6 +605,7 @@ void World::Unplace(ColliderRec& r) {
     auto& list = r.trigger ? b->triggers : b->solids;
     list.erase(std::remove(list.begin(), list.end(), &r), list.end());
     if (!r.trigger) b->shapeDirty = true;
+    b->triggerFramesSet = false;
   }
   // A compound may still hold the shape until the body is rebuilt.
   graveyard_.push_back(r.shape);
@@ -680,6 +686,7 @@ void World::ComputeMassProperties(BodyRec& b) {
 void World::RebuildShape(BodyRec& b) {
   Pose pose = BodyPose(b);  // with the old centre of mass
   ComputeMassProperties(b);
+  b.triggerFramesSet = false;  // they hang from the centre of mass
   // A lone solid at the centre of mass, unturned, is the body's shape as it stands: a compound
   // around it would cost Bullet a child walk and a transform per pair in every step.
   btCollisionShape* shape = nullptr;
@@ -766,36 +773,36 @@ void World::SyncVehicles(float step) {
     vehiclesDirty_ = false;
     for (BodyRec* b : liveBodies_)
       if (b->vehicle) DestroyVehicle(*this, std::exchange(b->vehicle, nullptr));
+    vehicles_.clear();
     for (BodyRec* b : liveBodies_) {
       std::vector<WheelRec*> mine;
       for (auto& w : wheels_)
         if (w->wheel && w->owner == b) mine.push_back(w.get());
-      if (!mine.empty()) b->vehicle = CreateVehicle(*this, *b, mine);
+      if (mine.empty()) continue;
+      b->vehicle = CreateVehicle(*this, *b, mine);
+      vehicles_.push_back(b->vehicle);
     }
   }
-  for (BodyRec* b : liveBodies_)
-    if (b->vehicle) PushWheels(*b->vehicle, step);
+  for (VehicleRec* v : vehicles_)
+    PushWheels(*v, step);
 }
 
-void World::ApplyDamping(float step) {
+void World::PrepareBodies(float step) {
+  // One pass over the bodies for what the step needs of each: its drag in Bullet's terms, and
+  // its speeds as the step begins.
   for (BodyRec* b : liveBodies_) {
     const Rigidbody& rb = *b->rb;
-    if (rb.drag == b->dragSet && rb.angularDrag == b->angularDragSet && step == b->dampingStep)
-      continue;
-    b->dragSet = rb.drag;
-    b->angularDragSet = rb.angularDrag;
-    b->dampingStep = step;
-    // Bullet scales velocity by (1 - d)^dt per step; we want (1 - drag * dt).
-    auto convert = [step](float drag) {
-      float keep = std::max(0.0f, 1.0f - std::max(0.0f, drag) * step);
-      return 1.0f - std::pow(keep, 1.0f / step);
-    };
-    b->body->setDamping(convert(rb.drag), convert(rb.angularDrag));
-  }
-}
-
-void World::SaveVelocities() {
-  for (BodyRec* b : liveBodies_) {
+    if (rb.drag != b->dragSet || rb.angularDrag != b->angularDragSet || step != b->dampingStep) {
+      b->dragSet = rb.drag;
+      b->angularDragSet = rb.angularDrag;
+      b->dampingStep = step;
+      // Bullet scales velocity by (1 - d)^dt per step; we want (1 - drag * dt).
+      auto convert = [step](float drag) {
+        float keep = std::max(0.0f, 1.0f - std::max(0.0f, drag) * step);
+        return 1.0f - std::pow(keep, 1.0f / step);
+      };
+      b->body->setDamping(convert(rb.drag), convert(rb.angularDrag));
+    }
     // Nothing changes a sleeping body's speeds without waking it: once saved asleep, they stand.
     const bool asleep = !b->body->isActive();
     if (asleep && b->asleep) continue;
@@ -811,24 +818,26 @@ void World::PlaceBodyTriggers() {
     if (!b->triggers.empty()) PlaceTriggersOf(*b);
 }
 
-void World::PlaceTriggersOf(const BodyRec& b) {
-  // From the centre of mass, where Bullet keeps the body.
-  const btTransform& body = b.body->getWorldTransform();
-  for (ColliderRec* t : b.triggers) {
-    const ColliderRec::FrameSource from{t->pose, t->scale, t->params.center, b.com};
-    btTransform local;
-    if (t->frameSet && SameBits(from, t->frameFrom)) {
-      local.setFromOpenGLMatrix(t->frame);
-    } else {
-      Pose p = ShapePose(*t);
+void World::PlaceTriggersOf(BodyRec& b) {
+  if (!b.triggerFramesSet) {
+    b.triggerFrames.resize(b.triggers.size());
+    for (size_t i = 0; i < b.triggers.size(); ++i) {
+      const ColliderRec& t = *b.triggers[i];
+      Pose p = ShapePose(t);
       p.position -= b.com;
       // Bullet makes its matrix from any quaternion's direction: no need to normalise first.
-      local = btTransform(ToBt(p.rotation), ToBt(p.position));
-      local.getOpenGLMatrix(t->frame);
-      t->frameFrom = from;
-      t->frameSet = true;
+      // Copying the matrix back out is exact.
+      btTransform(ToBt(p.rotation), ToBt(p.position)).getOpenGLMatrix(b.triggerFrames[i].frame);
+      b.triggerFrames[i].object = t.object;
     }
-    t->object->setWorldTransform(body * local);
+    b.triggerFramesSet = true;
+  }
+  // From the centre of mass, where Bullet keeps the body.
+  const btTransform& body = b.body->getWorldTransform();
+  for (const BodyRec::TriggerFrame& f : b.triggerFrames) {
+    btTransform local;
+    local.setFromOpenGLMatrix(f.frame);
+    f.object->setWorldTransform(body * local);
   }
 }
 
@@ -875,8 +884,7 @@ void World::FixedStep(float dt) {
   Sync();
   SyncVehicles(h);
   if (shapesStale_) CountShapes();
-  ApplyDamping(h);
-  SaveVelocities();
+  PrepareBodies(h);
   observations_.clear();
   samples_.clear();
 
@@ -894,8 +902,8 @@ void World::FixedStep(float dt) {
     PlaceBodyTriggers();
     // Vehicles act before the step rather than as a Bullet action after it: an action's impulse
     // lands after integration, so a truck at rest would read g·dt of upward velocity.
-    for (BodyRec* b : liveBodies_)
-      if (b->vehicle) UpdateVehicle(*this, *b->vehicle, h);
+    for (VehicleRec* v : vehicles_)
+      UpdateVehicle(*this, *v, h);
     // One step of exactly h: the default call hides a fixed 1/60 s step.
     triggerTouches_.clear();
     contactPairsCounted_ = 0;
@@ -961,11 +969,14 @@ void World::RaycastParallel(const Vec3* origins, int count, Vec3 direction, floa
   RefreshForQueries(ignore);
   const float length = std::min(maxDistance, kLongestRay);
   btVector3 lo = ToBt(origins[0]), hi = lo;
-  for (int i = 0; i < count; ++i)
-    for (Vec3 p : {origins[i], origins[i] + dir * length}) {
-      lo.setMin(ToBt(p));
-      hi.setMax(ToBt(p));
-    }
+  const Vec3 reach = dir * length;
+  for (int i = 0; i < count; ++i) {
+    const btVector3 from = ToBt(origins[i]), to = ToBt(origins[i] + reach);
+    lo.setMin(from);
+    hi.setMax(from);
+    lo.setMin(to);
+    hi.setMax(to);
+  }
   // Every object whose bounding box meets the box round all the rays, as each ray's own walk
   // through the broadphase would offer it; then each ray meets those alone.
   struct Candidates final : btBroadphaseAabbCallback {
@@ -987,9 +998,10 @@ void World::RaycastParallel(const Vec3* origins, int count, Vec3 direction, floa
   dynamics_->getBroadphase()->aabbTest(lo, hi, candidates);
   if (rayCandidates_.empty()) return;
   for (int i = 0; i < count; ++i) {
-    btVector3 from = ToBt(origins[i]), to = ToBt(origins[i] + dir * length);
-    btTransform fromPose(btQuaternion::getIdentity(), from),
-        toPose(btQuaternion::getIdentity(), to);
+    btVector3 from = ToBt(origins[i]), to = ToBt(origins[i] + reach);
+    // Unturned: the identity matrix as such, rather than made from the identity quaternion.
+    const btTransform fromPose(btMatrix3x3::getIdentity(), from),
+        toPose(btMatrix3x3::getIdentity(), to);
     btVector3 rayLo = from, rayHi = from;
     rayLo.setMin(to);
     rayHi.setMax(to);

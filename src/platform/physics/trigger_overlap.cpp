@@ -34,21 +34,29 @@ bool BoxesOverlap(const Box& a, const Box& b) {
   // A small epsilon keeps parallel edges from producing a zero axis that "separates" nothing.
   constexpr btScalar kParallel = 1e-6f;
   btScalar absR[3][3];
+  // Every loop here runs over the three axes: unrolled, the axes' indices are constants rather
+  // than sums taken modulo 3 in every pass, which cost as much as the test itself.
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j)
       absR[i][j] = std::fabs(r[i][j]) + kParallel;
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
     btScalar ra = a.half[i];
     btScalar rb = b.half[0] * absR[i][0] + b.half[1] * absR[i][1] + b.half[2] * absR[i][2];
     if (std::fabs(t[i]) >= ra + rb) return false;
   }
+#pragma GCC unroll 3
   for (int j = 0; j < 3; ++j) {
     btScalar ra = a.half[0] * absR[0][j] + a.half[1] * absR[1][j] + a.half[2] * absR[2][j];
     btScalar rb = b.half[j];
     if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) >= ra + rb) return false;
   }
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
     const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) {
       const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
       btScalar ra = a.half[i1] * absR[i2][j] + a.half[i2] * absR[i1][j];

@@ -155,7 +155,8 @@ void Vehicle::updateFriction(btScalar step) {
 
     const btVector3& normal = w.m_raycastInfo.m_contactNormalWS;
     const btVector3& contact = w.m_raycastInfo.m_contactPointWS;
-    btVector3 axle = -getWheelTransformWS(i).getBasis().getColumn(getRightAxis());
+    // The wheel's pose as updateVehicle just left it (what getWheelTransformWS hands back).
+    btVector3 axle = -w.m_worldTransform.getBasis().getColumn(getRightAxis());
     axle -= normal * axle.dot(normal);
     axle.normalize();
     btVector3 forward = normal.cross(axle);
@@ -273,7 +274,7 @@ void PushWheels(VehicleRec& v, float step) {
   for (size_t i = 0; i < v.wheels.size(); ++i) {
     WheelRec& r = *v.wheels[i];
     const WheelCollider& wc = *r.wheel;
-    btWheelInfo& w = v.vehicle->getWheelInfo(static_cast<int>(i));
+    btWheelInfo& w = v.vehicle->m_wheelInfo[static_cast<int>(i)];
     const float radius = std::max(0.01f, wc.radius);
     const float rest = RestLength(wc);
     w.m_chassisConnectionPointCS = ToBt(r.mount - body.com);

@@ -7,9 +7,12 @@
 namespace hy {
 
 void SafeArea::Fit() {
-  if (!rect_) rect_ = GetComponent<RectTransform>();
-  if (!rect_) rect_ = gameObject().AddComponent<RectTransform>();
   RectTransform* rt = rect_.get();
+  if (!rt) [[unlikely]] {
+    rt = GetComponent<RectTransform>();
+    if (!rt) rt = gameObject().AddComponent<RectTransform>();
+    rect_ = rt;
+  }
   top_ = game().services().ads().CoveredTop();
   rt->anchorMin = {0, 0};
   rt->anchorMax = {1, 1};

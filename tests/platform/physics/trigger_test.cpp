@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "physics_fixture.h"
 
@@ -141,6 +142,71 @@ TEST(Trigger, BodyMarkerMeetsTheGroundWhenItDipsIn) {
     EXPECT_EQ(g.Get<Recorder>("Skid").Count("stay", "Ground"), height < 0.5f ? 2 : 0) << height;
   }
 }
+
+struct MarkerEdit {
+  const char* name;
+  Vec3 markerAt;  // where the marker sits on the cart at first
+  std::function<void(PhysicsGame&)> edit;
+  bool inZoneAfter;  // the marker overlaps the zone (at 5, 0, 0) after the edit
+};
+
+class MarkerEditTest : public ::testing::TestWithParam<MarkerEdit> {};
+
+// A body's trigger is placed from the body in every step. Whatever changes where it sits on the
+// body (its own pose or size, or the body's centre of mass, which Bullet moves the body by) must
+// show in its overlaps at the next step; what leaves it where it is must not move it.
+TEST_P(MarkerEditTest, TheMarkerOverlapsWhereItNowSitsOnTheBody) {
+  PhysicsGame g([](Scene& s) {
+    Box(s, "Zone", {5, 0, 0}, {1, 1, 1}, true)->AddComponent<Recorder>();
+    GameObject* cart = Box(s, "Cart", {}, {1, 1, 1});
+    Body(cart, 1, false)->SetKinematic(true);
+    Box(s, "Marker", GetParam().markerAt, {0.2f, 0.2f, 0.2f}, true, &cart->transform);
+  });
+  g.Steps(2);
+  auto& zone = g.Get<Recorder>("Zone");
+  const bool inZoneBefore = zone.Count("stay", "Marker") == 2;
+  GetParam().edit(g);
+  g.Steps(2);
+  EXPECT_EQ(zone.Count("stay", "Marker"),
+            (inZoneBefore ? 2 : 0) + (GetParam().inZoneAfter ? 2 : 0));
+  EXPECT_EQ(zone.Count("exit", "Marker"), inZoneBefore && !GetParam().inZoneAfter ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trigger, MarkerEditTest,
+    ::testing::Values(
+        MarkerEdit{"MovedIntoTheZone",
+                   {0, 0, 0},
+                   [](PhysicsGame& g) {
+                     g.Object("Marker").transform.localPosition = {5, 0, 0};
+                   },
+                   true},
+        MarkerEdit{"MovedOutOfTheZone",
+                   {5, 0, 0},
+                   [](PhysicsGame& g) {
+                     g.Object("Marker").transform.localPosition = {3, 0, 0};
+                   },
+                   false},
+        MarkerEdit{"GrownIntoTheZone",
+                   {4.2f, 0, 0},
+                   [](PhysicsGame& g) {
+                     g.Get<BoxCollider>("Marker").size = Vec3{1, 1, 1};
+                   },
+                   true},
+        MarkerEdit{"CentreOfMassSet",
+                   {5, 0, 0},
+                   [](PhysicsGame& g) {
+                     g.Get<Rigidbody>("Cart").SetCenterOfMass({2, 0, 0});
+                   },
+                   true},
+        MarkerEdit{
+            "SolidAddedAside",
+            {5, 0, 0},
+            [](PhysicsGame& g) {
+              Box(g.scene(), "Ballast", {-4, 0, 0}, {1, 1, 1}, false, &g.Object("Cart").transform);
+            },
+            true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Trigger, NeedsABodyOnOneSide) {
   for (bool withBody : {false, true}) {
