@@ -19,6 +19,7 @@ class AudioRoster : public SceneSystem {
   static AudioRoster& Of(Scene& scene);
 
   void FixedStep(float) override {}  // it only keeps lists; nothing to step
+  bool steps() const override { return false; }
 
   void Add(AudioSource& source);
   void Remove(AudioSource& source);

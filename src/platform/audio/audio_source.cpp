@@ -67,22 +67,28 @@ void AudioSource::SetTime(float seconds) {
 }
 
 void AudioSource::OnEnable() {
-  AudioRoster::Of(scene()).Add(*this);
+  if (!roster_) roster_ = &AudioRoster::Of(scene());
+  roster_->Add(*this);
   if (playOnAwake) Play();
 }
 
 void AudioSource::OnDisable() {
   Stop();
-  AudioRoster::Of(scene()).Remove(*this);
+  if (!roster_) roster_ = &AudioRoster::Of(scene());
+  roster_->Remove(*this);
 }
 
 bool AudioSource::Halted() {
   if (paused_) return true;
   if (ignoreListenerPause) return false;
   // The roster knows the listener until one is enabled or disabled; asking it walks nothing.
-  if (!listener_ || !listener_->isActiveAndEnabled())
-    listener_ = AudioRoster::Of(scene()).listener(scene());
-  return listener_ && listener_->pause;
+  AudioListener* heard = listener_.get();
+  if (!heard || !heard->isActiveAndEnabled()) {
+    if (!roster_) roster_ = &AudioRoster::Of(scene());
+    heard = roster_->listener(scene());
+    if (heard != listener_.get()) listener_ = heard;
+  }
+  return heard && heard->pause;
 }
 
 void AudioSource::Update() {
@@ -92,8 +98,8 @@ void AudioSource::Update() {
     return;
   }
   if (Halted()) return;
-  Advance(static_cast<double>(game().time().unscaledDeltaTime) * std::fabs(pitch),
-          game().time().frameCount);
+  const GameTime& clock = Component::time();
+  Advance(static_cast<double>(clock.unscaledDeltaTime) * std::fabs(pitch), clock.frameCount);
 }
 
 void AudioSource::Advance(double seconds, uint64_t frame) {

@@ -12,6 +12,7 @@ namespace hy {
 
 class AudioClip;
 class AudioListener;
+class AudioRoster;
 
 // A sound emitter at its object's Transform: one clip played, paused and stopped, plus any
 // number of fire-and-forget one-shots. The front end mixes what it holds; headless mode runs
@@ -82,6 +83,7 @@ class AudioSource : public Component {
   std::vector<Voice> oneShots_;
   std::vector<std::string> started_;
   Ref<AudioListener> listener_;
+  AudioRoster* roster_ = nullptr;  // the scene's, from the first OnEnable on (it lives as long)
 };
 
 }  // namespace hy

@@ -5,41 +5,29 @@
 
 namespace hy {
 
-Transform& Component::transform() const {
-  return owner_->transform;
-}
 const std::string& Component::name() const {
   return owner_->name;
 }
 const std::string& Component::tag() const {
   return owner_->tag;
 }
-Game& Component::game() const {
-  return owner_->game();
-}
 Scene& Component::scene() const {
   return owner_->scene();
 }
 PrefStore& Component::prefs() const {
-  return game().prefs();
+  return game_->prefs();
 }
 Input& Component::input() const {
-  return game().input();
-}
-const GameTime& Component::time() const {
-  return game().time();
+  return game_->input();
 }
 void Component::Log(const std::string& line) const {
   game().log().Info(line);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyQueued_ && owner_->activeInHierarchy();
-}
-
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  owner_->scene().NoteRunChange(*this);
   if (value) owner_->scene().NoteStartable();
   if (!awoken_ || destroyQueued_ || !owner_->scene().live() || !owner_->activeInHierarchy()) return;
   if (value)

@@ -62,12 +62,12 @@ class Component : public Object {
   void StopCoroutine(const RoutineHandle& handle);
   void StopAllCoroutines();
 
-  // The world this component lives in.
-  Game& game() const;
+  // The world this component lives in (kept at hand: components ask for it every frame).
+  Game& game() const { return *game_; }
   Scene& scene() const;
   PrefStore& prefs() const;
   Input& input() const;
-  const GameTime& time() const;
+  const GameTime& time() const { return *time_; }
   void Log(const std::string& line) const;
 
   template <class T>
@@ -84,6 +84,8 @@ class Component : public Object {
   friend class GameObject;
   friend class Scene;
   GameObject* owner_ = nullptr;
+  Game* game_ = nullptr;
+  const GameTime* time_ = nullptr;  // the game's clocks, read by most per-frame hooks
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -107,5 +109,12 @@ namespace hy {
 template <class T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();
+}
+// Asked by components every frame: here, so that asking costs no call.
+inline Transform& Component::transform() const {
+  return owner_->transform;
+}
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyQueued_ && owner_->activeInHierarchy();
 }
 }  // namespace hy

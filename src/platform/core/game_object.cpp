@@ -6,17 +6,13 @@
 
 namespace hy {
 
-GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {}
+GameObject::GameObject(Scene& scene, std::string n)
+    : name(std::move(n)), scene_(&scene), game_(&scene.game()) {}
 
 GameObject::~GameObject() = default;
 
-Game& GameObject::game() const {
-  return scene_->game();
-}
-
-bool GameObject::activeInHierarchy() const {
-  const uint64_t epoch = scene_->activityEpoch();
-  if (activeEpoch_ == epoch) return activeCached_;
+bool GameObject::WorkOutActive() const {
+  const uint64_t epoch = activityEpoch_;
   bool active = true;
   for (const Transform* t = &transform; t && active; t = t->parent())
     active = t->gameObject().activeSelf_;
@@ -45,6 +41,8 @@ void GameObject::OnHierarchyActivityMaybeChanged(bool wasActive) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
+  c->game_ = game_;
+  c->time_ = &game_->time();
   staysUnheard_ = false;
   components_.push_back(std::move(component));
   scene_->Register(c);

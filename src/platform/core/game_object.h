@@ -28,12 +28,14 @@ class GameObject : public Object {
   Transform transform{*this};
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const {
+    return activeEpoch_ == activityEpoch_ ? activeCached_ : WorkOutActive();
+  }
   void SetActive(bool value);
   bool CompareTag(const std::string& t) const { return tag == t; }
 
   Scene& scene() const { return *scene_; }
-  Game& game() const;
+  Game& game() const { return *game_; }
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
@@ -103,9 +105,17 @@ class GameObject : public Object {
       child->gameObject().CollectInChildren<T>(out, includeInactive);
   }
 
+  bool WorkOutActive() const;
+
+  // Bumped by every change, in any scene, that can show or hide an object (an active flag set, a
+  // parent changed): one number for all, so an object asks no one but itself whether its kept
+  // answer still holds. A change in one scene makes the others' objects look again, no more.
+  static inline uint64_t activityEpoch_ = 1;
+
   Scene* scene_;
+  Game* game_;
   bool activeSelf_ = true;
-  // activeInHierarchy as it was at the scene's activity epoch `activeEpoch_` (0: never asked).
+  // activeInHierarchy as it was at activity epoch `activeEpoch_` (0: never asked).
   mutable bool activeCached_ = false;
   mutable uint64_t activeEpoch_ = 0;
   bool awake_ = false;  // its components have had OnEnable for the current activation

@@ -72,15 +72,19 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const {
     // A wait of 0 (or less) that began before this frame's resume step is already due; the
     // frame number keeps it for a later frame, as every wait routine promises.
     t->waitFrame = t->runner->frame();
+    t->runner->NoteSecondsWait(t->resumeAt);
   }
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
-  if (RoutineTask* t = BeginWait(h, WaitKind::NextFrame)) t->waitFrame = t->runner->frame();
+  if (RoutineTask* t = BeginWait(h, WaitKind::NextFrame)) {
+    t->waitFrame = t->runner->frame();
+    t->runner->NoteFrameWait();
+  }
 }
 
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
-  BeginWait(h, WaitKind::EndOfFrame);
+  if (RoutineTask* t = BeginWait(h, WaitKind::EndOfFrame)) t->runner->NoteEndOfFrameWait();
 }
 
 // A condition already true, or a file read in this frame's resume step, still waits for a later
@@ -89,6 +93,7 @@ void WaitUntil::await_suspend(Routine::Handle h) const {
   if (RoutineTask* t = BeginWait(h, WaitKind::Until)) {
     t->until = predicate;
     t->waitFrame = t->runner->frame();
+    t->runner->NoteFrameWait();
   }
 }
 
@@ -96,6 +101,7 @@ void WaitForLoad::await_suspend(Routine::Handle h) const {
   if (RoutineTask* t = BeginWait(h, WaitKind::Load)) {
     t->load = request;
     t->waitFrame = t->runner->frame();
+    t->runner->NoteFrameWait();
   }
 }
 
@@ -132,7 +138,8 @@ void RoutineRunner::Resume(RoutineTask& task) {
   --resumeDepth_;
   if (task.root.done()) {
     // A stop requested from inside the routine keeps its Stopped state.
-    if (task.state != RoutineState::Stopped) task.state = RoutineState::Finished;
+    MarkGone(task,
+             task.state == RoutineState::Stopped ? RoutineState::Stopped : RoutineState::Finished);
     if (auto error = task.root.promise().error) {
       task.root.promise().error = nullptr;
       std::rethrow_exception(error);
@@ -142,26 +149,27 @@ void RoutineRunner::Resume(RoutineTask& task) {
 
 void RoutineRunner::Stop(const RoutineHandle& handle) {
   for (auto& t : tasks_)
-    if (t->id == handle.id) t->state = RoutineState::Stopped;
+    if (t->id == handle.id) MarkGone(*t, RoutineState::Stopped);
   Collect();
 }
 
 void RoutineRunner::StopAllOf(const void* owner) {
   for (auto& t : tasks_)
-    if (t->owner == owner) t->state = RoutineState::Stopped;
+    if (t->owner == owner) MarkGone(*t, RoutineState::Stopped);
   Collect();
 }
 
 void RoutineRunner::StopAll() {
   for (auto& t : tasks_)
-    t->state = RoutineState::Stopped;
+    MarkGone(*t, RoutineState::Stopped);
   Collect();
 }
 
 // Frees finished and stopped routines, but never one that is running right now: a routine
 // that deactivates its own object stops itself, and its frame must outlive that call.
 void RoutineRunner::Collect() {
-  if (resumeDepth_ > 0) return;
+  if (resumeDepth_ > 0 || !gone_) return;
+  gone_ = false;
   auto gone = [](const std::unique_ptr<RoutineTask>& t) {
     return t->state == RoutineState::Finished || t->state == RoutineState::Stopped;
   };
@@ -193,13 +201,32 @@ LoadRequest RoutineRunner::RequestLoad(const std::filesystem::path& path, size_t
   return r;
 }
 
-void RoutineRunner::ResumeFrameWaits() {
+void RoutineRunner::ResumeDueWaits() {
   for (auto& load : pendingLoads_) {
     loader_(*load);
     load->done = true;
   }
   pendingLoads_.clear();
 
+  if (!frameWaits_ && now() < earliestSeconds_) {
+    Collect();
+    return;
+  }
+  // Worked out again from the routines still waiting after this step; the ones resumed here
+  // note their next waits themselves.
+  frameWaits_ = false;
+  earliestSeconds_ = std::numeric_limits<double>::infinity();
+  try {
+    ScanFrameWaits();
+  } catch (...) {
+    // A routine's error leaves the ones after it unseen: look at them all next time.
+    frameWaits_ = true;
+    throw;
+  }
+  Collect();
+}
+
+void RoutineRunner::ScanFrameWaits() {
   size_t n = tasks_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineTask& t = *tasks_[i];
@@ -222,16 +249,33 @@ void RoutineRunner::ResumeFrameWaits() {
         break;
     }
     // A wait predicate may have stopped this very routine.
-    if (ready && t.state == RoutineState::Waiting) Resume(t);
+    if (ready && t.state == RoutineState::Waiting) {
+      Resume(t);
+    } else if (t.state == RoutineState::Waiting) {
+      if (t.wait == WaitKind::Seconds)
+        NoteSecondsWait(t.resumeAt);
+      else if (t.wait != WaitKind::EndOfFrame)
+        NoteFrameWait();
+    }
   }
-  Collect();
 }
 
-void RoutineRunner::ResumeEndOfFrame() {
+void RoutineRunner::ResumeEndOfFrameWaits() {
+  if (!endOfFrameWaits_) {
+    Collect();
+    return;
+  }
+  endOfFrameWaits_ = false;
   size_t n = tasks_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineTask& t = *tasks_[i];
-    if (t.state == RoutineState::Waiting && t.wait == WaitKind::EndOfFrame) Resume(t);
+    if (t.state != RoutineState::Waiting || t.wait != WaitKind::EndOfFrame) continue;
+    try {
+      Resume(t);
+    } catch (...) {
+      endOfFrameWaits_ = true;
+      throw;
+    }
   }
   Collect();
 }

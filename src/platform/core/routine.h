@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -158,8 +160,14 @@ class RoutineRunner {
   RoutineState StateOf(const RoutineHandle& handle) const;  // Finished once it is gone
 
   // Frame step 4: next-frame, seconds, until and load waits. Frame step 7: end-of-frame waits.
-  void ResumeFrameWaits();
-  void ResumeEndOfFrame();
+  // Each looks at the routines only when one may be due, or one is to be freed.
+  void ResumeFrameWaits() {
+    if (!pendingLoads_.empty() || frameWaits_ || now() >= earliestSeconds_ || gone_)
+      ResumeDueWaits();
+  }
+  void ResumeEndOfFrame() {
+    if (endOfFrameWaits_ || gone_) ResumeEndOfFrameWaits();
+  }
 
   size_t activeCount() const;
   void SetFileLoader(FileLoader loader) { loader_ = std::move(loader); }
@@ -168,9 +176,22 @@ class RoutineRunner {
   double now() const { return *gameTime_; }
   uint64_t frame() const { return *frameCount_; }
 
+  // What the waits begun so far ask of the resume steps (see the awaitables): a wait for game
+  // seconds, one that must be looked at every frame, one for the end of the frame.
+  void NoteSecondsWait(double at) { earliestSeconds_ = std::min(earliestSeconds_, at); }
+  void NoteFrameWait() { frameWaits_ = true; }
+  void NoteEndOfFrameWait() { endOfFrameWaits_ = true; }
+
  private:
   void Resume(RoutineTask& task);
+  void ResumeDueWaits();
+  void ResumeEndOfFrameWaits();
+  void ScanFrameWaits();
   void Collect();
+  void MarkGone(RoutineTask& task, RoutineState state) {
+    task.state = state;
+    gone_ = true;
+  }
 
   const double* gameTime_;
   const uint64_t* frameCount_;
@@ -179,6 +200,14 @@ class RoutineRunner {
   std::vector<std::shared_ptr<LoadRequest::State>> pendingLoads_;
   FileLoader loader_;
   int resumeDepth_ = 0;
+  // A resume step looks at the routines only when one may be due: a wait for the next frame, a
+  // condition or a load; a wait for game seconds that ends no later than `earliestSeconds_`; an
+  // end-of-frame wait. Each is noted when the wait begins and worked out again by the step that
+  // looks; stopping a routine leaves them as they are (the step then merely looks for nothing).
+  double earliestSeconds_ = std::numeric_limits<double>::infinity();
+  bool frameWaits_ = false;
+  bool endOfFrameWaits_ = false;
+  bool gone_ = false;  // a routine finished or was stopped since the last collection
 };
 
 }  // namespace hy

@@ -8,6 +8,27 @@
 namespace hy {
 
 namespace {
+using HookFn = void (*)(Component*);
+
+// The function a component's class runs for a hook, found once instead of through the class's
+// table on every call; null when the class leaves the hook as Component has it (which only
+// marks the hook idle). With GCC the member is taken from the object as a plain function
+// (its "bound member function" extension); elsewhere every component calls through its table.
+#if defined(__GNUC__) && !defined(__clang__)
+// For this file as a whole: the warning is given where the template is used.
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+template <void (Component::*Hook)()>
+HookFn HookOf(Component* c) {
+  HookFn own = (HookFn)(c->*Hook);
+  return own == (HookFn)(Hook) ? nullptr : own;
+}
+#else
+template <void (Component::*Hook)()>
+HookFn HookOf(Component*) {
+  return [](Component* c) { (c->*Hook)(); };
+}
+#endif
+
 // Preorder walk over an object and its descendants.
 template <class F>
 void ForSubtree(GameObject& root, F&& f) {
@@ -71,6 +92,13 @@ void Scene::Destroy(Component* component) {
   componentQueue_.push_back(component);
 }
 
+uint64_t Scene::activityEpoch() const {
+  return GameObject::activityEpoch_;
+}
+void Scene::NoteActivityChange() {
+  ++GameObject::activityEpoch_;
+}
+
 bool Scene::Visible(const Component& c) const {
   return c.alive() && c.owner_->alive() && c.owner_->activeInHierarchy();
 }
@@ -120,6 +148,8 @@ void Scene::Awaken(GameObject& root) {
     // A hook may already have woken this object (an Awake that shows a child, say).
     if (!o.activeInHierarchy() || o.awake_) return;
     o.awake_ = true;
+    for (auto& up : o.components_)
+      NoteRunChange(*up);
     NoteStartable();
     // Components added by these hooks wake as they are added; only the ones here now are ours.
     const size_t count = o.components_.size();
@@ -141,6 +171,8 @@ void Scene::Awaken(GameObject& root) {
 void Scene::PutToSleep(GameObject& root) {
   if (!root.awake_) return;
   root.awake_ = false;
+  for (auto& up : root.components_)
+    NoteRunChange(*up);
   for (size_t i = 0; i < root.components_.size(); ++i) {
     Component* c = root.components_[i].get();
     if (!c->awoken_) continue;
@@ -177,12 +209,9 @@ void Scene::RunStarts() {
     if (c->enabled_ && c->owner_->awake_) {
       c->started_ = true;
       anyStarted = true;
-      for (auto* list : {&fixedRunning_, &updateRunning_, &lateRunning_}) {
-        auto at = std::upper_bound(list->begin(), list->end(), c, [](Component* a, Component* b) {
-          return a->order_ < b->order_;
-        });
-        list->insert(at, c);
-      }
+      Join<&Component::FixedUpdate>(fixedRunning_, c, Component::kIdleFixedUpdate);
+      Join<&Component::Update>(updateRunning_, c, Component::kIdleUpdate);
+      Join<&Component::LateUpdate>(lateRunning_, c, Component::kIdleLateUpdate);
       c->Start();
     }
   }
@@ -192,20 +221,49 @@ void Scene::RunStarts() {
                       startQueue_.end());
 }
 
+// Puts a component into a hook list in scene order, unless its class leaves the hook alone: it
+// is then idle in that hook from the start, as its first call would have found.
+template <void (Component::*Hook)()>
+void Scene::Join(HookList& list, Component* c, unsigned char idle) {
+  HookFn call = HookOf<Hook>(c);
+  if (!call) {
+    c->idleHooks_ |= idle;
+    if (idle == Component::kIdleUpdate) c->leftUpdate_ = true;
+    return;
+  }
+  auto at = std::upper_bound(list.begin(), list.end(), c->order_,
+                             [](size_t order, const HookEntry& e) { return order < e.order; });
+  list.insert(
+      at, HookEntry{c, call, c->order_, c->enabled_ && !c->destroyQueued_ && c->owner_->awake_});
+}
+
+// Keeps the hook lists' entries of a started component true to its flags; called wherever its
+// enabled flag, its queued destruction or its object's awake flag changes.
+void Scene::NoteRunChange(Component& c) {
+  if (!c.started_) return;
+  const bool runs = c.enabled_ && !c.destroyQueued_ && c.owner_->awake_;
+  for (HookList* list : {&fixedRunning_, &updateRunning_, &lateRunning_}) {
+    auto at = std::lower_bound(list->begin(), list->end(), c.order_,
+                               [](const HookEntry& e, size_t order) { return e.order < order; });
+    if (at != list->end() && at->component == &c) at->runs = runs;
+  }
+}
+
 // One per-frame hook over its list. A hook may start nothing and free nothing (both wait for
-// the scene's own points in the frame), but it may enable, disable or destroy components.
+// the scene's own points in the frame), so the list keeps its shape during the pass; but it may
+// enable, disable or destroy components, which their entries follow at once.
 template <void (Component::*Hook)(), unsigned char Idle>
-void Scene::RunHook(std::vector<Component*>& list) {
+void Scene::RunHook(HookList& list) {
   bool idleSeen = false;
   for (size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i];
-    if (c->started_ && c->enabled_ && !c->destroyQueued_ && c->owner_->awake_) {
-      (c->*Hook)();
-      idleSeen = idleSeen || (c->idleHooks_ & Idle);
-    }
+    if (!list[i].runs) continue;
+    Component* c = list[i].component;
+    list[i].call(c);
+    idleSeen = idleSeen || (c->idleHooks_ & Idle);
   }
   if (idleSeen)
-    std::erase_if(list, [](Component* c) {
+    std::erase_if(list, [](const HookEntry& e) {
+      Component* c = e.component;
       if (!(c->idleHooks_ & Idle)) return false;
       if (Idle == Component::kIdleUpdate) c->leftUpdate_ = true;
       return true;
@@ -220,9 +278,7 @@ void Scene::Rejoin() {
       if (c->alive()) c->leftUpdate_ = true;
       continue;
     }
-    auto at = std::upper_bound(updateRunning_.begin(), updateRunning_.end(), c,
-                               [](Component* a, Component* b) { return a->order_ < b->order_; });
-    updateRunning_.insert(at, c);
+    Join<&Component::Update>(updateRunning_, c, Component::kIdleUpdate);
   }
   rejoining_.clear();
 }
@@ -235,8 +291,8 @@ void Scene::RunFixedUpdate() {
 void Scene::StepSystems(float dt) {
   // By index: a step's callbacks may wake a component that makes the scene's first system of
   // its kind.
-  for (size_t i = 0; i < systems_.size(); ++i)
-    systems_[i]->FixedStep(dt);
+  for (size_t i = 0; i < stepping_.size(); ++i)
+    stepping_[i]->FixedStep(dt);
 }
 
 void Scene::RunUpdate() {
@@ -281,6 +337,7 @@ void Scene::DestroyNow(GameObject& object) {
       }
       routines_.StopAllOf(c);
       c->destroyQueued_ = true;
+      NoteRunChange(*c);
       c->MarkDestroyed();
     }
     o.destroyQueued_ = true;
@@ -289,7 +346,7 @@ void Scene::DestroyNow(GameObject& object) {
   object.transform.DetachFromParent();
 }
 
-void Scene::FlushDestroyed() {
+void Scene::FlushNow() {
   double now = game_->time().timeD;
   for (auto it = timed_.begin(); it != timed_.end();) {
     if (!it->object) {
@@ -315,6 +372,7 @@ void Scene::FlushDestroyed() {
       }
       routines_.StopAllOf(c);
       c->destroyQueued_ = true;
+      NoteRunChange(*c);
       c->MarkDestroyed();
     }
     auto objects = std::move(destroyQueue_);
@@ -329,10 +387,10 @@ void Scene::FlushDestroyed() {
                     components_.end());
   for (TypeBucket& b : byType_)
     std::erase_if(b.members, [](Component* c) { return !c->alive(); });
-  for (auto* list : {&startQueue_, &fixedRunning_, &updateRunning_, &lateRunning_, &rejoining_})
-    list->erase(
-        std::remove_if(list->begin(), list->end(), [](Component* c) { return !c->alive(); }),
-        list->end());
+  for (auto* list : {&startQueue_, &rejoining_})
+    std::erase_if(*list, [](Component* c) { return !c->alive(); });
+  for (HookList* list : {&fixedRunning_, &updateRunning_, &lateRunning_})
+    std::erase_if(*list, [](const HookEntry& e) { return !e.component->alive(); });
   for (auto& o : objects_) {
     auto& comps = o->components_;
     comps.erase(std::remove_if(comps.begin(), comps.end(), [](auto& c) { return !c->alive(); }),
@@ -359,6 +417,7 @@ void Scene::Teardown() {
   lateRunning_.clear();
   rejoining_.clear();
   objects_.clear();
+  stepping_.clear();
   systems_.clear();
 }
 

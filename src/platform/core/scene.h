@@ -30,6 +30,9 @@ class SceneSystem {
  public:
   virtual ~SceneSystem() = default;
   virtual void FixedStep(float dt) = 0;
+  // False for a system that only keeps lists (its FixedStep does nothing): the scene keeps it
+  // but never steps it. Asked once, when it is added.
+  virtual bool steps() const { return true; }
 };
 
 // One loaded scene: its objects in creation order, their components, their routines.
@@ -103,6 +106,7 @@ class Scene {
   template <class T>
   T& AddSystem(std::unique_ptr<T> s) {
     T& ref = *s;
+    if (ref.steps()) stepping_.push_back(&ref);
     systems_.push_back(std::move(s));
     return ref;
   }
@@ -113,9 +117,10 @@ class Scene {
   uint64_t watchedMoves() const { return watchedMoves_; }
   void NoteWatchedMove() { ++watchedMoves_; }
   // Bumped by every change that can show or hide an object (an active flag set, a parent
-  // changed), so each object keeps its answer to activeInHierarchy until the next one.
-  uint64_t activityEpoch() const { return activityEpoch_; }
-  void NoteActivityChange() { ++activityEpoch_; }
+  // changed), so each object keeps its answer to activeInHierarchy until the next one. The
+  // number is shared by all scenes (see GameObject).
+  uint64_t activityEpoch() const;
+  void NoteActivityChange();
 
   // The frame loop's steps (called by Game).
   void GoLive();
@@ -124,7 +129,10 @@ class Scene {
   void StepSystems(float dt);
   void RunUpdate();
   void RunLateUpdate();
-  void FlushDestroyed();
+  void FlushDestroyed() {
+    // Most frames destroy nothing: then there is nothing to look at.
+    if (!timed_.empty() || !destroyQueue_.empty() || !componentQueue_.empty()) FlushNow();
+  }
   void BroadcastPause(bool paused);
   void BroadcastQuit();
 
@@ -138,18 +146,29 @@ class Scene {
   void DisableComponent(Component& c);
 
  private:
+  // An entry of a hook list carries what the loop needs to know, so that the loop reads one
+  // array instead of every component, its object and its class's table: the function its class
+  // runs for the hook (looked up once at Start), its place in scene order, and whether it runs
+  // now (enabled, not queued for destruction, its object awake), kept by NoteRunChange.
+  using HookFn = void (*)(Component*);
+  struct HookEntry {
+    Component* component;
+    HookFn call;
+    size_t order;
+    bool runs;
+  };
+  using HookList = std::vector<HookEntry>;
   bool Visible(const Component& c) const;
   template <void (Component::*Hook)(), unsigned char Idle>
-  static void RunHook(std::vector<Component*>& list);
+  static void RunHook(HookList& list);
   void Teardown();
   void DestroyNow(GameObject& object);
+  void FlushNow();
 
   Game* game_;
   std::string name_;
   bool live_ = false;
   bool tearingDown_ = false;
-  // Before the objects: their transforms note a change on their way out.
-  uint64_t activityEpoch_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
   // The same components by their own (most derived) type, each list in scene order.
@@ -163,7 +182,10 @@ class Scene {
   // per-frame hook: each loop walks only its own, never the sleeping rest (the hidden levels of
   // a scene) nor components whose hook does nothing.
   std::vector<Component*> startQueue_;
-  std::vector<Component*> fixedRunning_, updateRunning_, lateRunning_;
+  HookList fixedRunning_, updateRunning_, lateRunning_;
+  template <void (Component::*Hook)()>
+  static void Join(HookList& list, Component* c, unsigned char idle);
+  void NoteRunChange(Component& c);
   // Idle components woken again, back into the update loop before its next pass.
   std::vector<Component*> rejoining_;
   void Rejoin();
@@ -178,6 +200,7 @@ class Scene {
   }
 
   friend class GameObject;
+  friend class Component;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentQueue_;
   struct TimedDestroy {
@@ -186,6 +209,7 @@ class Scene {
   };
   std::vector<TimedDestroy> timed_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
+  std::vector<SceneSystem*> stepping_;  // the systems that step, in the order they were added
   RoutineRunner routines_;
 };
 

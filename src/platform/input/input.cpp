@@ -1,7 +1,9 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace hy {
 
@@ -115,47 +117,74 @@ void Input::PressPadButton(PadButton b) {
   if (!PadValid(b)) return;
   pendingPad_.push_back({b, true});
   padSeen_ = true;
+  fed_ = true;
 }
 void Input::ReleasePadButton(PadButton b) {
   if (PadValid(b)) pendingPad_.push_back({b, false});
+  fed_ = true;
 }
 void Input::SetPadAxis(PadAxis a, float value) {
   if (a == PadAxis::Count || std::isnan(value)) return;
   const bool trigger = a == PadAxis::TriggerLeft || a == PadAxis::TriggerRight;
   value = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
   // Only a real push says the player took the pad up: a stick drifting near rest does not.
-  if (std::fabs(value) >= 0.5f) padMoved_ = true;
+  if (std::fabs(value) >= 0.5f) padMoved_ = fed_ = true;
   padAxes_[static_cast<size_t>(a)] = value;
   padSeen_ = true;
 }
 
 void Input::PressKey(Key key, bool fromPad) {
   if (key != Key::None && key != Key::Count) pending_.push_back({key, true, fromPad});
+  fed_ = true;
 }
 void Input::ReleaseKey(Key key) {
   if (key != Key::None && key != Key::Count) pending_.push_back({key, false});
+  fed_ = true;
 }
 void Input::ReleaseAllKeys() {
   for (size_t i = 1; i < kKeys; ++i)
     if (held_[i]) pending_.push_back({static_cast<Key>(i), false});
+  fed_ = true;
 }
 void Input::SetMousePosition(Vec2 p) {
   mouse_ = p;
 }
 void Input::PressMouse(int b) {
   if (Valid(b)) pendingMouse_.push_back({b, true});
+  fed_ = true;
 }
 void Input::ReleaseMouse(int b) {
   if (Valid(b)) pendingMouse_.push_back({b, false});
+  fed_ = true;
 }
 void Input::AddMouseDelta(Vec2 d) {
   pendingDelta_ = pendingDelta_ + d;
+  fed_ = true;
 }
 void Input::AddScroll(float n) {
   pendingScroll_ += n;
+  fed_ = true;
 }
 
+namespace {
+template <size_t N>
+bool AnySet(const std::array<bool, N>& flags) {
+  return std::find(flags.begin(), flags.end(), true) != flags.end();
+}
+// Exactly as a Sample with nothing fed leaves it (+0, not -0).
+bool Rest(float v) {
+  return std::bit_cast<uint32_t>(v) == 0;
+}
+}  // namespace
+
 void Input::Sample(float dt) {
+  if (!fed_ && settled_) {
+    // All the full pass below would do now: the keys and buttons stay as they are held.
+    horizontal_ = EaseAxis(horizontal_, RawDirection(Key::Left, Key::A, Key::Right, Key::D), dt);
+    vertical_ = EaseAxis(vertical_, RawDirection(Key::Down, Key::S, Key::Up, Key::W), dt);
+    return;
+  }
+  fed_ = false;
   down_.fill(false);
   up_.fill(false);
   for (const KeyEvent& e : pending_) {
@@ -219,6 +248,10 @@ void Input::Sample(float dt) {
 
   horizontal_ = EaseAxis(horizontal_, RawDirection(Key::Left, Key::A, Key::Right, Key::D), dt);
   vertical_ = EaseAxis(vertical_, RawDirection(Key::Down, Key::S, Key::Up, Key::W), dt);
+
+  settled_ = !AnySet(down_) && !AnySet(up_) && !AnySet(padDown_) && !AnySet(padUp_) &&
+             !AnySet(mouseDown_) && !AnySet(mouseUp_) && Rest(mouseDelta_.x) &&
+             Rest(mouseDelta_.y) && Rest(scroll_) && touches_.empty() && pendingTouches_.empty();
 }
 
 float Input::RawDirection(Key negA, Key negB, Key posA, Key posB) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -135,10 +136,25 @@ class Input {
   void ReleaseMouse(int button);
   void AddMouseDelta(Vec2 delta);
   void AddScroll(float notches);
-  void SetTouches(std::vector<Touch> touches) { pendingTouches_ = std::move(touches); }
+  void SetTouches(std::vector<Touch> touches) {
+    pendingTouches_ = std::move(touches);
+    fed_ = true;
+  }
   void SetAcceleration(Vec3 a) { acceleration_ = a; }
   // An analogue source such as a gamepad stick; it adds to the keys, clamped to [-1, 1].
   void SetExternalAxis(const std::string& axis, float value);
+  // The same for a name written in the code: the driving axes, fed every frame, are told apart
+  // where the call is compiled.
+  template <size_t N>
+  [[gnu::always_inline]] void SetExternalAxis(const char (&axis)[N], float value) {
+    const std::string_view name(axis);
+    if (name == "Horizontal")
+      externalHorizontal_ = value;
+    else if (name == "Vertical")
+      externalVertical_ = value;
+    else
+      SetExternalAxis(std::string(name), value);
+  }
   // The two driving axes by name without a string: what reads and feeds them on every frame
   // (the truck's controls, the autopilot) skips building and comparing one.
   enum class DriveAxis { Horizontal, Vertical };
@@ -168,6 +184,14 @@ class Input {
   // "Mouse X", "Mouse Y" and "Mouse ScrollWheel" report this frame's motion.
   float GetAxis(const std::string& axis) const;
   float GetAxisRaw(const std::string& axis) const;
+  // The same for a name written in the code (see SetExternalAxis).
+  template <size_t N>
+  [[gnu::always_inline]] float GetAxis(const char (&axis)[N]) const {
+    const std::string_view name(axis);
+    if (name == "Horizontal") return std::clamp(horizontal_ + externalHorizontal_, -1.0f, 1.0f);
+    if (name == "Vertical") return std::clamp(vertical_ + externalVertical_, -1.0f, 1.0f);
+    return GetAxis(std::string(name));
+  }
   // The same as GetAxis("Horizontal") or GetAxis("Vertical").
   float GetAxis(DriveAxis axis) const {
     return axis == DriveAxis::Horizontal
@@ -220,6 +244,11 @@ class Input {
   Vec2 mouse_, mouseDelta_, pendingDelta_;
   float scroll_ = 0, pendingScroll_ = 0;
   std::vector<Touch> touches_, pendingTouches_;
+  // Something was fed since the last Sample; and that Sample left nothing that lasts one frame
+  // (no key, button or click that went down or up, no motion, no touch): while both hold, the
+  // next Sample has only the eased axes to move.
+  bool fed_ = true;
+  bool settled_ = false;
   Vec3 acceleration_{0, 0, -1};
   float horizontal_ = 0, vertical_ = 0;
   // The two driving axes are fed and read every frame (a pad, the autopilot): they keep their

@@ -431,14 +431,17 @@ void LocalAdService::Frame() {
   now_ += dt;
   if (screen_ == Screen::None) play_ += dt;
 
-  // Timers due now, in the order they were set; their actions may set new ones.
-  std::vector<Timer> due;
-  auto split = std::stable_partition(timers_.begin(), timers_.end(),
-                                     [&](const Timer& t) { return t.at > now_ + 1e-9; });
-  due.assign(std::make_move_iterator(split), std::make_move_iterator(timers_.end()));
-  timers_.erase(split, timers_.end());
-  for (Timer& t : due)
-    t.action();
+  // Timers due now, in the order they were set; their actions may set new ones. Most frames
+  // have none due (or none at all), and then nothing is moved.
+  auto waits = [&](const Timer& t) { return t.at > now_ + 1e-9; };
+  if (!std::all_of(timers_.begin(), timers_.end(), waits)) {
+    std::vector<Timer> due;
+    auto split = std::stable_partition(timers_.begin(), timers_.end(), waits);
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(timers_.end()));
+    timers_.erase(split, timers_.end());
+    for (Timer& t : due)
+      t.action();
+  }
 
   if (screen_ != Screen::None) {
     // A scene that loaded under the advert gets the screen too, and starts paused under it.

@@ -124,20 +124,22 @@ void LocalReviewService::Answer(int stars) {
 void LocalReviewService::Frame() {
   if (!game_) return;
   now_ += game_->time().unscaledDeltaTime;
-  std::vector<Pending> due;
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    if (it->at <= now_ + 1e-9) {
-      due.push_back(*it);
-      it = pending_.erase(it);
-    } else {
-      ++it;
+  if (!pending_.empty()) {
+    std::vector<Pending> due;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      if (it->at <= now_ + 1e-9) {
+        due.push_back(*it);
+        it = pending_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (Pending& p : due) {
+      p.op->error = p.error;
+      p.op->isDone = true;
     }
   }
-  for (Pending& p : due) {
-    p.op->error = p.error;
-    p.op->isDone = true;
-  }
-  ShowWhenFree();
+  if (dialogWaiting_) ShowWhenFree();
   // A scene change takes the dialog with it: the flow has ended without an answer.
   if (dialogOp_ && !dialogWaiting_ && !dialog_.get()) Answer(0);
   if (dialogOp_ && !dialogWaiting_) game_->time().timeScale = 0;

@@ -498,3 +498,125 @@ TEST(Lifecycle, AnObjectShownByAnEarlierAwakeWakesOnce) {
 
 }  // namespace
 }  // namespace hy
+
+namespace hy {
+namespace {
+
+// The hook lists keep, for each started component, whether it runs: a change made by an earlier
+// component during a hook must reach a later one in the same pass, and every later pass.
+class Actor : public Component {
+ public:
+  std::function<void()> action;
+  void Update() override {
+    if (action) std::exchange(action, nullptr)();
+  }
+};
+
+TEST(Lifecycle, AChangeMadeDuringAHookReachesLaterComponentsAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(Recorder&, GameObject&parent, GameObject&holder)> before, during;
+    bool runsThisFrame, runsNextFrame;
+  };
+  auto none = [](Recorder&, GameObject&, GameObject&) {};
+  const Case cases[] = {
+      {"disabled", none, [](Recorder& r, GameObject&, GameObject&) { r.SetEnabled(false); }, false,
+       false},
+      {"enabled again", [](Recorder& r, GameObject&, GameObject&) { r.SetEnabled(false); },
+       [](Recorder& r, GameObject&, GameObject&) { r.SetEnabled(true); }, true, true},
+      {"disabled and enabled at once", none,
+       [](Recorder& r, GameObject&, GameObject&) {
+         r.SetEnabled(false);
+         r.SetEnabled(true);
+       },
+       true, true},
+      {"its object hidden", none,
+       [](Recorder& r, GameObject&, GameObject&) { r.gameObject().SetActive(false); }, false,
+       false},
+      {"its object shown again",
+       [](Recorder& r, GameObject&, GameObject&) { r.gameObject().SetActive(false); },
+       [](Recorder& r, GameObject&, GameObject&) { r.gameObject().SetActive(true); }, true, true},
+      {"its parent hidden", none, [](Recorder&, GameObject& p, GameObject&) { p.SetActive(false); },
+       false, false},
+      {"its parent shown again", [](Recorder&, GameObject& p, GameObject&) { p.SetActive(false); },
+       [](Recorder&, GameObject& p, GameObject&) { p.SetActive(true); }, true, true},
+      {"moved under a hidden holder", none,
+       [](Recorder& r, GameObject&, GameObject& h) { r.transform().SetParent(&h.transform); },
+       false, false},
+      {"disabled while hidden, then shown", none,
+       [](Recorder& r, GameObject& p, GameObject&) {
+         p.SetActive(false);
+         r.SetEnabled(false);
+         p.SetActive(true);
+       },
+       false, false},
+      // Destruction waits for the end of the frame; from then on it never runs again.
+      {"its object destroyed", none,
+       [](Recorder& r, GameObject&, GameObject&) { r.scene().Destroy(&r.gameObject()); }, true,
+       false},
+      {"destroyed itself", none,
+       [](Recorder& r, GameObject&, GameObject&) { r.scene().Destroy(&r); }, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Journal j;
+    test::TestGame t;
+    Actor* actor = nullptr;
+    Recorder* target = nullptr;
+    GameObject *parent = nullptr, *holder = nullptr;
+    t.Open("S", [&](Scene& s) {
+      actor = s.CreateObject("actor")->AddComponent<Actor>();
+      parent = s.CreateObject("parent");
+      target = s.CreateObject("target", &parent->transform)->AddComponent<Recorder>(j, "t");
+      holder = s.CreateObject("holder");
+      holder->SetActive(false);
+    });
+    t.Frames(2, 0.02f);  // everything started and running
+    c.before(*target, *parent, *holder);
+    t.Frames(1, 0.02f);
+    j.events.clear();
+    actor->action = [&] { c.during(*target, *parent, *holder); };
+    t.Frames(1, 0.02f);
+    const bool ranUpdate = j.Has("t.Update"), ranLate = j.Has("t.LateUpdate");
+    EXPECT_EQ(ranUpdate, c.runsThisFrame);
+    EXPECT_EQ(ranLate, c.runsThisFrame);
+    j.events.clear();
+    t.Frames(1, 0.02f);
+    EXPECT_EQ(j.Has("t.FixedUpdate"), c.runsNextFrame);
+    EXPECT_EQ(j.Has("t.Update"), c.runsNextFrame);
+    EXPECT_EQ(j.Has("t.LateUpdate"), c.runsNextFrame);
+  }
+}
+
+// A system that only keeps lists is kept, found and never stepped; a stepping one added during
+// another's step is stepped from the next step on.
+struct Counted : SceneSystem {
+  int stepped = 0;
+  std::function<void()> onStep;
+  void FixedStep(float) override {
+    ++stepped;
+    if (onStep) std::exchange(onStep, nullptr)();
+  }
+};
+struct ListsOnly : Counted {
+  bool steps() const override { return false; }
+};
+
+TEST(Lifecycle, OnlySystemsThatStepAreStepped) {
+  test::TestGame t;
+  t.Open("S", [](Scene&) {});
+  Scene& s = t.scene();
+  ListsOnly& lists = s.AddSystem(std::make_unique<ListsOnly>());
+  Counted& first = s.AddSystem(std::make_unique<Counted>());
+  Counted* late = nullptr;
+  first.onStep = [&] { late = &s.AddSystem(std::make_unique<Counted>()); };
+  t.Frames(3, 0.02f);
+  EXPECT_EQ(lists.stepped, 0);
+  EXPECT_EQ(s.system<ListsOnly>(), &lists);
+  EXPECT_EQ(first.stepped, 3);
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->stepped, 3);  // added in the first step, stepped in it too
+}
+
+}  // namespace
+}  // namespace hy

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,112 @@ TEST_F(RoutineTest, LoadRequestCompletesOnALaterStep) {
   EXPECT_TRUE(Logged("loaded:plate"));
   EXPECT_TRUE(Logged("failed"));
   std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// The resume steps look at the routines only when a wait may be due. Every kind of wait begun
+// beside one that is far off, at any point of the frame, must still end on time; and a routine
+// that ends is freed at once.
+class Waiter : public Component {
+ public:
+  std::vector<std::string> log;
+  std::function<Routine(Waiter&)> fromLate;  // started from the next LateUpdate
+  void LateUpdate() override {
+    if (fromLate) StartCoroutine(std::exchange(fromLate, nullptr)(*this));
+  }
+  void Mark(const std::string& what) {
+    log.push_back(what + "@" + std::to_string(time().frameCount));
+  }
+  bool Has(const std::string& e) const { return std::find(log.begin(), log.end(), e) != log.end(); }
+  Routine Seconds(float s, std::string name) {
+    co_await WaitForSeconds(s);
+    Mark(name);
+  }
+  Routine Frames() {
+    co_await NextFrame();
+    Mark("next");
+    co_await WaitForEndOfFrame();
+    Mark("end-of-frame");
+  }
+  Routine EndOfFrame() {
+    co_await WaitForEndOfFrame();
+    Mark("end-of-frame");
+  }
+  Routine Until() {
+    co_await WaitUntil([] { return true; });
+    Mark("until");
+  }
+  Routine Load() {
+    co_await WaitForLoad(scene().routines().RequestLoad(__FILE__, 1 << 20));
+    Mark("loaded");
+  }
+  Routine Holding(std::shared_ptr<int> token, bool wait) {
+    if (wait) co_await NextFrame();
+    Mark("held:" + std::to_string(*token));
+  }
+};
+
+TEST(RoutineWaits, AWaitBegunBesideAFarOffOneEndsOnTime) {
+  struct Case {
+    const char* what;
+    std::function<Routine(Waiter&)> start;
+    std::vector<std::string> expected;  // frame 11 is the one the routine was started in
+  };
+  const Case cases[] = {
+      {"a short wait for seconds",
+       [](Waiter& w) { return w.Seconds(0.04f, "short"); },
+       {"short@14"}},
+      {"the next frame, then its end",
+       [](Waiter& w) { return w.Frames(); },
+       {"next@12", "end-of-frame@12"}},
+      {"the end of this frame", [](Waiter& w) { return w.EndOfFrame(); }, {"end-of-frame@11"}},
+      {"a condition", [](Waiter& w) { return w.Until(); }, {"until@12"}},
+      {"a file", [](Waiter& w) { return w.Load(); }, {"loaded@12"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestGame t;
+    Waiter* w = nullptr;
+    t.Open("S", [&](Scene& s) { w = s.CreateObject("w")->AddComponent<Waiter>(); });
+    w->StartCoroutine(w->Seconds(100, "far"));
+    t.Frames(10);
+    w->fromLate = c.start;
+    t.Frames(5);
+    EXPECT_EQ(w->log, c.expected);
+  }
+}
+
+TEST(RoutineWaits, WaitsLeftWaitingByAResumeStepAreLookedAtAgain) {
+  test::TestGame t;
+  Waiter* w = nullptr;
+  t.Open("S", [&](Scene& s) { w = s.CreateObject("w")->AddComponent<Waiter>(); });
+  w->StartCoroutine(w->Seconds(0.09f, "first"));
+  w->StartCoroutine(w->Seconds(0.49f, "second"));
+  w->StartCoroutine(w->Seconds(0.29f, "third"));
+  t.Seconds(0.6f);
+  EXPECT_EQ(w->log, (std::vector<std::string>{"first@6", "third@18", "second@30"}));
+}
+
+TEST(RoutineWaits, ARoutineThatEndsOrIsStoppedIsFreedAtOnce) {
+  test::TestGame t;
+  Waiter* w = nullptr;
+  t.Open("S", [&](Scene& s) { w = s.CreateObject("w")->AddComponent<Waiter>(); });
+  auto token = std::make_shared<int>(7);
+  w->StartCoroutine(w->Holding(token, false));  // ends as it starts
+  EXPECT_EQ(token.use_count(), 1);
+  w->StartCoroutine(w->Holding(token, true));
+  EXPECT_EQ(token.use_count(), 2);
+  t.Frames(1);  // ends in the frame's resume step
+  EXPECT_EQ(token.use_count(), 1);
+  RoutineHandle h = w->StartCoroutine(w->Holding(token, true));
+  w->StopCoroutine(h);
+  EXPECT_EQ(token.use_count(), 1);
+  EXPECT_EQ(w->log, (std::vector<std::string>{"held:7@0", "held:7@1"}));
 }
 
 }  // namespace

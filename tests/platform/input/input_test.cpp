@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace hy {
 namespace {
 
@@ -54,6 +57,94 @@ TEST(Input, OutsideAxesAddToTheKeysOfTheirOwnAxisOnly) {
       EXPECT_EQ(quiet.GetAxis(other), 0.0f) << other;
     }
   }
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// A Sample with nothing fed moves only the eased axes. Whatever is fed after a quiet spell must
+// be seen in the next frame, and whatever lasts one frame must be gone in the one after.
+TEST(Input, WhatIsFedAfterAQuietSpellIsSeenForItsFrame) {
+  struct Case {
+    const char* what;
+    std::function<void(Input&)> feed;
+    std::function<bool(const Input&)> seen;  // in the frame after the feed, not in the next
+  } cases[] = {
+      {"a key", [](Input& in) { in.PressKey(Key::Space); },
+       [](const Input& in) { return in.GetKeyDown(Key::Space); }},
+      {"a key released", [](Input& in) { in.ReleaseAllKeys(); },
+       [](const Input& in) { return in.GetKeyUp(Key::Return); }},
+      {"a click", [](Input& in) { in.PressMouse(0); },
+       [](const Input& in) { return in.GetMouseButtonDown(0); }},
+      {"a mouse motion",
+       [](Input& in) {
+         in.AddMouseDelta({5, 0});
+       },
+       [](const Input& in) { return in.GetAxis("Mouse X") != 0; }},
+      {"a scroll", [](Input& in) { in.AddScroll(1); },
+       [](const Input& in) { return in.GetAxis("Mouse ScrollWheel") != 0; }},
+      {"a touch",
+       [](Input& in) {
+         in.SetTouches({Touch{1, {3, 4}, {}, TouchPhase::Began}});
+       },
+       [](const Input& in) {
+         return in.touchCount() == 1 && in.GetTouch(0).phase == TouchPhase::Began;
+       }},
+      {"a pad button", [](Input& in) { in.PressPadButton(PadButton::A); },
+       [](const Input& in) { return in.GetPadButtonDown(PadButton::A); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Input in;
+    in.PressKey(Key::Return);
+    for (int i = 0; i < 5; ++i)
+      in.Sample(1.0f / 60);
+    c.feed(in);
+    in.Sample(1.0f / 60);
+    EXPECT_TRUE(c.seen(in));
+    in.Sample(1.0f / 60);
+    EXPECT_FALSE(c.seen(in));
+  }
+  // A stick pushed hands the screen to the pad; a key after a quiet spell hands it back.
+  Input in;
+  for (int i = 0; i < 3; ++i)
+    in.Sample(1.0f / 60);
+  in.SetPadAxis(PadAxis::LeftX, 0.9f);
+  in.Sample(1.0f / 60);
+  EXPECT_TRUE(in.padInUse());
+  for (int i = 0; i < 3; ++i)
+    in.Sample(1.0f / 60);
+  in.PressKey(Key::A);
+  in.Sample(1.0f / 60);
+  EXPECT_FALSE(in.padInUse());
+}
+
+// Names written in the code take their own path to the driving axes: it must read and feed
+// exactly what the path for any other string does.
+TEST(Input, AxisNamesInTheCodeReadAsTheSameNamesGivenAsStrings) {
+  Input byLiteral, byString;
+  for (Input* in : {&byLiteral, &byString})
+    in->PressKey(Key::D);
+  byLiteral.SetExternalAxis("Horizontal", -0.3f);
+  byLiteral.SetExternalAxis("Vertical", 0.6f);
+  byLiteral.SetExternalAxis("Throttle", 0.2f);
+  byString.SetExternalAxis(std::string("Horizontal"), -0.3f);
+  byString.SetExternalAxis(std::string("Vertical"), 0.6f);
+  byString.SetExternalAxis(std::string("Throttle"), 0.2f);
+  for (int frame = 0; frame < 20; ++frame) {
+    for (Input* in : {&byLiteral, &byString})
+      in->Sample(1.0f / 60);
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(byLiteral.GetAxis("Horizontal"), byString.GetAxis(std::string("Horizontal")));
+    EXPECT_EQ(byLiteral.GetAxis("Vertical"), byString.GetAxis(std::string("Vertical")));
+    EXPECT_EQ(byLiteral.GetAxis("Throttle"), byString.GetAxis(std::string("Throttle")));
+    EXPECT_EQ(byLiteral.GetAxis("Mouse X"), 0.0f);
+  }
+  EXPECT_NE(byLiteral.GetAxis("Horizontal"), byLiteral.GetAxis("Vertical"));
+  EXPECT_FLOAT_EQ(byLiteral.GetAxis("Throttle"), 0.2f);
 }
 
 }  // namespace
