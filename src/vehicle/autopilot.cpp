@@ -56,8 +56,8 @@ bool Autopilot::FindTruck() {
 
 void Autopilot::Feed(float vertical, float horizontal) {
   Input& in = input();
-  in.SetExternalAxis(Input::DriveAxis::Vertical, vertical);
-  in.SetExternalAxis(Input::DriveAxis::Horizontal, horizontal);
+  in.SetExternalAxis("Vertical", vertical);
+  in.SetExternalAxis("Horizontal", horizontal);
 }
 
 Vec2 Autopilot::RearAxle(VehicleController2017& truck, float* wheelbase) const {

@@ -72,9 +72,9 @@ void InputSystem::Update() {
 
 void InputSystem::ReadKeyboard() {
   Input& in = input();
-  float vertical = in.GetAxis(Input::DriveAxis::Vertical);
+  float vertical = in.GetAxis("Vertical");
   motorInput = vertical <= 0 ? 0.0f : (reversing ? -1.0f : 1.0f);
-  steerInput = in.GetAxis(Input::DriveAxis::Horizontal);
+  steerInput = in.GetAxis("Horizontal");
   handBrake = in.GetKey(Key::Space) || vertical < 0;
   if (in.GetKeyDown(Key::R)) ToggleReversing();
   if (VehicleHorn* h = hornComponent.get()) {

@@ -155,12 +155,6 @@ class Input {
     else
       SetExternalAxis(std::string(name), value);
   }
-  // The two driving axes by name without a string: what reads and feeds them on every frame
-  // (the truck's controls, the autopilot) skips building and comparing one.
-  enum class DriveAxis { Horizontal, Vertical };
-  void SetExternalAxis(DriveAxis axis, float value) {
-    (axis == DriveAxis::Horizontal ? externalHorizontal_ : externalVertical_) = value;
-  }
   // True when a hardware keyboard is attached (desktop); touch devices report false.
   void SetHasKeyboard(bool v) { hasKeyboard_ = v; }
   // True while something measures the device's tilt (a pad's motion sensor on a desktop).
@@ -191,12 +185,6 @@ class Input {
     if (name == "Horizontal") return std::clamp(horizontal_ + externalHorizontal_, -1.0f, 1.0f);
     if (name == "Vertical") return std::clamp(vertical_ + externalVertical_, -1.0f, 1.0f);
     return GetAxis(std::string(name));
-  }
-  // The same as GetAxis("Horizontal") or GetAxis("Vertical").
-  float GetAxis(DriveAxis axis) const {
-    return axis == DriveAxis::Horizontal
-               ? std::clamp(horizontal_ + externalHorizontal_, -1.0f, 1.0f)
-               : std::clamp(vertical_ + externalVertical_, -1.0f, 1.0f);
   }
   bool GetMouseButton(int b) const { return Valid(b) && mouseHeld_[b]; }
   bool GetMouseButtonDown(int b) const { return Valid(b) && mouseDown_[b]; }

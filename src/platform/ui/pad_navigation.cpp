@@ -224,8 +224,8 @@ void PadNavigator::Step(Game& game) {
         if (k != Key::Escape) in.ReleaseKey(k);
         drivingHeld_[i] = k == Key::Escape;  // the back key comes up with its button
       }
-    in.SetExternalAxis(Input::DriveAxis::Horizontal, 0);
-    in.SetExternalAxis(Input::DriveAxis::Vertical, 0);
+    in.SetExternalAxis("Horizontal", 0);
+    in.SetExternalAxis("Vertical", 0);
   }
   navigating_ = navigate;
   if (navigate)
@@ -271,8 +271,8 @@ void PadNavigator::Drive(Game& game) {
   float steer = in.GetPadAxis(PadAxis::LeftX);
   float drive = in.GetPadAxis(PadAxis::TriggerRight) - in.GetPadAxis(PadAxis::TriggerLeft) +
                 in.GetPadAxis(PadAxis::LeftY);
-  in.SetExternalAxis(Input::DriveAxis::Horizontal, steer);
-  in.SetExternalAxis(Input::DriveAxis::Vertical, std::clamp(drive, -1.0f, 1.0f));
+  in.SetExternalAxis("Horizontal", steer);
+  in.SetExternalAxis("Vertical", std::clamp(drive, -1.0f, 1.0f));
 }
 
 void PadNavigator::Navigate(Game& game, const std::vector<FocusTarget>& targets) {

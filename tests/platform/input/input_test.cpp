@@ -32,21 +32,6 @@ TEST(Input, OutsideAxesAddToTheKeysOfTheirOwnAxisOnly) {
       in.Sample(1.0f / 60);
     EXPECT_FLOAT_EQ(in.GetAxisRaw(c.axis), c.raw);
     EXPECT_NEAR(in.GetAxis(c.axis), c.raw, 1e-4f);
-    // The driving axes named without a string feed and read the very same values.
-    const std::string name = c.axis;
-    if (name == "Horizontal" || name == "Vertical") {
-      const Input::DriveAxis axis =
-          name == "Horizontal" ? Input::DriveAxis::Horizontal : Input::DriveAxis::Vertical;
-      Input fed;
-      fed.SetExternalAxis(axis, c.outside);
-      if (c.key != Key::Count) fed.PressKey(c.key);
-      for (int i = 0; i < 120; ++i) {
-        fed.Sample(1.0f / 60);
-        EXPECT_EQ(fed.GetAxis(axis), fed.GetAxis(c.axis));
-      }
-      EXPECT_EQ(fed.GetAxis(axis), in.GetAxis(c.axis));
-      EXPECT_EQ(fed.GetAxisRaw(c.axis), c.raw);
-    }
     // The other driving axis and any other name hear nothing of it.
     for (const char* other : {"Horizontal", "Vertical", "Throttle"}) {
       if (std::string(other) == c.axis) continue;
