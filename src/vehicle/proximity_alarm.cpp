@@ -46,11 +46,7 @@ float ProximityAlarm::Measure(float direction) const {
   float distances[3];
   RayFilter filter;
   filter.ignore = body_.get();
-  if (!world_) world_ = scene().system<PhysicsWorld>();
-  if (world_)
-    world_->RaycastParallel(origins, 3, forward, range, distances, filter);
-  else
-    RaycastParallel(scene(), origins, 3, forward, range, distances, filter);
+  RaycastParallel(scene(), origins, 3, forward, range, distances, filter);
   return std::min({distances[0], distances[1], distances[2]});
 }
 

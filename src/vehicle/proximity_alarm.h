@@ -12,7 +12,6 @@ class AudioClip;
 class AudioSource;
 class Image;
 class InputSystem;
-class PhysicsWorld;
 class Rigidbody;
 class VehicleController2017;
 
@@ -55,8 +54,6 @@ class ProximityAlarm : public Component {
   Ref<VehicleController2017> truck_;
   Ref<InputSystem> controls_;
   Ref<Rigidbody> body_;
-  // The scene's physics, found once: a scene's systems stay until the scene itself goes.
-  mutable PhysicsWorld* world_ = nullptr;
   float front_ = kNothing, back_ = kNothing;
   float untilFront_ = 0, untilBack_ = 0;  // seconds to each end's next reading
   bool active_ = false;

@@ -66,16 +66,19 @@ void AudioSource::SetTime(float seconds) {
   position_ = std::clamp(static_cast<double>(seconds), 0.0, static_cast<double>(clip_->length()));
 }
 
-void AudioSource::OnEnable() {
+AudioRoster& AudioSource::Roster() {
   if (!roster_) roster_ = &AudioRoster::Of(scene());
-  roster_->Add(*this);
+  return *roster_;
+}
+
+void AudioSource::OnEnable() {
+  Roster().Add(*this);
   if (playOnAwake) Play();
 }
 
 void AudioSource::OnDisable() {
   Stop();
-  if (!roster_) roster_ = &AudioRoster::Of(scene());
-  roster_->Remove(*this);
+  Roster().Remove(*this);
 }
 
 bool AudioSource::Halted() {
@@ -84,8 +87,7 @@ bool AudioSource::Halted() {
   // The roster knows the listener until one is enabled or disabled; asking it walks nothing.
   AudioListener* heard = listener_.get();
   if (!heard || !heard->isActiveAndEnabled()) {
-    if (!roster_) roster_ = &AudioRoster::Of(scene());
-    heard = roster_->listener(scene());
+    heard = Roster().listener(scene());
     if (heard != listener_.get()) listener_ = heard;
   }
   return heard && heard->pause;

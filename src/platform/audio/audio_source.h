@@ -83,7 +83,8 @@ class AudioSource : public Component {
   std::vector<Voice> oneShots_;
   std::vector<std::string> started_;
   Ref<AudioListener> listener_;
-  AudioRoster* roster_ = nullptr;  // the scene's, from the first OnEnable on (it lives as long)
+  AudioRoster& Roster();
+  AudioRoster* roster_ = nullptr;  // the scene's, once asked for (it lives as long)
 };
 
 }  // namespace hy

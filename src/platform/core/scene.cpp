@@ -418,6 +418,7 @@ void Scene::Teardown() {
   rejoining_.clear();
   objects_.clear();
   stepping_.clear();
+  foundSystems_.clear();
   systems_.clear();
 }
 

@@ -97,10 +97,19 @@ class Scene {
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
   RoutineRunner& routines() { return routines_; }
+  // Asked every frame (rays, sounds): a kind found once is remembered, so the search runs only
+  // until the system is there. Systems stay until the scene goes.
   template <class T>
   T* system() const {
+    const size_t slot = SystemSlot<T>();
+    if (slot < foundSystems_.size() && foundSystems_[slot]) [[likely]]
+      return static_cast<T*>(foundSystems_[slot]);
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        if (slot >= foundSystems_.size()) foundSystems_.resize(slot + 1);
+        foundSystems_[slot] = t;
+        return t;
+      }
     return nullptr;
   }
   template <class T>
@@ -210,6 +219,14 @@ class Scene {
   std::vector<TimedDestroy> timed_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::vector<SceneSystem*> stepping_;  // the systems that step, in the order they were added
+  // By the kind asked for (SystemSlot): the system system<T>() found, null until it was found.
+  mutable std::vector<SceneSystem*> foundSystems_;
+  static inline size_t nextSystemSlot_ = 0;
+  template <class T>
+  static size_t SystemSlot() {
+    static const size_t slot = nextSystemSlot_++;
+    return slot;
+  }
   RoutineRunner routines_;
 };
 

@@ -180,8 +180,7 @@ bool Rest(float v) {
 void Input::Sample(float dt) {
   if (!fed_ && settled_) {
     // All the full pass below would do now: the keys and buttons stay as they are held.
-    horizontal_ = EaseAxis(horizontal_, RawDirection(Key::Left, Key::A, Key::Right, Key::D), dt);
-    vertical_ = EaseAxis(vertical_, RawDirection(Key::Down, Key::S, Key::Up, Key::W), dt);
+    EaseDrivingAxes(dt);
     return;
   }
   fed_ = false;
@@ -246,12 +245,16 @@ void Input::Sample(float dt) {
   else if (pointerPressed || keyPressed)
     padInUse_ = false;
 
-  horizontal_ = EaseAxis(horizontal_, RawDirection(Key::Left, Key::A, Key::Right, Key::D), dt);
-  vertical_ = EaseAxis(vertical_, RawDirection(Key::Down, Key::S, Key::Up, Key::W), dt);
+  EaseDrivingAxes(dt);
 
   settled_ = !AnySet(down_) && !AnySet(up_) && !AnySet(padDown_) && !AnySet(padUp_) &&
              !AnySet(mouseDown_) && !AnySet(mouseUp_) && Rest(mouseDelta_.x) &&
              Rest(mouseDelta_.y) && Rest(scroll_) && touches_.empty() && pendingTouches_.empty();
+}
+
+void Input::EaseDrivingAxes(float dt) {
+  horizontal_ = EaseAxis(horizontal_, RawDirection(Key::Left, Key::A, Key::Right, Key::D), dt);
+  vertical_ = EaseAxis(vertical_, RawDirection(Key::Down, Key::S, Key::Up, Key::W), dt);
 }
 
 float Input::RawDirection(Key negA, Key negB, Key posA, Key posB) const {

@@ -219,6 +219,7 @@ class Input {
   static bool PadValid(PadButton b) { return static_cast<int>(b) >= 0 && b < PadButton::Count; }
   static bool Valid(int b) { return b >= 0 && b < 3; }
   float RawDirection(Key negA, Key negB, Key posA, Key posB) const;
+  void EaseDrivingAxes(float dt);  // "Horizontal" and "Vertical" a frame on toward the keys
   struct KeyEvent {
     Key key;
     bool press;

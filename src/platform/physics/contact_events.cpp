@@ -323,16 +323,27 @@ inline void Call(GameObject& target, int kind, Collider& other, const Collision*
   CallAll(target, kind, other, collision);
 }
 
-// A trigger event, to one side.
-inline void HandTrigger(int kind, ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,
-                        Collider* other) {
-  // A side that has left the world hears nothing more.
-  if (!selfCollider || self->collider != selfCollider || !other) return;
+// An event, to one side: its collider's object, then the body's object if that is another.
+inline void HandOut(int kind, ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,
+                    Collider* other, const Collision* collision) {
   // Call hands nothing to an inactive object.
   GameObject& own = selfCollider->gameObject();
-  Call(own, kind, *other, nullptr);
+  Call(own, kind, *other, collision);
   if (selfOwner && selfOwner->rb && selfOwner->object != &own && self->collider == selfCollider)
-    Call(*selfOwner->object, kind, *other, nullptr);
+    Call(*selfOwner->object, kind, *other, collision);
+}
+
+// A side that has left the world hears nothing more.
+inline bool StillThere(const ColliderRec* self, const Collider* selfCollider,
+                       const Collider* other) {
+  return selfCollider && self->collider == selfCollider && other;
+}
+
+// A trigger event (enter, stay, exit), to one side.
+inline void HandTrigger(int kind, ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,
+                        Collider* other) {
+  if (StillThere(self, selfCollider, other))
+    HandOut(kind, self, selfCollider, selfOwner, other, nullptr);
 }
 
 }  // namespace
@@ -353,8 +364,8 @@ void World::Dispatch() {
       HandTrigger(kExit, e.b, e.cb, e.ob, e.ca);
     } else if (e.kind == kCollisionEnter) {
       if (e.a->collider != e.ca || e.b->collider != e.cb) continue;
-      Deliver(e.kind, e.a, e.ca, e.oa, e.cb, &e);
-      if (e.b->collider == e.cb) Deliver(e.kind, e.b, e.cb, e.ob, e.ca, &e);
+      DeliverCollision(e.a, e.ca, e.oa, e.cb, e);
+      if (e.b->collider == e.cb) DeliverCollision(e.b, e.cb, e.ob, e.ca, e);
     } else {
       if (e.a->collider != e.ca || e.b->collider != e.cb) continue;
       HandTrigger(e.kind, e.a, e.ca, e.oa, e.cb);
@@ -367,23 +378,17 @@ void World::Dispatch() {
   events_.clear();
 }
 
-void World::Deliver(int kind, ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,
-                    Collider* other, const Event* event) {
-  // A side that has left the world hears nothing more.
-  if (kind != kCollisionEnter) {
-    HandTrigger(kind, self, selfCollider, selfOwner, other);
-    return;
-  }
-  if (!selfCollider || self->collider != selfCollider || !other) return;
-  GameObject& own = selfCollider->gameObject();
+void World::DeliverCollision(ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,
+                             Collider* other, const Event& event) {
+  if (!StillThere(self, selfCollider, other)) return;
   Collision collision;
-  bool isA = self == event->a;
-  BodyRec* otherOwner = isA ? event->ob : event->oa;
+  bool isA = self == event.a;
+  BodyRec* otherOwner = isA ? event.ob : event.oa;
   collision.collider = other;
   collision.rigidbody = otherOwner ? otherOwner->rb : nullptr;
   collision.thisCollider = selfCollider;
-  int first = observations_[event->first].substep;
-  for (size_t i = event->first; i < event->last; ++i) {
+  int first = observations_[event.first].substep;
+  for (size_t i = event.first; i < event.last; ++i) {
     const Observation& o = observations_[i];
     for (uint32_t k = o.firstSample; k < o.lastSample; ++k) {
       const Sample& p = samples_[k];
@@ -395,9 +400,7 @@ void World::Deliver(int kind, ColliderRec* self, Collider* selfCollider, BodyRec
   }
   Vec3 at = collision.contacts.empty() ? Vec3{} : collision.contacts.front().point;
   collision.relativeVelocity = PointVelocity(otherOwner, at) - PointVelocity(selfOwner, at);
-  Call(own, kind, *other, &collision);
-  if (selfOwner && selfOwner->rb && selfOwner->object != &own && self->collider == selfCollider)
-    Call(*selfOwner->object, kind, *other, &collision);
+  HandOut(kCollisionEnter, self, selfCollider, selfOwner, other, &collision);
 }
 
 void World::QueueExitsOf(ColliderRec* rec, Collider* leaving) {
@@ -421,7 +424,7 @@ void World::FlushExits() {
   flushing_ = true;
   for (size_t i = 0; i < exits_.size(); ++i) {
     PendingExit e = exits_[i];
-    Deliver(kExit, e.receiver, e.receiverCollider, e.receiverOwner, e.leaving, nullptr);
+    HandTrigger(kExit, e.receiver, e.receiverCollider, e.receiverOwner, e.leaving);
   }
   exits_.clear();
   flushing_ = false;

@@ -358,8 +358,8 @@ class World {
   void SortObservations();
   void BuildEvents();
   void Dispatch();
-  void Deliver(int kind, ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,
-               Collider* other, const Event* event);
+  void DeliverCollision(ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,
+                        Collider* other, const Event& event);
   void QueueExitsOf(ColliderRec* rec, Collider* leaving);
   void FlushExits();
   bool Delivering() const;

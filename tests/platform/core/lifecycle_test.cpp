@@ -618,5 +618,24 @@ TEST(Lifecycle, OnlySystemsThatStepAreStepped) {
   EXPECT_EQ(late->stepped, 3);  // added in the first step, stepped in it too
 }
 
+// A kind asked for before its system is there is found once it comes; a kind found is the one
+// found again, in this scene only.
+TEST(Lifecycle, ASystemAskedForBeforeItIsAddedIsFoundOnceItIs) {
+  test::TestGame t;
+  t.Open("S", [](Scene&) {});
+  Scene& s = t.scene();
+  EXPECT_EQ(s.system<ListsOnly>(), nullptr);
+  EXPECT_EQ(s.system<Counted>(), nullptr);
+  ListsOnly& lists = s.AddSystem(std::make_unique<ListsOnly>());
+  EXPECT_EQ(s.system<ListsOnly>(), &lists);
+  EXPECT_EQ(s.system<Counted>(), &lists);  // a ListsOnly is a Counted
+  EXPECT_EQ(s.system<ListsOnly>(), &lists);
+  t.Open("T", [](Scene&) {});
+  EXPECT_EQ(t.scene().system<ListsOnly>(), nullptr);
+  Counted& other = t.scene().AddSystem(std::make_unique<Counted>());
+  EXPECT_EQ(t.scene().system<Counted>(), &other);
+  EXPECT_EQ(t.scene().system<ListsOnly>(), nullptr);
+}
+
 }  // namespace
 }  // namespace hy
