@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <new>
 
 #include "platform/core/game.h"
 #include "platform/core/game_object.h"
@@ -56,12 +57,10 @@ void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o
   if (single->getUserIndex2() != kKindCollider) return;
   auto* s = static_cast<ColliderRec*>(single->getUserPointer());
   if (!s->collider) return;
-  const btCollisionShape& shape = *single->getCollisionShape();
   const btTransform& pose = single->getWorldTransform();
   if (other->getUserIndex2() == kKindCollider) {
     auto* r = static_cast<ColliderRec*>(other->getUserPointer());
-    if (r->collider &&
-        ShapesOverlap(shape, pose, *other->getCollisionShape(), other->getWorldTransform()))
+    if (r->collider && ShapesOverlap(*s, pose, *r, other->getWorldTransform()))
       triggerTouches_.push_back({s, r});
     return;
   }
@@ -71,8 +70,7 @@ void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o
     // A body of one solid has that solid for its shape.
     if (body->solids.size() != 1) return;
     ColliderRec* r = body->solids[0];
-    if (r->collider &&
-        ShapesOverlap(shape, pose, *other->getCollisionShape(), other->getWorldTransform()))
+    if (r->collider && ShapesOverlap(*s, pose, *r, other->getWorldTransform()))
       triggerTouches_.push_back({s, r});
     return;
   }
@@ -80,13 +78,30 @@ void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o
   // box test would, so there is no box test first.
   const btCompoundShape* compound = body->compound;
   const int parts = std::min(compound->getNumChildShapes(), static_cast<int>(body->solids.size()));
+  const btTransform* partPoses = PartPoses(*body, *other, *compound, parts);
   for (int i = 0; i < parts; ++i) {
     ColliderRec* r = body->solids[static_cast<size_t>(i)];
     if (!r->collider) continue;
-    btTransform partPose = other->getWorldTransform() * compound->getChildTransform(i);
-    if (ShapesOverlap(shape, pose, *compound->getChildShape(i), partPose))
+    if (ShapesOverlap(*s, pose, *r, partPoses[i]))
       triggerTouches_.push_back({s, r});
   }
+}
+
+const btTransform* World::PartPoses(BodyRec& body, const btCollisionObject& object,
+                                    const btCompoundShape& compound, int parts) {
+  static_assert(sizeof(BodyRec::PartPose) == sizeof(btTransform) &&
+                alignof(BodyRec::PartPose) >= alignof(btTransform));
+  // Bullet moves nothing between the pair callbacks of one step: the first pair of the step with
+  // a trigger makes the parts' poses, the others read them. The step count moves on after every
+  // Bullet step, so a pose made in one step is never read in the next.
+  if (body.partPosesStep != counters_.steps || body.partPoses.size() != static_cast<size_t>(parts)) {
+    body.partPosesStep = counters_.steps;
+    body.partPoses.resize(static_cast<size_t>(parts));
+    for (int i = 0; i < parts; ++i)
+      new (&body.partPoses[static_cast<size_t>(i)])
+          btTransform(object.getWorldTransform() * compound.getChildTransform(i));
+  }
+  return std::launder(reinterpret_cast<const btTransform*>(body.partPoses.data()));
 }
 
 void World::CollectContacts(int substep) {

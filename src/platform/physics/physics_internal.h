@@ -69,6 +69,9 @@ struct ColliderRec {
   Pose pose;             // of its object: in the owner's frame, or in the world when static
   Vec3 scale;
   btCollisionShape* shape = nullptr;
+  // A box's half extents with its margin, as Bullet works them out on asking (three virtual
+  // calls each time): the trigger overlap test reads them for every box near a trigger.
+  Vec3 boxHalf;
   // Statics and triggers have a Bullet object of their own; a body's solids are compound parts
   // (or, for a body of one solid at its centre of mass, the body's shape itself).
   btCollisionObject* object = nullptr;
@@ -176,6 +179,14 @@ struct BodyRec {
   };
   StepList<TriggerFrame> triggerFrames;
   bool triggerFramesSet = false;
+  // Its compound's parts in the world, as the trigger overlap test made them in the Bullet step
+  // it names (each a btTransform's own bytes): every trigger near the body tests every part, and
+  // within a step the body stands still.
+  struct PartPose {
+    alignas(16) float bytes[16];
+  };
+  StepList<PartPose> partPoses;
+  uint64_t partPosesStep = kNotQueried;
 };
 
 // A registered wheel.
@@ -199,8 +210,9 @@ struct WheelRec {
 
 class World;
 
-// Whether two shapes overlap, for the trigger pairs (trigger_overlap.cpp).
-bool ShapesOverlap(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
+// Whether two placed colliders' shapes overlap at the given poses, for the trigger pairs
+// (trigger_overlap.cpp).
+bool ShapesOverlap(const ColliderRec& a, const btTransform& poseA, const ColliderRec& b,
                    const btTransform& poseB);
 
 // The raycast vehicles (vehicle.cpp).
@@ -269,6 +281,9 @@ class World {
   // A broadphase pair with a trigger on one side, met during a step: the parts that overlap
   // are noted for this step's events, and Bullet builds no contacts for it.
   void TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o1);
+  // The world poses of a body's compound parts in the Bullet step being taken.
+  const btTransform* PartPoses(BodyRec& body, const btCollisionObject& object,
+                               const btCompoundShape& compound, int parts);
 
  private:
   // Contact bookkeeping (contact_events.cpp).

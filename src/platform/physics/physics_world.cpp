@@ -541,6 +541,7 @@ void World::Place(ColliderRec& r, BodyRec* owner, bool trigger, const ColliderSh
       auto* box = shapePool_.Make<btBoxShape>(ToBt(half));
       box->setMargin(std::min(trigger ? kTriggerBoxMargin : kBoxMargin,
                               0.25f * std::min({half.x, half.y, half.z})));
+      r.boxHalf = FromBt(box->getHalfExtentsWithMargin());
       r.shape = box;
       break;
     }

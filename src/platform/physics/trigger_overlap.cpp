@@ -21,8 +21,8 @@ struct Box {
   btVector3 half;
 };
 
-Box BoxOf(const btBoxShape& shape, const btTransform& pose) {
-  return {pose.getOrigin(), pose.getBasis(), shape.getHalfExtentsWithMargin()};
+Box BoxOf(const btVector3& half, const btTransform& pose) {
+  return {pose.getOrigin(), pose.getBasis(), half};
 }
 
 // The two boxes share a point inside both unless one of the 15 axes (3 + 3 faces, 9 edge pairs)
@@ -100,18 +100,24 @@ Kind KindOf(const btCollisionShape& s) {
   }
 }
 
+btVector3 HalfOf(const ColliderRec& r) {
+  return btVector3(r.boxHalf.x, r.boxHalf.y, r.boxHalf.z);
+}
+
 }  // namespace
 
-bool ShapesOverlap(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
+bool ShapesOverlap(const ColliderRec& ra, const btTransform& poseA, const ColliderRec& rb,
                    const btTransform& poseB) {
+  const btCollisionShape& a = *ra.shape;
+  const btCollisionShape& b = *rb.shape;
+  // Nearly every pair is two boxes: a sensor against a solid, or against a part of a body.
+  if (a.getShapeType() == BOX_SHAPE_PROXYTYPE && b.getShapeType() == BOX_SHAPE_PROXYTYPE)
+    return BoxesOverlap(BoxOf(HalfOf(ra), poseA), BoxOf(HalfOf(rb), poseB));
   Kind ka = KindOf(a), kb = KindOf(b);
   // One order of each pair of kinds is enough.
-  if (ka > kb) return ShapesOverlap(b, poseB, a, poseA);
-  if (ka == Kind::Box && kb == Kind::Box)
-    return BoxesOverlap(BoxOf(static_cast<const btBoxShape&>(a), poseA),
-                        BoxOf(static_cast<const btBoxShape&>(b), poseB));
+  if (ka > kb) return ShapesOverlap(rb, poseB, ra, poseA);
   if (ka == Kind::Box && kb == Kind::Sphere)
-    return BoxSphereOverlap(BoxOf(static_cast<const btBoxShape&>(a), poseA), poseB.getOrigin(),
+    return BoxSphereOverlap(BoxOf(HalfOf(ra), poseA), poseB.getOrigin(),
                             static_cast<const btSphereShape&>(b).getRadius());
   if (ka == Kind::Sphere && kb == Kind::Sphere) {
     btScalar r = static_cast<const btSphereShape&>(a).getRadius() +
@@ -124,7 +130,7 @@ bool ShapesOverlap(const btCollisionShape& a, const btTransform& poseA, const bt
     btScalar d = PlaneDistance(plane, poseB, poseA.getOrigin(), normal);
     if (ka == Kind::Sphere) return d < static_cast<const btSphereShape&>(a).getRadius();
     if (ka == Kind::Box) {
-      Box box = BoxOf(static_cast<const btBoxShape&>(a), poseA);
+      Box box = BoxOf(HalfOf(ra), poseA);
       btScalar reach = 0;
       for (int i = 0; i < 3; ++i)
         reach += box.half[i] * std::fabs(normal.dot(box.axes.getColumn(i)));
