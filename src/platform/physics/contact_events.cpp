@@ -82,8 +82,7 @@ void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o
   for (int i = 0; i < parts; ++i) {
     ColliderRec* r = body->solids[static_cast<size_t>(i)];
     if (!r->collider) continue;
-    if (ShapesOverlap(*s, pose, *r, partPoses[i]))
-      triggerTouches_.push_back({s, r});
+    if (ShapesOverlap(*s, pose, *r, partPoses[i])) triggerTouches_.push_back({s, r});
   }
 }
 
@@ -94,7 +93,8 @@ const btTransform* World::PartPoses(BodyRec& body, const btCollisionObject& obje
   // Bullet moves nothing between the pair callbacks of one step: the first pair of the step with
   // a trigger makes the parts' poses, the others read them. The step count moves on after every
   // Bullet step, so a pose made in one step is never read in the next.
-  if (body.partPosesStep != counters_.steps || body.partPoses.size() != static_cast<size_t>(parts)) {
+  if (body.partPosesStep != counters_.steps ||
+      body.partPoses.size() != static_cast<size_t>(parts)) {
     body.partPosesStep = counters_.steps;
     body.partPoses.resize(static_cast<size_t>(parts));
     for (int i = 0; i < parts; ++i)

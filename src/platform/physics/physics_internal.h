@@ -214,6 +214,10 @@ class World;
 // (trigger_overlap.cpp).
 bool ShapesOverlap(const ColliderRec& a, const btTransform& poseA, const ColliderRec& b,
                    const btTransform& poseB);
+// Two boxes, each a pose and half extents. The world's test takes all 15 separating axes at once
+// where the processor can (`wide`); the plain form stops at the first axis that separates. Both
+// give the same answer for the same numbers.
+bool BoxesOverlap(const Pose& a, Vec3 halfA, const Pose& b, Vec3 halfB, bool wide);
 
 // The raycast vehicles (vehicle.cpp).
 VehicleRec* CreateVehicle(World& world, BodyRec& body, const std::vector<WheelRec*>& wheels);

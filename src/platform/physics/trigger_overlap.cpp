@@ -6,6 +6,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/physics/physics_internal.h"
 
@@ -26,13 +29,12 @@ Box BoxOf(const btVector3& half, const btTransform& pose) {
 }
 
 // The two boxes share a point inside both unless one of the 15 axes (3 + 3 faces, 9 edge pairs)
-// separates them.
-bool BoxesOverlap(const Box& a, const Box& b) {
-  // b's axes in a's frame, and the centres' offset in a's frame.
-  btMatrix3x3 r = a.axes.transposeTimes(b.axes);
-  btVector3 t = a.axes.transpose() * (b.center - a.center);
-  // A small epsilon keeps parallel edges from producing a zero axis that "separates" nothing.
-  constexpr btScalar kParallel = 1e-6f;
+// separates them. `r` holds b's axes in a's frame, `t` the centres' offset in a's frame.
+// A small epsilon keeps parallel edges from producing a zero axis that "separates" nothing.
+constexpr btScalar kParallel = 1e-6f;
+
+bool PlainBoxesOverlap(const btMatrix3x3& r, const btVector3& t, const btVector3& ha,
+                       const btVector3& hb) {
   btScalar absR[3][3];
   // Every loop here runs over the three axes: unrolled, the axes' indices are constants rather
   // than sums taken modulo 3 in every pass, which cost as much as the test itself.
@@ -43,14 +45,14 @@ bool BoxesOverlap(const Box& a, const Box& b) {
       absR[i][j] = std::fabs(r[i][j]) + kParallel;
 #pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
-    btScalar ra = a.half[i];
-    btScalar rb = b.half[0] * absR[i][0] + b.half[1] * absR[i][1] + b.half[2] * absR[i][2];
+    btScalar ra = ha[i];
+    btScalar rb = hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2];
     if (std::fabs(t[i]) >= ra + rb) return false;
   }
 #pragma GCC unroll 3
   for (int j = 0; j < 3; ++j) {
-    btScalar ra = a.half[0] * absR[0][j] + a.half[1] * absR[1][j] + a.half[2] * absR[2][j];
-    btScalar rb = b.half[j];
+    btScalar ra = ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j];
+    btScalar rb = hb[j];
     if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) >= ra + rb) return false;
   }
 #pragma GCC unroll 3
@@ -59,12 +61,79 @@ bool BoxesOverlap(const Box& a, const Box& b) {
 #pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) {
       const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-      btScalar ra = a.half[i1] * absR[i2][j] + a.half[i2] * absR[i1][j];
-      btScalar rb = b.half[j1] * absR[i][j2] + b.half[j2] * absR[i][j1];
+      btScalar ra = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
+      btScalar rb = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
       if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) >= ra + rb) return false;
     }
   }
   return true;
+}
+
+#ifdef __SSE2__
+// The same 15 tests, three axes to a register: each lane does the plain test's own products and
+// sums in the plain test's order, so the answer is the same bit for bit, and all 15 are decided
+// with one branch (the pairs near a trigger mostly overlap, so the plain test rarely stops
+// early). The fourth lane holds whatever follows a row and is never looked at.
+bool WideBoxesOverlap(const btMatrix3x3& r, const btVector3& t, const btVector3& ha,
+                      const btVector3& hb) {
+  const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  const auto abs = [&](__m128 v) { return _mm_and_ps(v, sign); };
+  const auto lane = [](__m128 v, int i) {
+    switch (i) {
+      case 0:
+        return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0));
+      case 1:
+        return _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
+      default:
+        return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
+    }
+  };
+  // Lane j of next(v) holds v[(j + 1) % 3], of after(v) v[(j + 2) % 3].
+  const auto next = [](__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1)); };
+  const auto after = [](__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 0, 2)); };
+  const __m128 r0 = _mm_loadu_ps(&r[0][0]), r1 = _mm_loadu_ps(&r[1][0]),
+               r2 = _mm_loadu_ps(&r[2][0]);
+  const __m128 vt = _mm_loadu_ps(&t[0]), va = _mm_loadu_ps(&ha[0]), vb = _mm_loadu_ps(&hb[0]);
+  const __m128 eps = _mm_set1_ps(kParallel);
+  const __m128 a0 = _mm_add_ps(abs(r0), eps), a1 = _mm_add_ps(abs(r1), eps),
+               a2 = _mm_add_ps(abs(r2), eps);
+  // a's faces, by i: the columns of absR.
+  __m128 c0 = a0, c1 = a1, c2 = a2, c3 = _mm_setzero_ps();
+  _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+  __m128 rb = _mm_add_ps(_mm_add_ps(_mm_mul_ps(lane(vb, 0), c0), _mm_mul_ps(lane(vb, 1), c1)),
+                         _mm_mul_ps(lane(vb, 2), c2));
+  __m128 apart = _mm_cmpge_ps(abs(vt), _mm_add_ps(va, rb));
+  // b's faces, by j.
+  __m128 ra = _mm_add_ps(_mm_add_ps(_mm_mul_ps(lane(va, 0), a0), _mm_mul_ps(lane(va, 1), a1)),
+                         _mm_mul_ps(lane(va, 2), a2));
+  __m128 along = _mm_add_ps(_mm_add_ps(_mm_mul_ps(lane(vt, 0), r0), _mm_mul_ps(lane(vt, 1), r1)),
+                            _mm_mul_ps(lane(vt, 2), r2));
+  apart = _mm_or_ps(apart, _mm_cmpge_ps(abs(along), _mm_add_ps(ra, vb)));
+  // The edge pairs, by i, each across j.
+  const __m128 rows[3] = {r0, r1, r2}, absRows[3] = {a0, a1, a2};
+  const __m128 bNext = next(vb), bAfter = after(vb);
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    ra = _mm_add_ps(_mm_mul_ps(lane(va, i1), absRows[i2]), _mm_mul_ps(lane(va, i2), absRows[i1]));
+    rb = _mm_add_ps(_mm_mul_ps(bNext, after(absRows[i])), _mm_mul_ps(bAfter, next(absRows[i])));
+    along = _mm_sub_ps(_mm_mul_ps(lane(vt, i2), rows[i1]), _mm_mul_ps(lane(vt, i1), rows[i2]));
+    apart = _mm_or_ps(apart, _mm_cmpge_ps(abs(along), _mm_add_ps(ra, rb)));
+  }
+  return (_mm_movemask_ps(apart) & 7) == 0;
+}
+#endif
+
+bool BoxesOverlap(const Box& a, const Box& b, bool wide = true) {
+  // b's axes in a's frame, and the centres' offset in a's frame.
+  btMatrix3x3 r = a.axes.transposeTimes(b.axes);
+  btVector3 t = a.axes.transpose() * (b.center - a.center);
+#ifdef __SSE2__
+  if (wide) return WideBoxesOverlap(r, t, a.half, b.half);
+#else
+  (void)wide;
+#endif
+  return PlainBoxesOverlap(r, t, a.half, b.half);
 }
 
 bool BoxSphereOverlap(const Box& a, const btVector3& center, btScalar radius) {
@@ -142,6 +211,11 @@ bool ShapesOverlap(const ColliderRec& ra, const btTransform& poseA, const Collid
   a.getAabb(poseA, minA, maxA);
   b.getAabb(poseB, minB, maxB);
   return TestAabbAgainstAabb2(minA, maxA, minB, maxB);
+}
+
+bool BoxesOverlap(const Pose& a, Vec3 halfA, const Pose& b, Vec3 halfB, bool wide) {
+  const btTransform poseA = ToBt(a), poseB = ToBt(b);
+  return BoxesOverlap(BoxOf(ToBt(halfA), poseA), BoxOf(ToBt(halfB), poseB), wide);
 }
 
 }  // namespace hy::physics_detail
