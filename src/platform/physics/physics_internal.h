@@ -66,12 +66,13 @@ struct ColliderRec {
   bool placed = false;           // has its shape in Bullet
   bool trigger = false;
   ColliderShape params;  // as placed
-  Pose pose;             // of its object: in the owner's frame, or in the world when static
+  // A box's half extents with its margin, as Bullet works them out on asking (three virtual
+  // calls each time), and a fourth 0 to fill a register: the trigger overlap test reads them for
+  // every box near a trigger.
+  float boxHalf[4] = {0, 0, 0, 0};
+  Pose pose;  // of its object: in the owner's frame, or in the world when static
   Vec3 scale;
   btCollisionShape* shape = nullptr;
-  // A box's half extents with its margin, as Bullet works them out on asking (three virtual
-  // calls each time): the trigger overlap test reads them for every box near a trigger.
-  Vec3 boxHalf;
   // Statics and triggers have a Bullet object of their own; a body's solids are compound parts
   // (or, for a body of one solid at its centre of mass, the body's shape itself).
   btCollisionObject* object = nullptr;

@@ -541,7 +541,9 @@ void World::Place(ColliderRec& r, BodyRec* owner, bool trigger, const ColliderSh
       auto* box = shapePool_.Make<btBoxShape>(ToBt(half));
       box->setMargin(std::min(trigger ? kTriggerBoxMargin : kBoxMargin,
                               0.25f * std::min({half.x, half.y, half.z})));
-      r.boxHalf = FromBt(box->getHalfExtentsWithMargin());
+      const btVector3 withMargin = box->getHalfExtentsWithMargin();
+      for (int i = 0; i < 3; ++i)
+        r.boxHalf[i] = withMargin[i];
       r.shape = box;
       break;
     }

@@ -74,8 +74,9 @@ bool PlainBoxesOverlap(const btMatrix3x3& r, const btVector3& t, const btVector3
 // sums in the plain test's order, so the answer is the same bit for bit, and all 15 are decided
 // with one branch (the pairs near a trigger mostly overlap, so the plain test rarely stops
 // early). The fourth lane holds whatever follows a row and is never looked at.
-bool WideBoxesOverlap(const btMatrix3x3& r, const btVector3& t, const btVector3& ha,
-                      const btVector3& hb) {
+// Each box is its pose and its half extents, as four floats (the fourth never looked at).
+bool WideBoxesOverlap(const btTransform& pa, const float* ha, const btTransform& pb,
+                      const float* hb) {
   const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
   const auto abs = [&](__m128 v) { return _mm_and_ps(v, sign); };
   const auto lane = [](__m128 v, int i) {
@@ -91,9 +92,22 @@ bool WideBoxesOverlap(const btMatrix3x3& r, const btVector3& t, const btVector3&
   // Lane j of next(v) holds v[(j + 1) % 3], of after(v) v[(j + 2) % 3].
   const auto next = [](__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1)); };
   const auto after = [](__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 0, 2)); };
-  const __m128 r0 = _mm_loadu_ps(&r[0][0]), r1 = _mm_loadu_ps(&r[1][0]),
-               r2 = _mm_loadu_ps(&r[2][0]);
-  const __m128 vt = _mm_loadu_ps(&t[0]), va = _mm_loadu_ps(&ha[0]), vb = _mm_loadu_ps(&hb[0]);
+  // r and t as Bullet's scalar transposeTimes and transpose() * d make them: each entry the
+  // same three products summed left to right.
+  const btMatrix3x3 &axesA = pa.getBasis(), &axesB = pb.getBasis();
+  const __m128 x0 = _mm_loadu_ps(&axesA[0][0]), x1 = _mm_loadu_ps(&axesA[1][0]),
+               x2 = _mm_loadu_ps(&axesA[2][0]);
+  const __m128 y0 = _mm_loadu_ps(&axesB[0][0]), y1 = _mm_loadu_ps(&axesB[1][0]),
+               y2 = _mm_loadu_ps(&axesB[2][0]);
+  const auto row = [&](int i) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(lane(x0, i), y0), _mm_mul_ps(lane(x1, i), y1)),
+                      _mm_mul_ps(lane(x2, i), y2));
+  };
+  const __m128 r0 = row(0), r1 = row(1), r2 = row(2);
+  const __m128 d = _mm_sub_ps(_mm_loadu_ps(&pb.getOrigin()[0]), _mm_loadu_ps(&pa.getOrigin()[0]));
+  const __m128 vt = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x0, lane(d, 0)), _mm_mul_ps(x1, lane(d, 1))),
+                               _mm_mul_ps(x2, lane(d, 2)));
+  const __m128 va = _mm_loadu_ps(ha), vb = _mm_loadu_ps(hb);
   const __m128 eps = _mm_set1_ps(kParallel);
   const __m128 a0 = _mm_add_ps(abs(r0), eps), a1 = _mm_add_ps(abs(r1), eps),
                a2 = _mm_add_ps(abs(r2), eps);
@@ -124,16 +138,20 @@ bool WideBoxesOverlap(const btMatrix3x3& r, const btVector3& t, const btVector3&
 }
 #endif
 
-bool BoxesOverlap(const Box& a, const Box& b, bool wide = true) {
+bool PlainBoxesOverlap(const Box& a, const Box& b) {
   // b's axes in a's frame, and the centres' offset in a's frame.
   btMatrix3x3 r = a.axes.transposeTimes(b.axes);
   btVector3 t = a.axes.transpose() * (b.center - a.center);
-#ifdef __SSE2__
-  if (wide) return WideBoxesOverlap(r, t, a.half, b.half);
-#else
-  (void)wide;
-#endif
   return PlainBoxesOverlap(r, t, a.half, b.half);
+}
+
+bool BoxesOverlap(const btTransform& pa, const float* ha, const btTransform& pb, const float* hb) {
+#ifdef __SSE2__
+  return WideBoxesOverlap(pa, ha, pb, hb);
+#else
+  return PlainBoxesOverlap(BoxOf(btVector3(ha[0], ha[1], ha[2]), pa),
+                           BoxOf(btVector3(hb[0], hb[1], hb[2]), pb));
+#endif
 }
 
 bool BoxSphereOverlap(const Box& a, const btVector3& center, btScalar radius) {
@@ -170,21 +188,34 @@ Kind KindOf(const btCollisionShape& s) {
 }
 
 btVector3 HalfOf(const ColliderRec& r) {
-  return btVector3(r.boxHalf.x, r.boxHalf.y, r.boxHalf.z);
+  return btVector3(r.boxHalf[0], r.boxHalf[1], r.boxHalf[2]);
 }
+
+bool OtherShapesOverlap(const ColliderRec& ra, const btTransform& poseA, const ColliderRec& rb,
+                        const btTransform& poseB);
 
 }  // namespace
 
 bool ShapesOverlap(const ColliderRec& ra, const btTransform& poseA, const ColliderRec& rb,
                    const btTransform& poseB) {
+  // Nearly every pair is two boxes: a sensor against a solid, or against a part of a body. The
+  // records say what was placed, so the shapes themselves are not read.
+  if (ra.params.kind == ColliderShape::Kind::Box && rb.params.kind == ColliderShape::Kind::Box)
+    return BoxesOverlap(poseA, ra.boxHalf, poseB, rb.boxHalf);
+  return OtherShapesOverlap(ra, poseA, rb, poseB);
+}
+
+namespace {
+
+[[gnu::noinline]] bool OtherShapesOverlap(const ColliderRec& ra, const btTransform& poseA,
+                                          const ColliderRec& rb, const btTransform& poseB) {
   const btCollisionShape& a = *ra.shape;
   const btCollisionShape& b = *rb.shape;
-  // Nearly every pair is two boxes: a sensor against a solid, or against a part of a body.
-  if (a.getShapeType() == BOX_SHAPE_PROXYTYPE && b.getShapeType() == BOX_SHAPE_PROXYTYPE)
-    return BoxesOverlap(BoxOf(HalfOf(ra), poseA), BoxOf(HalfOf(rb), poseB));
   Kind ka = KindOf(a), kb = KindOf(b);
   // One order of each pair of kinds is enough.
-  if (ka > kb) return ShapesOverlap(rb, poseB, ra, poseA);
+  if (ka > kb) return OtherShapesOverlap(rb, poseB, ra, poseA);
+  if (ka == Kind::Box && kb == Kind::Box)
+    return PlainBoxesOverlap(BoxOf(HalfOf(ra), poseA), BoxOf(HalfOf(rb), poseB));
   if (ka == Kind::Box && kb == Kind::Sphere)
     return BoxSphereOverlap(BoxOf(HalfOf(ra), poseA), poseB.getOrigin(),
                             static_cast<const btSphereShape&>(b).getRadius());
@@ -213,9 +244,13 @@ bool ShapesOverlap(const ColliderRec& ra, const btTransform& poseA, const Collid
   return TestAabbAgainstAabb2(minA, maxA, minB, maxB);
 }
 
+}  // namespace
+
 bool BoxesOverlap(const Pose& a, Vec3 halfA, const Pose& b, Vec3 halfB, bool wide) {
   const btTransform poseA = ToBt(a), poseB = ToBt(b);
-  return BoxesOverlap(BoxOf(ToBt(halfA), poseA), BoxOf(ToBt(halfB), poseB), wide);
+  if (!wide) return PlainBoxesOverlap(BoxOf(ToBt(halfA), poseA), BoxOf(ToBt(halfB), poseB));
+  const float ha[4] = {halfA.x, halfA.y, halfA.z, 0}, hb[4] = {halfB.x, halfB.y, halfB.z, 0};
+  return BoxesOverlap(poseA, ha, poseB, hb);
 }
 
 }  // namespace hy::physics_detail
