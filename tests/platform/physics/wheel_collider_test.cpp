@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
 
 #include "physics_fixture.h"
 
@@ -251,6 +254,132 @@ TEST(WheelCollider, KinematicTruckStandsFrozen) {
   EXPECT_EQ(rb.position(), frozen);
   EXPECT_TRUE(Wheel(g, "RL").isGrounded());  // still standing on the ground, not pushing it
 }
+
+// A wheel's build and its body's mass are handed to Bullet again only when they change: every one
+// of them, changed under a truck standing on its wheels, takes effect.
+struct RebuildCase {
+  const char* name;
+  std::function<void(PhysicsGame&)> change;
+  std::function<void(PhysicsGame&)> check;
+};
+
+void PrintTo(const RebuildCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+float Height(PhysicsGame& g) {
+  return g.Object("Truck").transform.position().y;
+}
+
+void EveryWheel(PhysicsGame& g, const std::function<void(WheelCollider&)>& f) {
+  for (const char* w : kWheels)
+    f(Wheel(g, w));
+}
+
+class RebuildTest : public ::testing::TestWithParam<RebuildCase> {};
+
+TEST_P(RebuildTest, ChangeUnderAStandingTruckTakesEffect) {
+  PhysicsGame g(TruckOnGround);
+  g.Steps(150);
+  ASSERT_NEAR(Height(g), kRestHeight, 0.01f);
+  GetParam().change(g);
+  GetParam().check(g);
+}
+
+const float kSag = kMass * 9.81f / 4 / kSpring;
+
+INSTANTIATE_TEST_SUITE_P(
+    WheelCollider, RebuildTest,
+    ::testing::Values(
+        RebuildCase{"StifferSprings",
+                    [](PhysicsGame& g) {
+                      EveryWheel(g, [](WheelCollider& w) { w.suspensionSpring.spring *= 2; });
+                    },
+                    [](PhysicsGame& g) {
+                      g.Steps(150);
+                      EXPECT_NEAR(Height(g), kRestHeight + kSag / 2, 0.004f);
+                    }},
+        RebuildCase{"HeavierBody",
+                    [](PhysicsGame& g) { g.Get<Rigidbody>("Truck").SetMass(2 * kMass); },
+                    [](PhysicsGame& g) {
+                      g.Steps(150);
+                      EXPECT_NEAR(Height(g), kRestHeight - kSag, 0.004f);
+                    }},
+        RebuildCase{
+            "BiggerWheels",
+            [](PhysicsGame& g) { EveryWheel(g, [](WheelCollider& w) { w.radius += 0.1f; }); },
+            [](PhysicsGame& g) {
+              g.Steps(150);
+              EXPECT_NEAR(Height(g), kRestHeight + 0.1f, 0.005f);
+            }},
+        RebuildCase{"LongerTravel",
+                    [](PhysicsGame& g) {
+                      EveryWheel(g, [](WheelCollider& w) { w.suspensionDistance = 0.5f; });
+                    },
+                    [](PhysicsGame& g) {
+                      g.Steps(150);
+                      EXPECT_NEAR(Height(g), kRestHeight + 0.1f, 0.005f);
+                    }},
+        RebuildCase{"SpringRelaxedLower",
+                    [](PhysicsGame& g) {
+                      EveryWheel(g,
+                                 [](WheelCollider& w) { w.suspensionSpring.targetPosition = 1; });
+                    },
+                    [](PhysicsGame& g) {
+                      g.Steps(150);
+                      EXPECT_NEAR(Height(g), kRestHeight + 0.15f, 0.005f);
+                    }},
+        RebuildCase{"WheelsMountedLower",
+                    [](PhysicsGame& g) {
+                      EveryWheel(g, [](WheelCollider& w) { w.center = {0, -0.1f, 0}; });
+                    },
+                    [](PhysicsGame& g) {
+                      g.Steps(150);
+                      EXPECT_NEAR(Height(g), kRestHeight + 0.1f, 0.005f);
+                    }},
+        // The wheels stay where they are on the body: the truck stands as high as before.
+        RebuildCase{"CentreOfMassLowered",
+                    [](PhysicsGame& g) {
+                      g.Get<Rigidbody>("Truck").SetCenterOfMass({0, -0.3f, 0});
+                    },
+                    [](PhysicsGame& g) {
+                      g.Steps(150);
+                      EXPECT_NEAR(Height(g), kRestHeight, 0.005f);
+                    }},
+        RebuildCase{"NoForwardGrip",
+                    [](PhysicsGame& g) {
+                      EveryWheel(g, [](WheelCollider& w) { w.forwardFriction.stiffness = 0; });
+                      Motor(g, 3000);
+                    },
+                    [](PhysicsGame& g) {
+                      g.Steps(100);
+                      EXPECT_LT(g.Get<Rigidbody>("Truck").velocity().magnitude(), 0.1f);
+                    }},
+        RebuildCase{"NoSidewaysGrip",
+                    [](PhysicsGame& g) {
+                      EveryWheel(g, [](WheelCollider& w) { w.sidewaysFriction.stiffness = 0; });
+                      g.Get<Rigidbody>("Truck").SetVelocity({3, 0, 0});
+                    },
+                    [](PhysicsGame& g) {
+                      g.Steps(30);
+                      EXPECT_GT(g.Get<Rigidbody>("Truck").velocity().x, 2.5f);
+                    }},
+        // Undamped, a kicked truck still bounces long after a damped one would have settled.
+        RebuildCase{"NoDamping",
+                    [](PhysicsGame& g) {
+                      EveryWheel(g, [](WheelCollider& w) { w.suspensionSpring.damper = 0; });
+                      g.Get<Rigidbody>("Truck").SetVelocity({0, 1.5f, 0});
+                    },
+                    [](PhysicsGame& g) {
+                      g.Steps(40);
+                      float most = 0;
+                      for (int i = 0; i < 40; ++i) {
+                        g.Steps(1);
+                        most = std::max(most, std::fabs(g.Get<Rigidbody>("Truck").velocity().y));
+                      }
+                      EXPECT_GT(most, 0.3f);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The pose and speed after a scripted drive through a few crates, in a freshly built game.
 struct DriveResult {
