@@ -61,7 +61,7 @@ void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o
   if (other->getUserIndex2() == kKindCollider) {
     auto* r = static_cast<ColliderRec*>(other->getUserPointer());
     if (r->collider && ShapesOverlap(*s, pose, *r, other->getWorldTransform()))
-      triggerTouches_.push_back({s, r});
+      NoteTriggerTouch(s, r);
     return;
   }
   if (other->getUserIndex2() != kKindBody) return;
@@ -71,7 +71,7 @@ void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o
     if (body->solids.size() != 1) return;
     ColliderRec* r = body->solids[0];
     if (r->collider && ShapesOverlap(*s, pose, *r, other->getWorldTransform()))
-      triggerTouches_.push_back({s, r});
+      NoteTriggerTouch(s, r);
     return;
   }
   // Part by part: the separating-axis test gives up on a far part about as soon as a bounding
@@ -82,7 +82,7 @@ void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o
   for (int i = 0; i < parts; ++i) {
     ColliderRec* r = body->solids[static_cast<size_t>(i)];
     if (!r->collider) continue;
-    if (ShapesOverlap(*s, pose, *r, partPoses[i])) triggerTouches_.push_back({s, r});
+    if (ShapesOverlap(*s, pose, *r, partPoses[i])) NoteTriggerTouch(s, r);
   }
 }
 
@@ -104,11 +104,15 @@ const btTransform* World::PartPoses(BodyRec& body, const btCollisionObject& obje
   return std::launder(reinterpret_cast<const btTransform*>(body.partPoses.data()));
 }
 
+void World::NoteTriggerTouch(ColliderRec* a, ColliderRec* b) {
+  // Overlapping trigger pairs touch: their nearest distance is 0. They go in as the pair callback
+  // finds them, ahead of the step's solid contacts (collected after the step), which is where
+  // they would have gone had they waited for those.
+  ++counters_.overlaps;
+  observations_.push_back(NewObservation(a, b, substep_));
+}
+
 void World::CollectContacts(int substep) {
-  // Overlapping trigger pairs touch: their nearest distance is 0.
-  counters_.overlaps += triggerTouches_.size();
-  for (const TriggerTouch& t : triggerTouches_)
-    observations_.push_back(NewObservation(t.a, t.b, substep));
   btDispatcher* d = dynamics_->getDispatcher();
   const int n = d->getNumManifolds();
   counters_.manifolds += static_cast<uint64_t>(n);

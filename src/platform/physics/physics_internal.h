@@ -171,12 +171,12 @@ struct BodyRec {
   Vec3 unitInertia{1.0f / 6, 1.0f / 6, 1.0f / 6};  // per kilogram, about the centre of mass
   Pose moveTarget;
   // Its triggers are placed from it in every step: each one's pose in the body's centre of mass
-  // frame, as the Bullet transform it makes (a column-major matrix, so that this header needs no
-  // Bullet), by trigger order. Made from the triggers' poses, scales and centres and the centre
+  // frame, as the Bullet transform it makes (the transform's own bytes, so that this header needs
+  // no Bullet), by trigger order. Made from the triggers' poses, scales and centres and the centre
   // of mass; whatever changes one of those, or the set of triggers, drops them.
   struct TriggerFrame {
+    alignas(16) float frame[16];
     btCollisionObject* object;
-    float frame[16];
   };
   StepList<TriggerFrame> triggerFrames;
   bool triggerFramesSet = false;
@@ -363,6 +363,8 @@ class World {
   // Bounding boxes up to date for rays; the ignored body's may stay behind for a later ray.
   void RefreshForQueries(const BodyRec* ignore = nullptr);
   void PrepareBodies(float step);
+  // An overlapping trigger pair found during a Bullet step.
+  void NoteTriggerTouch(ColliderRec* a, ColliderRec* b);
   void CollectContacts(int substep);
   // A pair's observation in this step, lower id first, with no samples yet.
   Observation NewObservation(ColliderRec* r0, ColliderRec* r1, int substep) const;
@@ -437,13 +439,9 @@ class World {
   std::vector<uint32_t> observationOrder_;
   std::vector<Observation> sortedObservations_;
   std::vector<Sample> samples_;
-  struct TriggerTouch {
-    ColliderRec* a;
-    ColliderRec* b;
-  };
-  std::vector<TriggerTouch> triggerTouches_;  // during a Bullet step
-  StepList<PairState> pairs_;                 // touching at the end of the last step, sorted by key
-  StepList<PairState> nextPairs_;             // the next list, while it is built
+  int substep_ = 0;                // of the Bullet step being taken, for the trigger pairs it finds
+  StepList<PairState> pairs_;      // touching at the end of the last step, sorted by key
+  StepList<PairState> nextPairs_;  // the next list, while it is built
   StepList<Event> events_;
   StepList<Event> staysOut_, exitsOut_;  // while events_ collects the enters
   std::vector<PendingExit> exits_;

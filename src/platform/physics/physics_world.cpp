@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -822,6 +823,8 @@ void World::PlaceBodyTriggers() {
 }
 
 void World::PlaceTriggersOf(BodyRec& b) {
+  static_assert(sizeof(BodyRec::TriggerFrame::frame) == sizeof(btTransform) &&
+                alignof(BodyRec::TriggerFrame) >= alignof(btTransform));
   if (!b.triggerFramesSet) {
     b.triggerFrames.resize(b.triggers.size());
     for (size_t i = 0; i < b.triggers.size(); ++i) {
@@ -829,19 +832,16 @@ void World::PlaceTriggersOf(BodyRec& b) {
       Pose p = ShapePose(t);
       p.position -= b.com;
       // Bullet makes its matrix from any quaternion's direction: no need to normalise first.
-      // Copying the matrix back out is exact.
-      btTransform(ToBt(p.rotation), ToBt(p.position)).getOpenGLMatrix(b.triggerFrames[i].frame);
+      new (b.triggerFrames[i].frame) btTransform(ToBt(p.rotation), ToBt(p.position));
       b.triggerFrames[i].object = t.object;
     }
     b.triggerFramesSet = true;
   }
   // From the centre of mass, where Bullet keeps the body.
   const btTransform& body = b.body->getWorldTransform();
-  for (const BodyRec::TriggerFrame& f : b.triggerFrames) {
-    btTransform local;
-    local.setFromOpenGLMatrix(f.frame);
-    f.object->setWorldTransform(body * local);
-  }
+  for (const BodyRec::TriggerFrame& f : b.triggerFrames)
+    f.object->setWorldTransform(body *
+                                *std::launder(reinterpret_cast<const btTransform*>(f.frame)));
 }
 
 void World::RefreshForQueries(const BodyRec* ignore) {
@@ -907,9 +907,9 @@ void World::FixedStep(float dt) {
     // lands after integration, so a truck at rest would read g·dt of upward velocity.
     for (VehicleRec* v : vehicles_)
       UpdateVehicle(*this, *v, h);
-    // One step of exactly h: the default call hides a fixed 1/60 s step.
-    triggerTouches_.clear();
+    substep_ = s;
     contactPairsCounted_ = 0;
+    // One step of exactly h: the default call hides a fixed 1/60 s step.
     dynamics_->stepSimulation(h, 1, h);
     contactPairs_ = contactPairsCounted_;
     ++counters_.steps;
@@ -1002,9 +1002,6 @@ void World::RaycastParallel(const Vec3* origins, int count, Vec3 direction, floa
   if (rayCandidates_.empty()) return;
   for (int i = 0; i < count; ++i) {
     btVector3 from = ToBt(origins[i]), to = ToBt(origins[i] + reach);
-    // Unturned: the identity matrix as such, rather than made from the identity quaternion.
-    const btTransform fromPose(btMatrix3x3::getIdentity(), from),
-        toPose(btMatrix3x3::getIdentity(), to);
     btVector3 rayLo = from, rayHi = from;
     rayLo.setMin(to);
     rayHi.setMax(to);
@@ -1014,6 +1011,9 @@ void World::RaycastParallel(const Vec3* origins, int count, Vec3 direction, floa
     bool any = false;
     for (const btCollisionObject* o : rayCandidates_) {
       if (RayPassesBy(*o, rayLo, rayHi, from, to)) continue;
+      // Unturned: the identity matrix as such, rather than made from the identity quaternion.
+      const btTransform fromPose(btMatrix3x3::getIdentity(), from),
+          toPose(btMatrix3x3::getIdentity(), to);
       RayCallback one(from, to);
       one.m_closestHitFraction = best;
       btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(o),
