@@ -286,10 +286,10 @@ void World::BuildEvents() {
     settle(old[k]);
 
   nextPairs_.resize(nNext);
-  events_.resize(nEnters + nStays + nExits);
-  Event* all = events_.data();
-  std::copy(stays, stays + nStays, all + nEnters);
-  std::copy(exits, exits + nExits, all + nEnters + nStays);
+  // Handed out in this order, each list as it stands.
+  events_.resize(nEnters);
+  staysOut_.resize(nStays);
+  exitsOut_.resize(nExits);
   pairs_.swap(nextPairs_);
 }
 
@@ -368,10 +368,21 @@ inline void HandTrigger(int kind, ColliderRec* self, Collider* selfCollider, Bod
 }  // namespace
 
 void World::Dispatch() {
-  if (events_.empty() || !Delivering()) return;
+  if ((events_.empty() && staysOut_.empty() && exitsOut_.empty()) || !Delivering()) return;
   dispatching_ = true;
-  for (size_t i = 0; i < events_.size(); ++i) {
-    const Event& e = events_[i];
+  // The enters, then the stays, then the exits.
+  for (const StepList<Event>* list : {&events_, &staysOut_, &exitsOut_})
+    DispatchList(*list);
+  dispatching_ = false;
+  FlushExits();
+  events_.clear();
+  staysOut_.clear();
+  exitsOut_.clear();
+}
+
+void World::DispatchList(const StepList<Event>& list) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Event& e = list[i];
     if (e.kind == kEnter || e.kind == kStay) {
       PairState& p = pairs_[e.pair];
       if (p.dead) continue;
@@ -392,9 +403,6 @@ void World::Dispatch() {
     }
     FlushExits();
   }
-  dispatching_ = false;
-  FlushExits();
-  events_.clear();
 }
 
 void World::DeliverCollision(ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,

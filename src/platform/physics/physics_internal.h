@@ -70,6 +70,9 @@ struct ColliderRec {
   // calls each time), and a fourth 0 to fill a register: the trigger overlap test reads them for
   // every box near a trigger.
   float boxHalf[4] = {0, 0, 0, 0};
+  // A plane's normal and a point on it in the world, as its placed pose makes them (KeepPlane):
+  // the ground meets every trigger on a body in every step.
+  float planeNormal[3] = {0, 0, 0}, planePoint[3] = {0, 0, 0};
   Pose pose;  // of its object: in the owner's frame, or in the world when static
   Vec3 scale;
   btCollisionShape* shape = nullptr;
@@ -215,6 +218,8 @@ class World;
 // (trigger_overlap.cpp).
 bool ShapesOverlap(const ColliderRec& a, const btTransform& poseA, const ColliderRec& b,
                    const btTransform& poseB);
+// A placed plane's normal and point, made again whenever it is placed or moved.
+void KeepPlane(ColliderRec& plane);
 // Two boxes, each a pose and half extents. The world's test takes all 15 separating axes at once
 // where the processor can (`wide`); the plain form stops at the first axis that separates. Both
 // give the same answer for the same numbers.
@@ -380,6 +385,7 @@ class World {
   void SortObservations();
   void BuildEvents();
   void Dispatch();
+  void DispatchList(const StepList<Event>& list);
   void DeliverCollision(ColliderRec* self, Collider* selfCollider, BodyRec* selfOwner,
                         Collider* other, const Event& event);
   void QueueExitsOf(ColliderRec* rec, Collider* leaving);
@@ -442,8 +448,8 @@ class World {
   int substep_ = 0;                // of the Bullet step being taken, for the trigger pairs it finds
   StepList<PairState> pairs_;      // touching at the end of the last step, sorted by key
   StepList<PairState> nextPairs_;  // the next list, while it is built
-  StepList<Event> events_;
-  StepList<Event> staysOut_, exitsOut_;  // while events_ collects the enters
+  StepList<Event> events_;         // the enters, after the step
+  StepList<Event> staysOut_, exitsOut_;  // and the stays and exits, handed out after them
   std::vector<PendingExit> exits_;
 };
 

@@ -593,6 +593,7 @@ void World::Place(ColliderRec& r, BodyRec* owner, bool trigger, const ColliderSh
     r.movedAt = counters_.steps;
   }
   r.object = o;
+  if (shape.kind == ColliderShape::Kind::Plane) KeepPlane(r);
   dynamics_->addCollisionObject(o, group, mask);
   shapesStale_ = true;
 }
@@ -625,6 +626,7 @@ void World::Unplace(ColliderRec& r) {
 void World::MoveStatic(ColliderRec& r) {
   r.movedAt = counters_.steps;
   r.object->setWorldTransform(ToBt(ShapePose(r)));
+  if (r.params.kind == ColliderShape::Kind::Plane) KeepPlane(r);
   dynamics_->updateSingleAabb(r.object);
 }
 

@@ -194,14 +194,41 @@ btVector3 HalfOf(const ColliderRec& r) {
 bool OtherShapesOverlap(const ColliderRec& ra, const btTransform& poseA, const ColliderRec& rb,
                         const btTransform& poseB);
 
+// A box against a plane, from the plane's kept normal and point: the same sums as the general
+// test below makes from the plane's pose.
+bool BoxMeetsPlane(const ColliderRec& box, const btTransform& pose, const ColliderRec& plane) {
+  const btVector3 normal(plane.planeNormal[0], plane.planeNormal[1], plane.planeNormal[2]);
+  const btVector3 onPlane(plane.planePoint[0], plane.planePoint[1], plane.planePoint[2]);
+  const btScalar d = normal.dot(pose.getOrigin() - onPlane);
+  btScalar reach = 0;
+  for (int i = 0; i < 3; ++i)
+    reach += box.boxHalf[i] * std::fabs(normal.dot(pose.getBasis().getColumn(i)));
+  return d < reach;
+}
+
 }  // namespace
+
+void KeepPlane(ColliderRec& r) {
+  const auto& plane = static_cast<const btStaticPlaneShape&>(*r.shape);
+  const btTransform& pose = r.object->getWorldTransform();
+  // As PlaneDistance makes them.
+  const btVector3 normal = pose.getBasis() * plane.getPlaneNormal();
+  const btVector3 onPlane = pose * (plane.getPlaneNormal() * plane.getPlaneConstant());
+  for (int i = 0; i < 3; ++i) {
+    r.planeNormal[i] = normal[i];
+    r.planePoint[i] = onPlane[i];
+  }
+}
 
 bool ShapesOverlap(const ColliderRec& ra, const btTransform& poseA, const ColliderRec& rb,
                    const btTransform& poseB) {
-  // Nearly every pair is two boxes: a sensor against a solid, or against a part of a body. The
-  // records say what was placed, so the shapes themselves are not read.
-  if (ra.params.kind == ColliderShape::Kind::Box && rb.params.kind == ColliderShape::Kind::Box)
-    return BoxesOverlap(poseA, ra.boxHalf, poseB, rb.boxHalf);
+  // Nearly every pair is two boxes (a sensor against a solid, or against a part of a body) or a
+  // box and the ground. The records say what was placed, so the shapes themselves are not read.
+  using Kind = ColliderShape::Kind;
+  const Kind ka = ra.params.kind, kb = rb.params.kind;
+  if (ka == Kind::Box && kb == Kind::Box) return BoxesOverlap(poseA, ra.boxHalf, poseB, rb.boxHalf);
+  if (ka == Kind::Box && kb == Kind::Plane) return BoxMeetsPlane(ra, poseA, rb);
+  if (ka == Kind::Plane && kb == Kind::Box) return BoxMeetsPlane(rb, poseB, ra);
   return OtherShapesOverlap(ra, poseA, rb, poseB);
 }
 

@@ -143,6 +143,34 @@ TEST(Trigger, BodyMarkerMeetsTheGroundWhenItDipsIn) {
   }
 }
 
+// The overlap test keeps the ground's normal and a point on it from where the ground was placed:
+// ground moved, turned or raised under a resting marker, the marker meets the ground where it now
+// is.
+TEST(Trigger, MarkerMeetsTheGroundWhereTheGroundNowIs) {
+  PhysicsGame g([](Scene& s) {
+    Ground(s);
+    GameObject* cart = s.CreateObject("Cart");
+    cart->transform.SetPosition({0, 0.6f, 0});
+    Body(cart, 1, false)->SetKinematic(true);
+    Box(s, "Skid", {}, {1, 1, 1}, true, &cart->transform)->AddComponent<Recorder>();
+  });
+  auto& skid = g.Get<Recorder>("Skid");
+  Transform& ground = g.Object("Ground").transform;
+  g.Steps(2);
+  EXPECT_EQ(skid.Count("stay", "Ground"), 0);  // 0.1 m above it
+  ground.SetPosition({0, 0.2f, 0});
+  g.Steps(2);
+  EXPECT_EQ(skid.Count("stay", "Ground"), 2);
+  // Tilted 90 degrees about z, the ground is the plane x = 0, solid on the +x side: the skid,
+  // across it, still meets it; moved 1 m to +x, it leaves the skid on its open side.
+  ground.SetRotation(Quat::AngleAxis(90, Vec3{0, 0, 1}));
+  g.Steps(2);
+  EXPECT_EQ(skid.Count("stay", "Ground"), 4);
+  ground.SetPosition({1, 0.2f, 0});
+  g.Steps(2);
+  EXPECT_EQ(skid.Count("stay", "Ground"), 4);
+}
+
 struct MarkerEdit {
   const char* name;
   Vec3 markerAt;  // where the marker sits on the cart at first
