@@ -60,29 +60,31 @@ struct Pose {
 
 // A registered collider. It lives until the collider leaves, and is freed at the next step.
 struct ColliderRec {
-  uint32_t id = 0;               // registration order: events are sorted by it
+  // What the trigger overlap test reads comes first, in the record's first cache line.
+  uint32_t id = 0;      // registration order: events are sorted by it
+  bool placed = false;  // has its shape in Bullet
+  bool trigger = false;
   Collider* collider = nullptr;  // null once the collider has left
   BodyRec* owner = nullptr;      // the body it is part of; null while static
-  bool placed = false;           // has its shape in Bullet
-  bool trigger = false;
+  // For the overlap test, made as the shape is placed: a box's half extents with its margin, as
+  // Bullet works them out on asking (three virtual calls each time), with whatever follows as a
+  // fourth float to fill a register; a plane's normal and a point on it in the world, as its
+  // pose makes them (KeepPlane). The ground meets every trigger on a body in every step.
+  float facts[6] = {0, 0, 0, 0, 0, 0};
+  const float* boxHalf() const { return facts; }
+  const float* planeNormal() const { return facts; }
+  const float* planePoint() const { return facts + 3; }
+  // For a static: the step count when it was last placed or moved (statics move only in a sync,
+  // before a step), so a step that began later cannot have moved it. Read for every resting pair.
+  uint64_t movedAt = 0;
   ColliderShape params;  // as placed
-  // A box's half extents with its margin, as Bullet works them out on asking (three virtual
-  // calls each time), and a fourth 0 to fill a register: the trigger overlap test reads them for
-  // every box near a trigger.
-  float boxHalf[4] = {0, 0, 0, 0};
-  // A plane's normal and a point on it in the world, as its placed pose makes them (KeepPlane):
-  // the ground meets every trigger on a body in every step.
-  float planeNormal[3] = {0, 0, 0}, planePoint[3] = {0, 0, 0};
-  Pose pose;  // of its object: in the owner's frame, or in the world when static
+  Pose pose;             // of its object: in the owner's frame, or in the world when static
   Vec3 scale;
   btCollisionShape* shape = nullptr;
   // Statics and triggers have a Bullet object of their own; a body's solids are compound parts
   // (or, for a body of one solid at its centre of mass, the body's shape itself).
   btCollisionObject* object = nullptr;
   int child = -1;  // part index in the owner's compound
-  // For a static: the step count when it was last placed or moved (statics move only in a sync,
-  // before a step), so a step that began later cannot have moved it.
-  uint64_t movedAt = 0;
 };
 
 // What one pass of the per-step check found of the links from a transform up to the end of its

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -544,7 +545,7 @@ void World::Place(ColliderRec& r, BodyRec* owner, bool trigger, const ColliderSh
                               0.25f * std::min({half.x, half.y, half.z})));
       const btVector3 withMargin = box->getHalfExtentsWithMargin();
       for (int i = 0; i < 3; ++i)
-        r.boxHalf[i] = withMargin[i];
+        r.facts[i] = withMargin[i];
       r.shape = box;
       break;
     }
@@ -823,6 +824,9 @@ void World::PlaceBodyTriggers() {
   for (BodyRec* b : liveBodies_)
     if (!b->triggers.empty()) PlaceTriggersOf(*b);
 }
+
+// What the overlap test and the resting pairs read of a collider, in its record's first line.
+static_assert(offsetof(ColliderRec, params) + sizeof(ColliderShape::Kind) <= 64);
 
 void World::PlaceTriggersOf(BodyRec& b) {
   static_assert(sizeof(BodyRec::TriggerFrame::frame) == sizeof(btTransform) &&

@@ -188,7 +188,7 @@ Kind KindOf(const btCollisionShape& s) {
 }
 
 btVector3 HalfOf(const ColliderRec& r) {
-  return btVector3(r.boxHalf[0], r.boxHalf[1], r.boxHalf[2]);
+  return btVector3(r.boxHalf()[0], r.boxHalf()[1], r.boxHalf()[2]);
 }
 
 bool OtherShapesOverlap(const ColliderRec& ra, const btTransform& poseA, const ColliderRec& rb,
@@ -197,12 +197,12 @@ bool OtherShapesOverlap(const ColliderRec& ra, const btTransform& poseA, const C
 // A box against a plane, from the plane's kept normal and point: the same sums as the general
 // test below makes from the plane's pose.
 bool BoxMeetsPlane(const ColliderRec& box, const btTransform& pose, const ColliderRec& plane) {
-  const btVector3 normal(plane.planeNormal[0], plane.planeNormal[1], plane.planeNormal[2]);
-  const btVector3 onPlane(plane.planePoint[0], plane.planePoint[1], plane.planePoint[2]);
+  const float *n = plane.planeNormal(), *p = plane.planePoint();
+  const btVector3 normal(n[0], n[1], n[2]), onPlane(p[0], p[1], p[2]);
   const btScalar d = normal.dot(pose.getOrigin() - onPlane);
   btScalar reach = 0;
   for (int i = 0; i < 3; ++i)
-    reach += box.boxHalf[i] * std::fabs(normal.dot(pose.getBasis().getColumn(i)));
+    reach += box.boxHalf()[i] * std::fabs(normal.dot(pose.getBasis().getColumn(i)));
   return d < reach;
 }
 
@@ -215,8 +215,8 @@ void KeepPlane(ColliderRec& r) {
   const btVector3 normal = pose.getBasis() * plane.getPlaneNormal();
   const btVector3 onPlane = pose * (plane.getPlaneNormal() * plane.getPlaneConstant());
   for (int i = 0; i < 3; ++i) {
-    r.planeNormal[i] = normal[i];
-    r.planePoint[i] = onPlane[i];
+    r.facts[i] = normal[i];
+    r.facts[3 + i] = onPlane[i];
   }
 }
 
@@ -226,7 +226,8 @@ bool ShapesOverlap(const ColliderRec& ra, const btTransform& poseA, const Collid
   // box and the ground. The records say what was placed, so the shapes themselves are not read.
   using Kind = ColliderShape::Kind;
   const Kind ka = ra.params.kind, kb = rb.params.kind;
-  if (ka == Kind::Box && kb == Kind::Box) return BoxesOverlap(poseA, ra.boxHalf, poseB, rb.boxHalf);
+  if (ka == Kind::Box && kb == Kind::Box)
+    return BoxesOverlap(poseA, ra.boxHalf(), poseB, rb.boxHalf());
   if (ka == Kind::Box && kb == Kind::Plane) return BoxMeetsPlane(ra, poseA, rb);
   if (ka == Kind::Plane && kb == Kind::Box) return BoxMeetsPlane(rb, poseB, ra);
   return OtherShapesOverlap(ra, poseA, rb, poseB);
