@@ -141,15 +141,19 @@ bool ReadBay(const BayWatch& w, float now, BayReadout& r) {
   r.truckSize = {};
   r.holding = false;
   r.hold = 0;
-  const uint64_t bayStamp = frame.worldStamp(), truckStamp = truck->transform.worldStamp();
+  const Transform& truckAt = truck->transform;
+  const uint64_t bayStamp = frame.worldStamp(), truckStamp = truckAt.worldStamp();
   BayReadout::Kept& k = r.kept;
-  if (k.bay != &frame || k.truck != &truck->transform || k.bayStamp != bayStamp ||
-      k.truckStamp != truckStamp) {
-    r.offset = OffsetInBay(k.bayPose.position(frame), k.bayPose.rotation(frame),
-                           truck->transform.position(), truck->transform.rotation());
+  if (k.bay != &frame || k.bayStamp != bayStamp) [[unlikely]] {
+    k.bayPosition = frame.position();
+    k.bayRotation = frame.rotation();
     k.bay = &frame;
-    k.truck = &truck->transform;
     k.bayStamp = bayStamp;
+    k.truck = nullptr;
+  }
+  if (k.truck != &truckAt || k.truckStamp != truckStamp) {
+    r.offset = OffsetInBay(k.bayPosition, k.bayRotation, truckAt.position(), truckAt.rotation());
+    k.truck = &truckAt;
     k.truckStamp = truckStamp;
   }
   if (const BoxCollider* body = w.truckBody.get()) r.truckSize = Footprint(*body);
