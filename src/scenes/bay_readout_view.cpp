@@ -46,7 +46,9 @@ float SecondsLeft(float hold) {
   return std::max(0.0f, (1 - hold) * ParkingManager::kHoldSeconds);
 }
 int64_t HoldTenths(float hold) {
-  return static_cast<int64_t>(std::nearbyint(static_cast<double>(SecondsLeft(hold)) * 10));
+  // Under 2^51, so adding 2^52 and taking it away rounds as nearbyint does, with no call.
+  constexpr double k = 4503599627370496.0;
+  return static_cast<int64_t>((static_cast<double>(SecondsLeft(hold)) * 10 + k) - k);
 }
 
 int MarkIndex(const BayCheckMark& c) {
@@ -91,7 +93,9 @@ void BayReadoutView::LateUpdate() {
 
 void BayReadoutView::ShowReading(bool recheck) {
   const BayReadout& r = reading_;
-  LayOut(r);
+  if (!(r.bayWidth == laidOutFor_[0] && r.bayLength == laidOutFor_[1] && r.line == laidOutFor_[2]))
+      [[unlikely]]
+    LayOut(r);
 
   // The marks change only with the checks, which the reading says when they are rewritten.
   if (r.checksStamp != marksFor_ || recheck) [[unlikely]] {
@@ -181,8 +185,6 @@ void BayReadoutView::ShowMarks(const BayReadout& r, bool recheck) {
 }
 
 void BayReadoutView::LayOut(const BayReadout& r) {
-  if (r.bayWidth == laidOutFor_[0] && r.bayLength == laidOutFor_[1] && r.line == laidOutFor_[2])
-    return;
   laidOutFor_[0] = r.bayWidth;
   laidOutFor_[1] = r.bayLength;
   laidOutFor_[2] = r.line;
