@@ -17,6 +17,8 @@ constexpr float kLookUpEvery = 0.5f;  // seconds between searches while no mirro
 }
 
 void MirrorUnderLine::LateUpdate() {
+  // Where the mirror's picture sits matters only to a window's drawing.
+  if (game().options().headless) return Component::LateUpdate();
   Camera* mirror = mirror_.get();
   if (!mirror) {
     if (time().time < nextLookUp_) return;
