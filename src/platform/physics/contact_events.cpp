@@ -78,16 +78,18 @@ void World::TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o
   // box test would, so there is no box test first.
   const btCompoundShape* compound = body->compound;
   const int parts = std::min(compound->getNumChildShapes(), static_cast<int>(body->solids.size()));
-  const btTransform* partPoses = PartPoses(*body, *other, *compound, parts);
+  PlaceParts(*body, *other, *compound, parts);
   for (int i = 0; i < parts; ++i) {
     ColliderRec* r = body->solids[static_cast<size_t>(i)];
     if (!r->collider) continue;
-    if (ShapesOverlap(*s, pose, *r, partPoses[i])) NoteTriggerTouch(s, r);
+    const btTransform& partPose = *std::launder(
+        reinterpret_cast<const btTransform*>(body->partPoses[static_cast<size_t>(i)].bytes));
+    if (ShapesOverlap(*s, pose, *r, partPose)) NoteTriggerTouch(s, r);
   }
 }
 
-const btTransform* World::PartPoses(BodyRec& body, const btCollisionObject& object,
-                                    const btCompoundShape& compound, int parts) {
+void World::PlaceParts(BodyRec& body, const btCollisionObject& object,
+                       const btCompoundShape& compound, int parts) {
   static_assert(sizeof(BodyRec::PartPose) == sizeof(btTransform) &&
                 alignof(BodyRec::PartPose) >= alignof(btTransform));
   // Bullet moves nothing between the pair callbacks of one step: the first pair of the step with
@@ -98,10 +100,9 @@ const btTransform* World::PartPoses(BodyRec& body, const btCollisionObject& obje
     body.partPosesStep = counters_.steps;
     body.partPoses.resize(static_cast<size_t>(parts));
     for (int i = 0; i < parts; ++i)
-      new (&body.partPoses[static_cast<size_t>(i)])
+      new (body.partPoses[static_cast<size_t>(i)].bytes)
           btTransform(object.getWorldTransform() * compound.getChildTransform(i));
   }
-  return std::launder(reinterpret_cast<const btTransform*>(body.partPoses.data()));
 }
 
 void World::NoteTriggerTouch(ColliderRec* a, ColliderRec* b) {

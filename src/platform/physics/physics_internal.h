@@ -180,7 +180,7 @@ struct BodyRec {
   // no Bullet), by trigger order. Made from the triggers' poses, scales and centres and the centre
   // of mass; whatever changes one of those, or the set of triggers, drops them.
   struct TriggerFrame {
-    alignas(16) float frame[16];
+    alignas(16) unsigned char frame[64];
     btCollisionObject* object;
   };
   StepList<TriggerFrame> triggerFrames;
@@ -189,7 +189,7 @@ struct BodyRec {
   // it names (each a btTransform's own bytes): every trigger near the body tests every part, and
   // within a step the body stands still.
   struct PartPose {
-    alignas(16) float bytes[16];
+    alignas(16) unsigned char bytes[64];
   };
   StepList<PartPose> partPoses;
   uint64_t partPosesStep = kNotQueried;
@@ -293,9 +293,9 @@ class World {
   // A broadphase pair with a trigger on one side, met during a step: the parts that overlap
   // are noted for this step's events, and Bullet builds no contacts for it.
   void TouchTrigger(const btCollisionObject& o0, const btCollisionObject& o1);
-  // The world poses of a body's compound parts in the Bullet step being taken.
-  const btTransform* PartPoses(BodyRec& body, const btCollisionObject& object,
-                               const btCompoundShape& compound, int parts);
+  // The world poses of a body's compound parts in the Bullet step being taken, in its partPoses.
+  void PlaceParts(BodyRec& body, const btCollisionObject& object, const btCompoundShape& compound,
+                  int parts);
 
  private:
   // Contact bookkeeping (contact_events.cpp).
