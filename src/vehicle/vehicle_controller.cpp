@@ -16,7 +16,8 @@ WheelCollider* VehicleController2017::Wheel(size_t i) const {
 }
 
 void VehicleController2017::Start() {
-  StartCoroutine(GearRoutine());
+  gearsRun_ = true;
+  WaitGears(GearWait::Look, 0.01f);
   if (WheelCollider* w0 = Wheel(0))
     if (Rigidbody* body = w0->attachedRigidbody()) body->SetCenterOfMass({0, 0, 0});
   rigid = GetComponent<Rigidbody>();
@@ -38,6 +39,11 @@ void VehicleController2017::LightIntensity(int type, float value) {
     if (Light* light = l.get()) light->intensity = value;
 }
 
+void VehicleController2017::OnDisable() {
+  // Put to sleep with its object, the gearbox stops for good, as a wait routine would.
+  if (!gameObject().activeInHierarchy()) gearsRun_ = false;
+}
+
 void VehicleController2017::Update() {
   EngineStep();
 
@@ -50,15 +56,18 @@ void VehicleController2017::Update() {
       }
     }
 
-  Rigidbody* body = rigid.get();
-  if (!body) return;
-  velocity = body->velocity();
-  currentSpeed = velocity.magnitude() * kMetresPerSecondToMph;
-  localVel = transform().InverseTransformDirection(velocity);
-  reversing = localVel.z < 0;
+  if (Rigidbody* body = rigid.get()) {
+    velocity = body->velocity();
+    currentSpeed = velocity.magnitude() * kMetresPerSecondToMph;
+    localVel = transform().InverseTransformDirection(velocity);
+    reversing = localVel.z < 0;
+    // The wheel models and the cab's steering wheel are only ever looked at.
+    if (!game().options().headless) ShowWheels();
+  }
+  StepGears();
+}
 
-  // The wheel models and the cab's steering wheel are only ever looked at.
-  if (game().options().headless) return;
+void VehicleController2017::ShowWheels() {
   for (size_t i = 0; i < Wheel_Colliders.size(); ++i) {
     WheelCollider* w = Wheel(i);
     if (!w || i >= Wheel_Transforms.size()) continue;
@@ -142,30 +151,54 @@ void VehicleController2017::SetEngineVolume(float v) {
     if (AudioSource* engine = audio->audioSource.get()) engine->volume = v;
 }
 
-Routine VehicleController2017::GearRoutine() {
-  for (;;) {
-    co_await WaitForSeconds(0.01f);
-    if (reversing) {
-      currentGear = 0;
-      continue;
+void VehicleController2017::WaitGears(GearWait kind, float seconds) {
+  gearWait_ = kind;
+  gearWaitFrame_ = time().frameCount;
+  gearWaitEnds_ = time().timeD + static_cast<double>(seconds);
+}
+
+void VehicleController2017::StepGears() {
+  if (!gearsRun_ || time().frameCount <= gearWaitFrame_) return;
+  const float n = static_cast<float>(numberOfGears);
+  switch (gearWait_) {
+    case GearWait::Look: {
+      if (time().timeD < gearWaitEnds_) return;
+      if (reversing) {
+        currentGear = 0;
+        WaitGears(GearWait::Look, 0.01f);
+        return;
+      }
+      const int g = currentGear;
+      const float f = std::fabs(currentSpeed / nextGearSpeed);
+      gearRatio_ = f;
+      gearUpAt_ = (g + 1) / n;
+      if (g >= 1 && f < g / n) {
+        SetEngineVolume(0.7f);
+        gearFrom_ = g;
+        // Over on the next frame, whatever the clock says.
+        gearWait_ = GearWait::DownShift;
+        gearWaitFrame_ = time().frameCount;
+        return;
+      }
+      break;
     }
-    float n = static_cast<float>(numberOfGears);
-    int g = currentGear;
-    float f = std::fabs(currentSpeed / nextGearSpeed);
-    float up = (g + 1) / n;
-    float down = g / n;
-    if (g >= 1 && f < down) {
-      SetEngineVolume(0.7f);
-      co_await NextFrame();
+    case GearWait::DownShift:
       SetEngineVolume(1);
-      currentGear = g - 1;
-    }
-    if (f > up && currentGear < numberOfGears - 1) {
-      SetEngineVolume(0.3f);
-      co_await WaitForSeconds(GearShiftDelay);
+      currentGear = gearFrom_ - 1;
+      break;
+    case GearWait::UpShift:
+      if (time().timeD < gearWaitEnds_) return;
       SetEngineVolume(1);
       currentGear = currentGear + 1;
-    }
+      WaitGears(GearWait::Look, 0.01f);
+      return;
+  }
+  // Up a gear, from the speed as it was looked at (before a down-shift, if one came first).
+  if (gearRatio_ > gearUpAt_ && currentGear < numberOfGears - 1) {
+    SetEngineVolume(0.3f);
+    WaitGears(GearWait::UpShift, GearShiftDelay);
+  } else {
+    WaitGears(GearWait::Look, 0.01f);
   }
 }
 
