@@ -28,9 +28,17 @@ void SetText(Ref<Text>& label, const std::string& text) {
   if (Text* t = label.get()) t->text = text;
 }
 // A fixed text, as the countdown's "3" written on every frame the bay is not held: no string
-// is made for it.
+// is made for it, and a label that already shows it is left as it is.
 void SetText(Ref<Text>& label, const char* text) {
-  if (Text* t = label.get()) t->text = text;
+  if (Text* t = label.get())
+    if (t->text != text) t->text = text;
+}
+// The bay's paint, written only where it shows another colour.
+void Paint(Ref<MeshRenderer>& bay, Color colour) {
+  if (MeshRenderer* r = bay.get()) {
+    Material& m = r->material();
+    if (!(m.color == colour)) m.color = colour;
+  }
 }
 // Bit for bit, so that -0 and 0 (which print differently) are told apart.
 bool SameValue(float a, float b) {
@@ -82,7 +90,7 @@ void ParkingManager::Update() {
   if (allChecks()) {
     if (!finishWaitPending()) finishWait_ = StartCoroutine(CheckTimeToFinisheD());
     isFinish_ = true;
-    if (MeshRenderer* r = ParkRenderer.get()) r->material().color = kBayHeld;
+    Paint(ParkRenderer, kBayHeld);
     if (canLoadinnn_) {
       Show(TimerCountMen, true);
       ShowObjectOf(CountDownText, true);
@@ -96,7 +104,7 @@ void ParkingManager::Update() {
     Show(TimerCountMen, false);
     endTime_ = time().time + kHoldSeconds;
     SetText(CountDownText, "3");
-    if (MeshRenderer* r = ParkRenderer.get()) r->material().color = kBayFree;
+    Paint(ParkRenderer, kBayFree);
   }
 
   if (timeLimit) TimeDown();
