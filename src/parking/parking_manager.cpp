@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "parking/level_setup.h"
 #include "parking/time_text.h"
@@ -29,16 +30,10 @@ void SetText(Ref<Text>& label, const std::string& text) {
 }
 // A fixed text, as the countdown's "3" written on every frame the bay is not held: no string
 // is made for it, and a label that already shows it is left as it is.
-void SetText(Ref<Text>& label, const char* text) {
+template <size_t N>
+[[gnu::always_inline]] inline void SetText(Ref<Text>& label, const char (&text)[N]) {
   if (Text* t = label.get())
-    if (t->text != text) t->text = text;
-}
-// The bay's paint, written only where it shows another colour.
-void Paint(Ref<MeshRenderer>& bay, Color colour) {
-  if (MeshRenderer* r = bay.get()) {
-    Material& m = r->material();
-    if (!(m.color == colour)) m.color = colour;
-  }
+    if (std::string_view(t->text) != std::string_view(text, N - 1)) t->text = text;
 }
 // Bit for bit, so that -0 and 0 (which print differently) are told apart.
 bool SameValue(float a, float b) {
@@ -90,7 +85,7 @@ void ParkingManager::Update() {
   if (allChecks()) {
     if (!finishWaitPending()) finishWait_ = StartCoroutine(CheckTimeToFinisheD());
     isFinish_ = true;
-    Paint(ParkRenderer, kBayHeld);
+    if (MeshRenderer* r = ParkRenderer.get()) r->material().color = kBayHeld;
     if (canLoadinnn_) {
       Show(TimerCountMen, true);
       ShowObjectOf(CountDownText, true);
@@ -104,7 +99,7 @@ void ParkingManager::Update() {
     Show(TimerCountMen, false);
     endTime_ = time().time + kHoldSeconds;
     SetText(CountDownText, "3");
-    Paint(ParkRenderer, kBayFree);
+    if (MeshRenderer* r = ParkRenderer.get()) r->material().color = kBayFree;
   }
 
   if (timeLimit) TimeDown();

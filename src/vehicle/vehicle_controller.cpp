@@ -89,46 +89,45 @@ void VehicleController2017::EngineStep() {
   UpdateRevs();
   if (!canControll) return;
   if (Rigidbody* body = rigid.get()) body->drag = currentSpeed < maxSpeed ? 0.1f : 0.3f;
-  // Each wheel looked up once a step, not once for every value written to it.
-  WheelCollider* wheels[4];
-  for (size_t i = 0; i < 4; ++i)
-    wheels[i] = Wheel(i);
-
   float gearPower = gearsPower.empty()
                         ? 1.0f
                         : gearsPower[static_cast<size_t>(
                               std::clamp(currentGear, 0, static_cast<int>(gearsPower.size()) - 1))];
-  float torque =
+  const float torque =
       std::clamp(enginePower * throttleInput * gearPower, -0.5f * enginePower, enginePower);
-  for (size_t i : {size_t{2}, size_t{3}})
-    if (WheelCollider* w = wheels[i]) w->motorTorque = torque;
-
   // Tighter steering the faster the truck goes; below 10 mph the clamp is wider than the lock.
-  float limit = currentSpeed > 0 ? maxSteer / (currentSpeed / 10.0f) : INFINITY;
-  for (size_t i : {size_t{0}, size_t{1}})
-    if (WheelCollider* w = wheels[i])
-      w->steerAngle = std::clamp(maxSteer * steerInput, -limit, limit);
+  const float limit = currentSpeed > 0 ? maxSteer / (currentSpeed / 10.0f) : INFINITY;
+  const float steer = std::clamp(maxSteer * steerInput, -limit, limit);
 
   float amount = std::fabs(throttleInput);
   bool opposing = (throttleInput < 0 && !reversing) || (throttleInput > 0 && reversing);
-  auto brakes = [&](float front, float rear) {
-    for (size_t i = 0; i < 4; ++i)
-      if (WheelCollider* w = wheels[i]) w->brakeTorque = i < 2 ? front : rear;
-  };
-  // The lamps are lit once, as they end up: braking lights the brake lamps, backing up under
-  // throttle the reversing lamps instead.
-  float brakeLamps = 0;
+  // The handbrake holds the rear wheels and leaves the fronts as they were. The lamps are lit
+  // once, as they end up: braking lights the brake lamps, backing up under throttle the
+  // reversing lamps instead.
+  float front = 0, rear = 0, brakeLamps = 0;
+  bool frontBrakes = true;
   if (handBrake) {
-    for (size_t i : {size_t{2}, size_t{3}})
-      if (WheelCollider* w = wheels[i]) w->brakeTorque = brakePower;
+    rear = brakePower;
+    frontBrakes = false;
     brakeLamps = 1;
   } else if (amount <= 0.07f) {
-    brakes(brakePower / 5, brakePower / 5);
+    front = rear = brakePower / 5;
   } else if (opposing) {
-    brakes(brakePower * amount, brakePower * std::fabs(throttleInput * 0.5f));
+    front = brakePower * amount;
+    rear = brakePower * std::fabs(throttleInput * 0.5f);
     brakeLamps = 1;
-  } else {
-    brakes(0, 0);
+  }
+  // Each wheel looked up once a step, not once for every value written to it.
+  for (size_t i = 0; i < 4; ++i) {
+    WheelCollider* w = Wheel(i);
+    if (!w) continue;
+    if (i < 2) {
+      w->steerAngle = steer;
+      if (frontBrakes) w->brakeTorque = front;
+    } else {
+      w->motorTorque = torque;
+      w->brakeTorque = rear;
+    }
   }
   const bool backingUp = reversing && throttleInput < 0;
   LightIntensity(0, backingUp ? 0 : brakeLamps);
