@@ -153,6 +153,8 @@ class Scene {
   void NoteStartable() { ++startChanges_; }
   void QueueRejoin(Component* c) { rejoining_.push_back(c); }
   void DisableComponent(Component& c);
+  // An object's tag was written (it was `from`): its place among the tagged objects follows.
+  void NoteRetag(GameObject& o, const std::string& from);
 
  private:
   // An entry of a hook list carries what the loop needs to know, so that the loop reads one
@@ -210,6 +212,11 @@ class Scene {
 
   friend class GameObject;
   friend class Component;
+  // The objects that carry a tag other than "Untagged", by tag, each list in creation order: a
+  // look-up by tag asks these instead of every object of the scene.
+  std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+  uint64_t nextObjectOrder_ = 0;
+  void Untag(GameObject& o, const std::string& tag);
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentQueue_;
   struct TimedDestroy {
