@@ -11,15 +11,6 @@ const std::string& Component::name() const {
 const std::string& Component::tag() const {
   return owner_->tag;
 }
-Scene& Component::scene() const {
-  return owner_->scene();
-}
-PrefStore& Component::prefs() const {
-  return game_->prefs();
-}
-Input& Component::input() const {
-  return game_->input();
-}
 void Component::Log(const std::string& line) const {
   game().log().Info(line);
 }
