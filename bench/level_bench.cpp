@@ -165,16 +165,10 @@ void RunLevelFrame(benchmark::State& state, int cells) {
 void BM_LevelFrame(benchmark::State& state) {
   RunLevelFrame(state, 1);
 }
-BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond)->Apply(FixedIterations);
 
 void BM_LevelFrameDense(benchmark::State& state) {
   RunLevelFrame(state, kDenseCells);
 }
-BENCHMARK(BM_LevelFrameDense)
-    ->Arg(0)
-    ->Arg(11)
-    ->Unit(benchmark::kMicrosecond)
-    ->Apply(FixedIterations);
 
 // ---------------------------------------------------------------------------------------------
 // The floor.
@@ -542,16 +536,21 @@ void RunFloor(benchmark::State& state, int cells) {
 void BM_LevelFloor(benchmark::State& state) {
   RunFloor(state, 1);
 }
-BENCHMARK(BM_LevelFloor)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond)->Apply(FixedIterations);
 
 void BM_LevelFloorDense(benchmark::State& state) {
   RunFloor(state, kDenseCells);
 }
-BENCHMARK(BM_LevelFloorDense)
-    ->Arg(0)
-    ->Arg(11)
-    ->Unit(benchmark::kMicrosecond)
-    ->Apply(FixedIterations);
+
+// Each level's game and floor side by side, so that one run measures the two sides of a ratio
+// within a second or two of each other, not minutes apart on a machine whose load moves.
+BENCHMARK(BM_LevelFrame)->Arg(0)->Unit(benchmark::kMicrosecond)->Apply(FixedIterations);
+BENCHMARK(BM_LevelFloor)->Arg(0)->Unit(benchmark::kMicrosecond)->Apply(FixedIterations);
+BENCHMARK(BM_LevelFrame)->Arg(11)->Unit(benchmark::kMicrosecond)->Apply(FixedIterations);
+BENCHMARK(BM_LevelFloor)->Arg(11)->Unit(benchmark::kMicrosecond)->Apply(FixedIterations);
+BENCHMARK(BM_LevelFrameDense)->Arg(0)->Unit(benchmark::kMicrosecond)->Apply(FixedIterations);
+BENCHMARK(BM_LevelFloorDense)->Arg(0)->Unit(benchmark::kMicrosecond)->Apply(FixedIterations);
+BENCHMARK(BM_LevelFrameDense)->Arg(11)->Unit(benchmark::kMicrosecond)->Apply(FixedIterations);
+BENCHMARK(BM_LevelFloorDense)->Arg(11)->Unit(benchmark::kMicrosecond)->Apply(FixedIterations);
 
 // ---------------------------------------------------------------------------------------------
 // The two side by side, for a steady ratio on a busy machine: blocks of game frames and of floor
