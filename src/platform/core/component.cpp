@@ -11,6 +11,12 @@ const std::string& Component::name() const {
 const std::string& Component::tag() const {
   return owner_->tag;
 }
+PrefStore& Component::prefs() const {
+  return game_->prefs();
+}
+Input& Component::input() const {
+  return game_->input();
+}
 void Component::Log(const std::string& line) const {
   game().log().Info(line);
 }

@@ -65,8 +65,8 @@ class Component : public Object {
   // The world this component lives in (kept at hand: components ask for it every frame).
   Game& game() const { return *game_; }
   Scene& scene() const;
-  PrefStore& prefs() const { return *prefs_; }
-  Input& input() const { return *input_; }
+  PrefStore& prefs() const;
+  Input& input() const;
   const GameTime& time() const { return *time_; }
   void Log(const std::string& line) const;
 
@@ -86,9 +86,6 @@ class Component : public Object {
   GameObject* owner_ = nullptr;
   Game* game_ = nullptr;
   const GameTime* time_ = nullptr;  // the game's clocks, read by most per-frame hooks
-  // The game's store and input, which live as long as the game: asked for every frame.
-  PrefStore* prefs_ = nullptr;
-  Input* input_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

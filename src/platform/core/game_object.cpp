@@ -50,8 +50,6 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c->owner_ = this;
   c->game_ = game_;
   c->time_ = &game_->time();
-  c->prefs_ = &game_->prefs();
-  c->input_ = &game_->input();
   staysUnheard_ = false;
   components_.push_back(std::move(component));
   scene_->Register(c);
