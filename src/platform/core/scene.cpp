@@ -224,9 +224,15 @@ void Scene::PutToSleep(GameObject& root) {
 void Scene::Register(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
-  auto [at, fresh] = bucketOf_.try_emplace(std::type_index(typeid(*c)), byType_.size());
-  if (fresh) byType_.emplace_back();
+  const std::type_index type(typeid(*c));
+  auto [at, fresh] = bucketOf_.try_emplace(type, byType_.size());
+  if (fresh) byType_.push_back({{}, KindOf(type)});
   byType_[at->second].members.push_back(c);
+}
+
+size_t Scene::KindOf(std::type_index type) {
+  static std::unordered_map<std::type_index, size_t> kinds;
+  return kinds.try_emplace(type, kinds.size()).first->second;
 }
 
 size_t Scene::OrderOf(const Component* c) {

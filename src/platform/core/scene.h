@@ -67,7 +67,7 @@ class Scene {
   T* FindObjectOfType() const {
     Component* first = nullptr;
     for (const TypeBucket& b : byType_) {
-      if (b.members.empty() || !dynamic_cast<T*>(b.members.front())) continue;
+      if (b.members.empty() || !IsA<T>(b)) continue;
       for (Component* c : b.members) {
         if (first && OrderOf(c) > OrderOf(first)) break;
         if (Visible(*c)) {
@@ -83,7 +83,7 @@ class Scene {
     std::vector<T*> out;
     int types = 0;
     for (const TypeBucket& b : byType_) {
-      if (b.members.empty() || !dynamic_cast<T*>(b.members.front())) continue;
+      if (b.members.empty() || !IsA<T>(b)) continue;
       ++types;
       for (Component* c : b.members)
         if (Visible(*c)) out.push_back(dynamic_cast<T*>(c));
@@ -185,7 +185,19 @@ class Scene {
   // The same components by their own (most derived) type, each list in scene order.
   struct TypeBucket {
     std::vector<Component*> members;
+    size_t kind;  // the members' type, numbered once for the whole program (KindOf)
   };
+  static size_t KindOf(std::type_index type);
+  // Whether the members of a bucket are `T`s: the answer is the type's, worked out once for
+  // the whole program rather than asked of a member in every look-up of every scene.
+  template <class T>
+  static bool IsA(const TypeBucket& b) {
+    static std::vector<signed char> known;  // by kind: -1 not yet asked, 0 no, 1 yes
+    if (b.kind >= known.size()) known.resize(b.kind + 1, -1);
+    signed char& k = known[b.kind];
+    if (k < 0) k = dynamic_cast<T*>(b.members.front()) != nullptr;
+    return k != 0;
+  }
   std::vector<TypeBucket> byType_;
   std::unordered_map<std::type_index, size_t> bucketOf_;
   static size_t OrderOf(const Component* c);
