@@ -16,6 +16,18 @@ namespace {
 // Under this, a reading shows as none: a player cannot place a truck finer.
 constexpr float kNoMetres = 0.05f;
 
+// Whole numbers as printf and nearbyint round them (to nearest, ties to even), for 0 <= x <
+// 2^51: adding 2^52 leaves no bits for a fraction. No call into the maths library on every
+// frame's reading.
+double RoundEven(double x) {
+  constexpr double k = 4503599627370496.0;
+  return (x + k) - k;
+}
+// Half away from zero, as lround, for 0 <= x < 2^24: a float plus a half is exact in a double.
+int RoundHalfUp(float x) {
+  return static_cast<int>(static_cast<double>(x) + 0.5);
+}
+
 Vec2 Footprint(const BoxCollider& box) {
   Vec3 s = Scale(box.size, box.gameObject().transform.lossyScale());
   return {std::fabs(s.x), std::fabs(s.z)};
@@ -45,9 +57,9 @@ std::string Metres(float metres, const char* towardPlus, const char* towardMinus
   if (a >= 99.5f) {
     text = "99+";
   } else if (a >= 9.95f) {
-    text = std::to_string(static_cast<long>(std::nearbyint(static_cast<double>(a))));
+    text = std::to_string(static_cast<long>(RoundEven(static_cast<double>(a))));
   } else {
-    const long tenths = static_cast<long>(std::nearbyint(static_cast<double>(a) * 10));
+    const long tenths = static_cast<long>(RoundEven(static_cast<double>(a) * 10));
     text = std::to_string(tenths / 10);
     text += '.';
     text += static_cast<char>('0' + tenths % 10);
@@ -141,15 +153,19 @@ bool ReadBay(const BayWatch& w, float now, BayReadout& r) {
   r.truckSize = {};
   r.holding = false;
   r.hold = 0;
-  const uint64_t bayStamp = frame.worldStamp(), truckStamp = truck->transform.worldStamp();
+  const Transform& truckAt = truck->transform;
+  const uint64_t bayStamp = frame.worldStamp(), truckStamp = truckAt.worldStamp();
   BayReadout::Kept& k = r.kept;
-  if (k.bay != &frame || k.truck != &truck->transform || k.bayStamp != bayStamp ||
-      k.truckStamp != truckStamp) {
-    r.offset = OffsetInBay(k.bayPose.position(frame), k.bayPose.rotation(frame),
-                           truck->transform.position(), truck->transform.rotation());
+  if (k.bay != &frame || k.bayStamp != bayStamp) [[unlikely]] {
+    k.bayPosition = frame.position();
+    k.bayRotation = frame.rotation();
     k.bay = &frame;
-    k.truck = &truck->transform;
     k.bayStamp = bayStamp;
+    k.truck = nullptr;
+  }
+  if (k.truck != &truckAt || k.truckStamp != truckStamp) {
+    r.offset = OffsetInBay(k.bayPosition, k.bayRotation, truckAt.position(), truckAt.rotation());
+    k.truck = &truckAt;
     k.truckStamp = truckStamp;
   }
   if (const BoxCollider* body = w.truckBody.get()) r.truckSize = Footprint(*body);
@@ -202,10 +218,10 @@ int64_t MetresKey(float metres) {
   const int64_t way = metres > 0 ? 1 : 2;
   if (a >= 99.5f) return (int64_t{1} << 40) | way;
   if (a >= 9.95f)
-    return (int64_t{2} << 40) |
-           (static_cast<int64_t>(std::nearbyint(static_cast<double>(a))) << 2) | way;
-  return (int64_t{3} << 40) |
-         (static_cast<int64_t>(std::nearbyint(static_cast<double>(a) * 10)) << 2) | way;
+    return (int64_t{2} << 40) | (static_cast<int64_t>(RoundEven(static_cast<double>(a))) << 2) |
+           way;
+  return (int64_t{3} << 40) | (static_cast<int64_t>(RoundEven(static_cast<double>(a) * 10)) << 2) |
+         way;
 }
 
 namespace {
@@ -219,7 +235,7 @@ float Turn(float degrees) {
 int64_t AngleKey(float degrees) {
   if (!std::isfinite(degrees)) return 0;
   const float turn = Turn(degrees);
-  int whole = static_cast<int>(std::lround(std::fabs(turn)));
+  int whole = RoundHalfUp(std::fabs(turn));
   if (whole == 0) return 0;
   if (whole == 180) return 180 << 2;
   return (whole << 2) | (turn > 0 ? 1 : 2);
@@ -228,7 +244,7 @@ int64_t AngleKey(float degrees) {
 std::string AngleText(float degrees) {
   if (!std::isfinite(degrees)) return "0°";
   const float turn = Turn(degrees);
-  int whole = static_cast<int>(std::lround(std::fabs(turn)));
+  int whole = RoundHalfUp(std::fabs(turn));
   if (whole == 0) return "0°";
   if (whole == 180) return "180°";
   return std::to_string(whole) + "° " + (turn > 0 ? "R" : "L");

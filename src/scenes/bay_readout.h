@@ -62,7 +62,9 @@ struct BayReadout {
     const Transform* bay = nullptr;
     const Transform* truck = nullptr;
     uint64_t bayStamp = 0, truckStamp = 0;
-    KeptPose bayPose;  // the bay stands still while the truck moves
+    // The bay's pose at bayStamp: the bay stands still while the truck moves.
+    Vec3 bayPosition;
+    Quat bayRotation;
     // The watch whose places `checks` holds: they are copied again only for another watch.
     uint64_t watch = ~uint64_t{0};
     unsigned held = ~0u;  // the manager's six checks as `checks` shows them, a bit each

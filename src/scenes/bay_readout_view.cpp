@@ -40,6 +40,17 @@ void Put(RectTransform* r, Vec2 at, Vec2 size) {
   r->sizeDelta = size;
 }
 
+// The hold's seconds left, and what its label shows of them: tenths, rounded as printf's
+// "%.1f" rounds.
+float SecondsLeft(float hold) {
+  return std::max(0.0f, (1 - hold) * ParkingManager::kHoldSeconds);
+}
+int64_t HoldTenths(float hold) {
+  // Under 2^51, so adding 2^52 and taking it away rounds as nearbyint does, with no call.
+  constexpr double k = 4503599627370496.0;
+  return static_cast<int64_t>((static_cast<double>(SecondsLeft(hold)) * 10 + k) - k);
+}
+
 int MarkIndex(const BayCheckMark& c) {
   switch (c.kind) {
     case BayCheckKind::Front:
@@ -59,71 +70,102 @@ void BayReadoutView::LateUpdate() {
   // A scene whose manager has no bay (the quarry) or whose truck is yet to come is looked at
   // again now and then, not on every frame.
   const GameTime& clock = time();
-  const float now = clock.unscaledTime;
-  bool missing = !watch_.truck.get() || !watch_.bay.get();
-  if (m && (watch_.manager.get() != m || (missing && now - watchedAt_ >= 1))) {
+  if (m && (watch_.manager.get() != m ||
+            (clock.unscaledTime - watchedAt_ >= 1 && (!watch_.truck.get() || !watch_.bay.get()))))
+      [[unlikely]] {
     watch_ = WatchBay(scene(), *m);
-    watchedAt_ = now;
+    watchedAt_ = clock.unscaledTime;
   }
   const bool read = m && ReadBay(watch_, clock.time, reading_);
-  Show(panel.get(), read);
-  if (!read) return;
-  const BayReadout* r = &reading_;
-  LayOut(*r);
-
-  // The marks change only with the checks, which the reading says when they are rewritten.
-  if (r->checksStamp != marksFor_) [[unlikely]] {
-    marksFor_ = r->checksStamp;
-    ShowMarks(*r);
+  // The widgets are this view's alone: each is written when what it shows changes, and an
+  // object is shown or hidden again only when that changes or something else has switched an
+  // object since this view last looked (the activity epoch moves with every switch).
+  const uint64_t epoch = scene().activityEpoch();
+  const bool recheck = epoch != epochSeen_;
+  if (read != panelShown_ || recheck) {
+    Show(panel.get(), read);
+    panelShown_ = read;
   }
-
-  if (RectTransform* t = truck.get()) {
-    Vec2 at{r->offset.side * scale_, r->offset.along * scale_};
-    // Shown while any of it can reach into the diagram, which cuts off the rest.
-    const float reach = std::max(r->truckSize.x, r->truckSize.y) * scale_ / 2;
-    bool inside = r->truckSize.x > 0 && std::fabs(at.x) <= kDiagramSize.x / 2 + reach &&
-                  std::fabs(at.y) <= kDiagramSize.y / 2 + reach;
-    Show(&t->gameObject(), inside);
-    if (inside) {
-      Put(t, at, {r->truckSize.x * scale_, r->truckSize.y * scale_});
-      // The diagram's up is the bay's front end; a nose turned right turns clockwise on screen.
-      // The marker is this view's alone, so it is turned again only when the angle changes.
-      if (r->offset.angle != markAngle_) {
-        t->gameObject().transform.localRotation = Quat::Euler(0, 0, -r->offset.angle);
-        markAngle_ = r->offset.angle;
-      }
-    }
-  }
-
-  if (Image* i = ring.get()) i->fillAmount = r->hold;
-  // Each label is written when what it shows changes: formatting them every frame cost more
-  // than the rest of the readout together.
-  if (Text* t = holdText.get()) {
-    const float left = std::max(0.0f, (1 - r->hold) * ParkingManager::kHoldSeconds);
-    const int64_t key = r->hold >= 1 ? -1
-                        : r->holding
-                            ? static_cast<int64_t>(std::nearbyint(static_cast<double>(left) * 10))
-                            : -2;
-    if (Changed(0, key, *t)) {
-      char buf[16];
-      if (r->hold >= 1)
-        std::snprintf(buf, sizeof buf, "OK");
-      else if (r->holding)
-        std::snprintf(buf, sizeof buf, "%.1f", left);
-      else
-        std::snprintf(buf, sizeof buf, "HOLD");
-      t->text = buf;
-    }
-  }
-  if (Text* t = side.get(); t && Changed(1, MetresKey(r->offset.side), *t))
-    t->text = SideText(r->offset.side);
-  if (Text* t = along.get(); t && Changed(2, MetresKey(r->offset.along), *t))
-    t->text = AlongText(r->offset.along);
-  if (Text* t = angle.get(); t && Changed(3, AngleKey(r->offset.angle), *t))
-    t->text = AngleText(r->offset.angle);
+  if (!read) return;  // the marks and the marker are looked at again once there is a reading
+  ShowReading(recheck);
+  epochSeen_ = scene().activityEpoch();
 }
 
-void BayReadoutView::ShowMarks(const BayReadout& r) {
+void BayReadoutView::ShowReading(bool recheck) {
+  const BayReadout& r = reading_;
+  if (!(r.bayWidth == laidOutFor_[0] && r.bayLength == laidOutFor_[1] && r.line == laidOutFor_[2]))
+      [[unlikely]]
+    LayOut(r);
+
+  // The marks change only with the checks, which the reading says when they are rewritten.
+  if (r.checksStamp != marksFor_ || recheck) [[unlikely]] {
+    marksFor_ = r.checksStamp;
+    ShowMarks(r, recheck);
+  }
+
+  const Vec2 at{r.offset.side * scale_, r.offset.along * scale_};
+  // Shown while any of it can reach into the diagram, which cuts off the rest.
+  const float reach = std::max(r.truckSize.x, r.truckSize.y) * scale_ / 2;
+  const bool inside = r.truckSize.x > 0 && std::fabs(at.x) <= kDiagramSize.x / 2 + reach &&
+                      std::fabs(at.y) <= kDiagramSize.y / 2 + reach;
+  if (inside != markerShown_ || recheck) {
+    if (RectTransform* t = truck.get()) Show(&t->gameObject(), inside);
+    markerShown_ = inside;
+  }
+  if (inside) {
+    const Vec2 size{r.truckSize.x * scale_, r.truckSize.y * scale_};
+    if (!(at == markerAt_ && size == markerSize_)) {
+      Put(truck.get(), at, size);
+      markerAt_ = at;
+      markerSize_ = size;
+    }
+    // The diagram's up is the bay's front end; a nose turned right turns clockwise on screen.
+    if (r.offset.angle != markAngle_) {
+      if (RectTransform* t = truck.get())
+        t->gameObject().transform.localRotation = Quat::Euler(0, 0, -r.offset.angle);
+      markAngle_ = r.offset.angle;
+    }
+  }
+
+  if (r.hold != ringShown_) {
+    if (Image* i = ring.get()) i->fillAmount = r.hold;
+    ringShown_ = r.hold;
+  }
+  // Each label is written when what it shows changes: formatting them every frame cost more
+  // than the rest of the readout together.
+  const int64_t holdKey = r.hold >= 1 ? -1 : r.holding ? HoldTenths(r.hold) : -2;
+  if (holdKey != shown_[0]) {
+    shown_[0] = holdKey;
+    WriteHold(r);
+  }
+  if (const int64_t key = MetresKey(r.offset.side); key != shown_[1]) {
+    shown_[1] = key;
+    if (Text* t = side.get()) t->text = SideText(r.offset.side);
+  }
+  if (const int64_t key = MetresKey(r.offset.along); key != shown_[2]) {
+    shown_[2] = key;
+    if (Text* t = along.get()) t->text = AlongText(r.offset.along);
+  }
+  if (const int64_t key = AngleKey(r.offset.angle); key != shown_[3]) {
+    shown_[3] = key;
+    if (Text* t = angle.get()) t->text = AngleText(r.offset.angle);
+  }
+}
+
+void BayReadoutView::WriteHold(const BayReadout& r) {
+  Text* t = holdText.get();
+  if (!t) return;
+  char buf[16];
+  if (r.hold >= 1)
+    std::snprintf(buf, sizeof buf, "OK");
+  else if (r.holding)
+    std::snprintf(buf, sizeof buf, "%.1f", SecondsLeft(r.hold));
+  else
+    std::snprintf(buf, sizeof buf, "HOLD");
+  t->text = buf;
+}
+
+void BayReadoutView::ShowMarks(const BayReadout& r, bool recheck) {
   // Each mark is shown or hidden once at most (switching an object costs its whole subtree),
   // and only when a check came or went or turned: the marks are this view's alone.
   unsigned placed = 0, lit = 0;
@@ -133,7 +175,7 @@ void BayReadoutView::ShowMarks(const BayReadout& r) {
     placed |= 1u << i;
     lit = c.holds ? lit | 1u << i : lit & ~(1u << i);
   }
-  if (placed == marksPlaced_ && lit == marksLit_) return;
+  if (placed == marksPlaced_ && lit == marksLit_ && !recheck) return;
   marksPlaced_ = placed;
   marksLit_ = lit;
   for (int i = 0; i < 6; ++i) {
@@ -142,16 +184,7 @@ void BayReadoutView::ShowMarks(const BayReadout& r) {
   }
 }
 
-bool BayReadoutView::Changed(int label, int64_t key, const Text& t) {
-  // A label that has never been written (or was emptied) is written whatever its key.
-  if (key == shown_[label] && !t.text.empty()) return false;
-  shown_[label] = key;
-  return true;
-}
-
 void BayReadoutView::LayOut(const BayReadout& r) {
-  if (r.bayWidth == laidOutFor_[0] && r.bayLength == laidOutFor_[1] && r.line == laidOutFor_[2])
-    return;
   laidOutFor_[0] = r.bayWidth;
   laidOutFor_[1] = r.bayLength;
   laidOutFor_[2] = r.line;

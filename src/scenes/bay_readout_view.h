@@ -39,19 +39,29 @@ class BayReadoutView : public Component {
   float diagramScale() const { return scale_; }
 
  private:
+  void ShowReading(bool recheck);
   void LayOut(const BayReadout& r);
-  void ShowMarks(const BayReadout& r);
-  bool Changed(int label, int64_t key, const Text& t);
+  void ShowMarks(const BayReadout& r, bool recheck);
+  void WriteHold(const BayReadout& r);
 
+  static constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  static constexpr int64_t kUnshown = std::numeric_limits<int64_t>::min();
   BayWatch watch_;
   BayReadout reading_;  // kept, so the checks' list is not made afresh every frame
   unsigned marksPlaced_ = ~0u, marksLit_ = ~0u;  // as last shown, a bit a mark
   uint64_t marksFor_ = ~uint64_t{0};             // the reading's checksStamp they show
   float watchedAt_ = -100;
-  float markAngle_ = std::numeric_limits<float>::quiet_NaN();  // the truck marker's, as turned
   float scale_ = 0;
   float laidOutFor_[3] = {-1, -1, -1};  // the bay's width, length and line the diagram shows
-  int64_t shown_[4] = {};               // what the hold, side, along and angle labels show
+  // What the hold, side, along and angle labels show, by their readings' keys; none at first.
+  int64_t shown_[4] = {kUnshown, kUnshown, kUnshown, kUnshown};
+  // The rest as last written: the panel's and the truck marker's switches, the marker's place,
+  // size and turn, the ring's fill, and the activity epoch they were written at.
+  bool panelShown_ = false, markerShown_ = false;
+  Vec2 markerAt_{kNaN, kNaN}, markerSize_{kNaN, kNaN};
+  float markAngle_ = kNaN;
+  float ringShown_ = kNaN;
+  uint64_t epochSeen_ = 0;
 };
 
 // Builds the readout's widgets in `place` under `parent`, with the view that runs them.

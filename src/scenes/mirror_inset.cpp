@@ -17,6 +17,8 @@ constexpr float kLookUpEvery = 0.5f;  // seconds between searches while no mirro
 }
 
 void MirrorUnderLine::LateUpdate() {
+  // Where the mirror's picture sits matters only to a window's drawing.
+  if (game().options().headless) return Component::LateUpdate();
   Camera* mirror = mirror_.get();
   if (!mirror) {
     if (time().time < nextLookUp_) return;
@@ -25,14 +27,14 @@ void MirrorUnderLine::LateUpdate() {
     if (!mirror) return;
     placed_ = {};  // a new mirror starts where its truck put it
   }
-  const GameObject* above = line.get();
-  const ScreenResolution& res = game().render().resolution;
-  if (!above || res.height <= 0) return;
   // The line moves only with the screen's size and the banner's strip over its top. The HUD's
   // safe area follows the strip in its own LateUpdate, which may come after this one: the place
   // is worked out again a frame after a change.
+  const ScreenResolution& res = game().render().resolution;
   const Placed now{res.width, res.height, game().services().ads().CoveredTop()};
   if (now == placed_ && settled_) return;
+  const GameObject* above = line.get();
+  if (!above || res.height <= 0) return;
   settled_ = now == placed_;
   placed_ = now;
   // The line's foot in fractions of the screen from the bottom, as a camera's rectangle counts.

@@ -75,11 +75,22 @@ void ParkingHudView::Start() {
 void ParkingHudView::LateUpdate() {
   if (!manager_.get() && reason_ == FailReason::None) manager_ = ParkingManager::instance.get();
   ParkingManager* m = manager_.get();
+  // The HUD's widgets are its own: an object it switches is looked at again only when the
+  // switch it wants changes, or once anything has switched an object since it last looked.
+  const uint64_t epoch = scene().activityEpoch();
+  recheck_ = epoch != epochSeen_;
   ShowTruck();
   ShowHits(m);
   ShowFailure(m);
   ShowView();
   ShowBayArrow(m);
+  epochSeen_ = scene().activityEpoch();
+}
+
+void ParkingHudView::Switch(Ref<GameObject>& o, bool on, signed char& shown) {
+  if (shown == static_cast<signed char>(on) && !recheck_) return;
+  Show(o, on);
+  shown = static_cast<signed char>(on);
 }
 
 void ParkingHudView::ShowTruck() {
@@ -90,8 +101,8 @@ void ParkingHudView::ShowTruck() {
   bool chosen = in && in->reversing;
   bool rollingBack = t->reversing && t->currentSpeed > kRollingBackMph;
   const int mph = static_cast<int>(std::lround(t->currentSpeed));
-  if (Text* label = speed.get(); label && (mph != speedShown_ || label->text.empty())) {
-    label->text = std::to_string(mph);
+  if (mph != speedShown_) {
+    if (Text* label = speed.get()) label->text = std::to_string(mph);
     speedShown_ = mph;
   }
   // The gear's text is made again only when the gear shown changes, not on every frame.
@@ -102,8 +113,11 @@ void ParkingHudView::ShowTruck() {
   }
   if (Text* label = gear.get(); label && label->text != gearText_) label->text = gearText_;
   const bool reverse = key < 0;
-  if (Image* box = gearBox.get()) box->color = reverse ? kGearReverse : kGearForward;
-  Show(reverseBadge, reverse);
+  if (static_cast<signed char>(reverse) != boxReverse_) {
+    if (Image* box = gearBox.get()) box->color = reverse ? kGearReverse : kGearForward;
+    boxReverse_ = static_cast<signed char>(reverse);
+  }
+  Switch(reverseBadge, reverse, badgeShown_);
 }
 
 void ParkingHudView::ShowHits(ParkingManager* m) {
@@ -143,7 +157,11 @@ void ParkingHudView::ShowHits(ParkingManager* m) {
 }
 
 void ParkingHudView::ShowFailure(ParkingManager* m) {
-  if (!Shown(failedMenu)) {
+  // The failure screen comes and goes by a switch: while none has been made since it was last
+  // seen hidden, it still is.
+  if (failedHidden_ && !recheck_) return;
+  failedHidden_ = !Shown(failedMenu);
+  if (failedHidden_) {
     // Closed by "+5 MIN": the run goes on, and a later failure says its own reason.
     if (reason_ == FailReason::Time) reason_ = FailReason::None;
     return;
@@ -166,10 +184,7 @@ void ParkingHudView::ShowView() {
   InputSystem* in = inputs.get();
   bool keys = !in || in->controllType == InputType::Keyboard;
   // The names are written when the view or the controls change (or a label was emptied).
-  const Text* corner = viewName.get();
-  const Text* big = viewBanner.get();
-  if (id != viewShown_ || keys != keysShown_ || (corner && corner->text.empty()) ||
-      (big && big->text.empty())) {
+  if (id != viewShown_ || keys != keysShown_) {
     std::string name = id >= 0 && id < static_cast<int>(viewNames.size())
                            ? viewNames[static_cast<size_t>(id)]
                            : "VIEW " + std::to_string(id + 1);
@@ -181,12 +196,17 @@ void ParkingHudView::ShowView() {
     // The first view is named in the corner only; a change is announced.
     if (viewShown_ >= 0) viewAt_ = now;
     viewShown_ = id;
+    bannerSettled_ = false;
   }
+  // Once the banner has faded out and been written so, there is nothing to write until the
+  // next change of view.
+  if (bannerSettled_ && !recheck_) return;
   if (Text* banner = viewBanner.get()) {
     float since = now - viewAt_;
     bool on = since >= 0 && since < kBannerSeconds;
     if (banner->gameObject().activeSelf() != on) banner->gameObject().SetActive(on);
     banner->color.a = on ? std::min(1.0f, (kBannerSeconds - since) * 3) : 0;
+    bannerSettled_ = !on;
   }
 }
 
@@ -238,8 +258,11 @@ void ParkingHudView::ShowBayArrow(ParkingManager* m) {
   } else {
     arrowFor_.reset();
   }
-  if (arrow->gameObject().activeSelf() != a.has_value())
-    arrow->gameObject().SetActive(a.has_value());
+  if (static_cast<signed char>(a.has_value()) != arrowShown_ || recheck_) {
+    if (arrow->gameObject().activeSelf() != a.has_value())
+      arrow->gameObject().SetActive(a.has_value());
+    arrowShown_ = static_cast<signed char>(a.has_value());
+  }
 }
 
 }  // namespace hy

@@ -80,6 +80,9 @@ class ParkingHudView : public Component {
   void ShowFailure(ParkingManager* manager);
   void ShowView();
   void ShowBayArrow(ParkingManager* manager);
+  // Shows or hides `o` unless it was last left that way (`shown`: -1 never, else the switch)
+  // and nothing has been switched since.
+  void Switch(Ref<GameObject>& o, bool on, signed char& shown);
 
   Ref<VehicleController2017> truck_;
   Ref<ParkingManager> manager_;
@@ -111,6 +114,13 @@ class ParkingHudView : public Component {
   int speedShown_ = std::numeric_limits<int>::min();
   int gearKey_ = std::numeric_limits<int>::min();  // the gear gearText_ was made for
   std::string gearText_;
+  // As last written: the gear box's colour (reversing or not), the reverse badge's and the
+  // arrow's switches (-1 before the first), whether the failure screen was seen hidden and the
+  // view banner faded out; the activity epoch they were written at, and whether it has moved.
+  signed char boxReverse_ = -1, badgeShown_ = -1, arrowShown_ = -1;
+  bool failedHidden_ = false, bannerSettled_ = false;
+  uint64_t epochSeen_ = 0;
+  bool recheck_ = true;
   bool settled_ = false;  // the flash and the shake have run out and been written so
   float viewAt_ = -100;
   Vec2 hitsHome_;

@@ -33,10 +33,12 @@ float ProximityAlarm::Interval(float distance) const {
 }
 
 float ProximityAlarm::Measure(float direction) const {
+  // One walk up the transform's parents for its turn, one for its place.
   const Transform& t = transform();
-  Vec3 forward = t.forward() * direction;
-  Vec3 right = t.right();
-  Vec3 base = t.position() + t.up() * rayHeight + forward * (halfLength + 0.05f);
+  const Quat turn = t.rotation();
+  Vec3 forward = (turn * Vec3::forward()) * direction;
+  Vec3 right = turn * Vec3::right();
+  Vec3 base = t.position() + (turn * Vec3::up()) * rayHeight + forward * (halfLength + 0.05f);
   // Three rays a bumper, the corners and the middle, cast together. The truck's own shapes
   // are never an obstacle; passing them over spares the rays a look at every part of its body.
   Vec3 origins[3];
@@ -103,8 +105,14 @@ void ProximityBar::LateUpdate() {
   if (!s) [[unlikely]]
     if (GameObject* player = scene().FindWithTag("Player"))
       sensors_ = s = player->GetComponent<ProximityAlarm>();
-  if (GameObject* b = bar.get(); b && b->activeSelf() != (s && s->active()))
-    b->SetActive(s && s->active());
+  // The bar is switched again only when the sensors start or stop working, or after anything
+  // has switched an object since it was last looked at.
+  const bool working = s && s->active();
+  if (const uint64_t epoch = scene().activityEpoch(); working != barShown_ || epoch != epochSeen_) {
+    if (GameObject* b = bar.get(); b && b->activeSelf() != working) b->SetActive(working);
+    barShown_ = working;
+    epochSeen_ = scene().activityEpoch();
+  }
   if (!s) return;
   static const Color lit[4] = {{0.2f, 0.8f, 0.3f, 1},
                                {0.85f, 0.85f, 0.2f, 1},
@@ -114,7 +122,9 @@ void ProximityBar::LateUpdate() {
   // Painted when the number lit changes: the segments are the bar's alone.
   auto paint = [&](std::vector<Ref<Image>>& segments, float distance, size_t& shown) {
     const size_t n = segments.size();
-    size_t on = static_cast<size_t>(std::ceil(s->Nearness(distance) * static_cast<float>(n)));
+    const float share = s->Nearness(distance) * static_cast<float>(n);  // 0 to n
+    size_t on = static_cast<size_t>(share);
+    if (static_cast<float>(on) < share) ++on;  // rounded up, as ceil does
     if (on == shown) return;
     shown = on;
     for (size_t i = 0; i < n; ++i)

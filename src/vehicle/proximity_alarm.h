@@ -73,6 +73,8 @@ class ProximityBar : public Component {
  private:
   Ref<ProximityAlarm> sensors_;
   size_t litFront_ = ~size_t{0}, litBack_ = ~size_t{0};  // segments lit as last painted
+  bool barShown_ = false;  // the bar's switch as last set, at activity epoch epochSeen_
+  uint64_t epochSeen_ = 0;
 };
 
 }  // namespace hy

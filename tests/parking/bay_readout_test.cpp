@@ -327,6 +327,40 @@ TEST(BayReadout, TheRingFillsWithTheRealHoldAndEmptiesWhenACheckDrops) {
   }
 }
 
+// The readout writes its widgets only when what they show changes, and switches an object
+// again only once something has been switched since it last looked: a widget switched by
+// anything else is still put right by the next frame.
+TEST(BayReadout, AWidgetSwitchedBySomethingElseIsPutRightByTheNextFrame) {
+  Readout h;
+  h.Open(0, 0);
+  h.Hold(0, 0, 0);  // centred and square: every check lit, the truck in the diagram
+  struct Step {
+    const char* widget;
+    bool shown;  // as the readout shows it
+  } steps[] = {
+      {"BayReadout", true}, {"BayTruck", true},         {"BayCheck1Lit", true},
+      {"BayCheck2", true},  {"BayCheckFrontLit", true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.widget);
+    GameObject* w = h.Find(s.widget);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->activeSelf(), s.shown);
+    w->SetActive(!s.shown);
+    h.Hold(0, 0, 0, 1.0f / 60);
+    EXPECT_EQ(w->activeSelf(), s.shown);
+  }
+  // And the truck marker follows a truck moved only along the bay, or only turned.
+  RectTransform* marker = h.Find("BayTruck")->GetComponent<RectTransform>();
+  const Vec2 was = marker->anchoredPosition;
+  h.Hold(0, 0.5f, 0);
+  EXPECT_EQ(marker->anchoredPosition.x, was.x);
+  EXPECT_GT(marker->anchoredPosition.y, was.y + 1);
+  const Quat square = marker->gameObject().transform.localRotation;
+  h.Hold(0, 0.5f, 10);
+  EXPECT_FALSE(marker->gameObject().transform.localRotation.value() == square);
+}
+
 // Every part of the driving HUD that can show at once keeps clear of the others, and of the
 // screen's edges, at each window size the game offers, with the advert strip at the top and
 // with the on-screen driving controls.

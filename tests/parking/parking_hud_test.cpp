@@ -472,6 +472,52 @@ TEST_F(DrivingHud, LabelsAndTheShakeFollowEveryChangeThoughWrittenOnlyWhenItChan
   }
 }
 
+// The HUD switches its widgets and writes the gear box's colour only when what they show
+// changes, and the safe area fits itself only when the advert strip changes: each still
+// follows every change, and a widget switched by anything else is put right by the next frame.
+TEST_F(DrivingHud, WidgetsFollowEveryChangeAndAreSwitchedBackWhenSomethingElseSwitchesThem) {
+  Open(0);       // the bay lies straight ahead: no arrow
+  t.Seconds(3);  // the view's banner has faded
+  struct Step {
+    const char* widget;
+    bool shown;  // as the HUD shows it
+  } steps[] = {{"ReverseBadge", false}, {"BayArrow", false}, {"ViewBanner", false}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.widget);
+    GameObject* w = Find(s.widget);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->activeSelf(), s.shown);
+    w->SetActive(!s.shown);
+    t.Frames(1);
+    EXPECT_EQ(w->activeSelf(), s.shown);
+  }
+  // The gear box turns red with reverse and back with a forward gear.
+  Image* box = Find("GearBox")->GetComponent<Image>();
+  const Color forward = box->color;
+  Tap(Key::R);
+  EXPECT_TRUE(Shown("ReverseBadge"));
+  EXPECT_FALSE(box->color == forward);
+  EXPECT_GT(box->color.r, 0.8f);
+  Tap(Key::R);
+  EXPECT_FALSE(Shown("ReverseBadge"));
+  EXPECT_TRUE(box->color == forward);
+
+  // The advert strip over the top edge goes and comes back: the safe area follows it.
+  GameObject* strip = Find("AdBannerLayer");
+  ASSERT_NE(strip, nullptr);
+  RectTransform* area = Find("SafeArea")->GetComponent<RectTransform>();
+  const float covered = -area->sizeDelta.y;
+  ASSERT_GT(covered, 0);
+  strip->SetActive(false);
+  t.Frames(1);
+  EXPECT_EQ(area->sizeDelta.y, 0);
+  EXPECT_EQ(area->anchoredPosition.y, 0);
+  strip->SetActive(true);
+  t.Frames(1);
+  EXPECT_EQ(area->sizeDelta.y, -covered);
+  EXPECT_EQ(area->anchoredPosition.y, -covered / 2);
+}
+
 TEST_F(DrivingHud, AnArrowAtTheEdgePointsToTheBayOnlyWhileItIsOffScreen) {
   Open(0);  // the bay lies straight ahead of the truck
   t.Frames(5);

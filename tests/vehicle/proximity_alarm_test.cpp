@@ -144,6 +144,19 @@ TEST(ProximityAlarm, AnObstacleThatTurnsUpIsReadWithinOneInterval) {
   }
 }
 
+// The bar is switched when the sensors start or stop working, yet a bar switched off by
+// anything else while they work is back by the next frame.
+TEST(ProximityAlarm, TheBarSwitchedOffBySomethingElseIsBackByTheNextFrame) {
+  test::TestGame t;
+  DriveLevelOne(t);
+  auto* bar = t.scene().FindObjectOfType<ProximityBar>();
+  ASSERT_TRUE(bar && bar->bar);
+  ASSERT_TRUE(bar->bar->activeSelf());
+  bar->bar->SetActive(false);
+  t.Frames(1);
+  EXPECT_TRUE(bar->bar->activeSelf());
+}
+
 // The truck on show in the garage stands next to walls too, and must stay quiet.
 TEST(ProximityAlarm, TheTruckOnShowInTheGarageNeverPips) {
   test::TestGame t;

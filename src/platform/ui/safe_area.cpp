@@ -6,6 +6,12 @@
 
 namespace hy {
 
+void SafeArea::LateUpdate() {
+  if (fitted_ && game().services().ads().CoveredTop() == top_ && rect_.get()) [[likely]]
+    return;
+  Fit();
+}
+
 void SafeArea::Fit() {
   RectTransform* rt = rect_.get();
   if (!rt) [[unlikely]] {
@@ -19,6 +25,7 @@ void SafeArea::Fit() {
   rt->pivot = {0.5f, 0.5f};
   rt->sizeDelta = {0, -top_};
   rt->anchoredPosition = {0, -top_ / 2};
+  fitted_ = true;
 }
 
 }  // namespace hy

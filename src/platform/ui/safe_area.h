@@ -12,12 +12,14 @@ class RectTransform;
 class SafeArea : public Component {
  public:
   void Awake() override { Fit(); }
-  void LateUpdate() override { Fit(); }
+  // The rectangle is this component's alone: it is written again only when the strip changes.
+  void LateUpdate() override;
   float appliedTop() const { return top_; }
 
  private:
   void Fit();
   float top_ = 0;
+  bool fitted_ = false;
   Ref<RectTransform> rect_;
 };
 
