@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "parking/level_setup.h"
 #include "parking/time_text.h"
@@ -28,9 +29,11 @@ void SetText(Ref<Text>& label, const std::string& text) {
   if (Text* t = label.get()) t->text = text;
 }
 // A fixed text, as the countdown's "3" written on every frame the bay is not held: no string
-// is made for it.
-void SetText(Ref<Text>& label, const char* text) {
-  if (Text* t = label.get()) t->text = text;
+// is made for it, and a label that already shows it is left as it is.
+template <size_t N>
+[[gnu::always_inline]] inline void SetText(Ref<Text>& label, const char (&text)[N]) {
+  if (Text* t = label.get())
+    if (std::string_view(t->text) != std::string_view(text, N - 1)) t->text = text;
 }
 // Bit for bit, so that -0 and 0 (which print differently) are told apart.
 bool SameValue(float a, float b) {

@@ -126,11 +126,16 @@ void plakacek::Update() {
   if (!t) return;
   // The plate shows the stored text on every frame. Read again only once the store has changed
   // or the plate shows something else (another plate, or a text written over it).
+  if (prefs().changes() == readAt_ && t->text == shown_) [[likely]]
+    return;
+  Show(*t);
+}
+
+[[gnu::noinline]] void plakacek::Show(TextMesh& plate) {
   const PrefStore& store = prefs();
-  if (store.changes() == readAt_ && t->text == shown_) return;
-  t->text = store.GetString("username");
+  plate.text = store.GetString("username");
   readAt_ = store.changes();
-  shown_ = t->text;
+  shown_ = plate.text;
 }
 
 }  // namespace hy

@@ -89,6 +89,7 @@ class plakacek : public Component {
   void Update() override;
 
  private:
+  void Show(TextMesh& plate);
   uint64_t readAt_ = ~uint64_t{0};  // the store's change count when the plate was written
   std::string shown_;               // what it was given then
 };

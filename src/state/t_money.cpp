@@ -24,29 +24,41 @@ void T_Money::Update() {
   // The balance is the stored one at the start of every frame. The store says when it has
   // changed; until then the balance read last is still the stored one.
   const PrefStore& store = prefs();
-  if (store.changes() != readAt_ || totalMoneyKey != readKey_) {
-    readBalance_ = store.GetInt(totalMoneyKey);
-    readAt_ = store.changes();
-    readKey_ = totalMoneyKey;
-  }
+  if (store.changes() != readAt_ || totalMoneyKey != readKey_) [[unlikely]]
+    ReadStore();
   totalMoney = readBalance_;
   // The developer keys would wipe a player's progress with one key press on a desktop
   // keyboard (H is also the horn), so they only work when the program was started for it.
-  if (game().options().devKeys && input().hasKeyboard()) {
-    if (input().GetKeyDown(Key::H)) prefs().DeleteAll();
-    if (input().GetKeyDown(Key::E)) AddToStored(prefs(), totalMoneyKey, 1000000);
-  }
+  if (game().options().devKeys) [[unlikely]]
+    DevKeys();
   UpdateDisplay();
+}
+
+[[gnu::noinline]] void T_Money::ReadStore() {
+  const PrefStore& store = prefs();
+  readBalance_ = store.GetInt(totalMoneyKey);
+  readAt_ = store.changes();
+  readKey_ = totalMoneyKey;
+}
+
+[[gnu::noinline]] void T_Money::DevKeys() {
+  if (!input().hasKeyboard()) return;
+  if (input().GetKeyDown(Key::H)) prefs().DeleteAll();
+  if (input().GetKeyDown(Key::E)) AddToStored(prefs(), totalMoneyKey, 1000000);
 }
 
 void T_Money::UpdateDisplay() {
   Text* label = totalMoneyText.get();
   if (!label) return;
   if (label == shownLabel_ && totalMoney == shownBalance_ && label->text == shownText_) return;
-  label->text = FormatBalance(totalMoney);
-  shownLabel_ = label;
+  ShowBalance(*label);
+}
+
+[[gnu::noinline]] void T_Money::ShowBalance(Text& label) {
+  label.text = FormatBalance(totalMoney);
+  shownLabel_ = &label;
   shownBalance_ = totalMoney;
-  shownText_ = label->text;
+  shownText_ = label.text;
 }
 
 int32_t T_Money::ReadBalance() {

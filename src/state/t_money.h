@@ -62,6 +62,10 @@ class T_Money : public Component {
  private:
   void Grant(int64_t amount);
   void Charge(int32_t amount);
+  // Out of the frame's way: most frames find the store, the keys and the label as they were.
+  void ReadStore();
+  void DevKeys();
+  void ShowBalance(Text& label);
 
   // What the label was last given, so that a balance that did not change is not formatted
   // again every frame; the label's own text is compared too, as others may write it.

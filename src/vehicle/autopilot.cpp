@@ -45,9 +45,8 @@ void Autopilot::OnDisable() {
   Feed(0, 0);
 }
 
-bool Autopilot::FindTruck() {
-  if (truck_.get() && controls_.get()) [[likely]]
-    return true;
+// Out of line and out of the way: the truck is found once, every later frame only checks it.
+[[gnu::cold, gnu::noinline]] bool Autopilot::FindTruck() {
   controls_ = scene().FindObjectOfType<InputSystem>();
   if (GameObject* player = scene().FindWithTag("Player"))
     truck_ = player->GetComponent<VehicleController2017>();
@@ -60,17 +59,6 @@ void Autopilot::Feed(float vertical, float horizontal) {
   in.SetExternalAxis("Horizontal", horizontal);
 }
 
-Vec2 Autopilot::RearAxle(VehicleController2017& truck, float* wheelbase) const {
-  auto wheel = [&](size_t i) -> Vec2 {
-    WheelCollider* w = i < truck.Wheel_Colliders.size() ? truck.Wheel_Colliders[i].get() : nullptr;
-    return w ? Flat(w->transform().position()) : Flat(truck.transform().position());
-  };
-  Vec2 front = (wheel(0) + wheel(1)) * 0.5f;
-  Vec2 rear = (wheel(2) + wheel(3)) * 0.5f;
-  if (wheelbase) *wheelbase = std::max(1.0f, (front - rear).magnitude());
-  return rear;
-}
-
 void Autopilot::StartLeg() {
   line_.clear();
   progress_ = 0;
@@ -78,6 +66,8 @@ void Autopilot::StartLeg() {
   line_.push_back(Flat(truck_->transform().position()));
   for (Vec2 p : route[leg_].points)
     line_.push_back(p);
+  // The line stays as it is for the whole leg, and so does the way its last stretch points.
+  lastDir_ = Normalized(line_.back() - line_[line_.size() - 2]);
 }
 
 // The point `distance` metres on along this leg's line from the truck's nearest point on it.
@@ -115,9 +105,16 @@ Vec2 Autopilot::Lookahead(Vec2 from, float distance) {
 }
 
 void Autopilot::Update() {
-  if (!engaged || !FindTruck()) return;
-  VehicleController2017& truck = *truck_.get();
-  InputSystem& controls = *controls_.get();
+  if (!engaged) return;
+  VehicleController2017* found = truck_.get();
+  InputSystem* keys = controls_.get();
+  if (!found || !keys) [[unlikely]] {
+    if (!FindTruck()) return;
+    found = truck_.get();
+    keys = controls_.get();
+  }
+  VehicleController2017& truck = *found;
+  InputSystem& controls = *keys;
   // The autopilot plays with the keys, so the truck listens to them even where the on-screen
   // controls are shown.
   controls.controllType = InputType::Keyboard;
@@ -174,10 +171,18 @@ void Autopilot::Update() {
 }
 
 void Autopilot::Drive(VehicleController2017& truck, const AutopilotLeg& leg) {
-  float wheelbase = 4;
-  Vec2 rear = RearAxle(truck, &wheelbase);
-  Vec2 centre = Flat(truck.transform().position());
-  Vec2 forward = Normalized(Flat(truck.transform().forward()));
+  // The axles' middles, from where the wheels are now.
+  const Transform& body = truck.transform();
+  Vec2 at[4];
+  for (size_t i = 0; i < 4; ++i) {
+    WheelCollider* w = i < truck.Wheel_Colliders.size() ? truck.Wheel_Colliders[i].get() : nullptr;
+    at[i] = Flat((w ? w->transform() : body).position());
+  }
+  Vec2 front = (at[0] + at[1]) * 0.5f;
+  Vec2 rear = (at[2] + at[3]) * 0.5f;
+  float wheelbase = std::max(1.0f, (front - rear).magnitude());
+  Vec2 centre = Flat(body.position());
+  Vec2 forward = Normalized(Flat(body.forward()));
   Vec2 travel = leg.reverse ? forward * -1.0f : forward;
 
   // Pure pursuit from the rear axle toward a point ahead on the line.
@@ -191,9 +196,7 @@ void Autopilot::Drive(VehicleController2017& truck, const AutopilotLeg& leg) {
   float steer = std::clamp((leg.reverse ? -delta : delta) / truck.maxSteer, -1.0f, 1.0f);
 
   // Distance left along the direction of travel to the leg's end.
-  Vec2 end = line_.back();
-  Vec2 lastDir = Normalized(line_.back() - line_[line_.size() - 2]);
-  float remaining = Dot2(end - centre, lastDir);
+  float remaining = Dot2(line_.back() - centre, lastDir_);
   float speed = truck.currentSpeed / kMph;  // m/s
   bool last = leg_ + 1 >= route.size();
   float stopAt = last ? 0.05f : 0.3f;

@@ -44,7 +44,6 @@ class Autopilot : public Component {
   void StartLeg();
   void Drive(VehicleController2017& truck, const AutopilotLeg& leg);
   void Feed(float vertical, float horizontal);
-  Vec2 RearAxle(VehicleController2017& truck, float* wheelbase) const;
   Vec2 Lookahead(Vec2 from, float distance);
 
   Ref<VehicleController2017> truck_;
@@ -53,6 +52,7 @@ class Autopilot : public Component {
   size_t leg_ = 0;
   std::vector<Vec2> line_;  // this leg's polyline, starting where the truck began it
   size_t progress_ = 0;     // segment of line_ the truck has reached
+  Vec2 lastDir_;            // the way line_'s last segment points
   int shiftFrames_ = 0;
   bool keyHeld_ = false;
 };

@@ -77,10 +77,13 @@ void InputSystem::ReadKeyboard() {
   steerInput = in.GetAxis("Horizontal");
   handBrake = in.GetKey(Key::Space) || vertical < 0;
   if (in.GetKeyDown(Key::R)) ToggleReversing();
-  if (VehicleHorn* h = hornComponent.get()) {
-    if (in.GetKey(Key::H)) h->HornOn();
-    if (in.GetKeyUp(Key::H) || in.GetKeyUp(Key::Space)) h->HornOff();
-  }
+  // The horn and the cameras are looked at only when their keys say so.
+  const bool hornHeld = in.GetKey(Key::H);
+  if (hornHeld || in.GetKeyUp(Key::H) || in.GetKeyUp(Key::Space))
+    if (VehicleHorn* h = hornComponent.get()) {
+      if (hornHeld) h->HornOn();
+      if (in.GetKeyUp(Key::H) || in.GetKeyUp(Key::Space)) h->HornOff();
+    }
   if (in.GetKeyDown(Key::C))
     if (CameraManager* cams = camManager.get()) cams->NextCam();
 }

@@ -16,7 +16,8 @@ WheelCollider* VehicleController2017::Wheel(size_t i) const {
 }
 
 void VehicleController2017::Start() {
-  StartCoroutine(GearRoutine());
+  gearsRun_ = true;
+  WaitGears(GearWait::Look, 0.01f);
   if (WheelCollider* w0 = Wheel(0))
     if (Rigidbody* body = w0->attachedRigidbody()) body->SetCenterOfMass({0, 0, 0});
   rigid = GetComponent<Rigidbody>();
@@ -38,6 +39,11 @@ void VehicleController2017::LightIntensity(int type, float value) {
     if (Light* light = l.get()) light->intensity = value;
 }
 
+void VehicleController2017::OnDisable() {
+  // Put to sleep with its object, the gearbox stops for good, as a wait routine would.
+  if (!gameObject().activeInHierarchy()) gearsRun_ = false;
+}
+
 void VehicleController2017::Update() {
   EngineStep();
 
@@ -50,15 +56,18 @@ void VehicleController2017::Update() {
       }
     }
 
-  Rigidbody* body = rigid.get();
-  if (!body) return;
-  velocity = body->velocity();
-  currentSpeed = velocity.magnitude() * kMetresPerSecondToMph;
-  localVel = transform().InverseTransformDirection(velocity);
-  reversing = localVel.z < 0;
+  if (Rigidbody* body = rigid.get()) {
+    velocity = body->velocity();
+    currentSpeed = velocity.magnitude() * kMetresPerSecondToMph;
+    localVel = transform().InverseTransformDirection(velocity);
+    reversing = localVel.z < 0;
+    // The wheel models and the cab's steering wheel are only ever looked at.
+    if (!game().options().headless) ShowWheels();
+  }
+  StepGears();
+}
 
-  // The wheel models and the cab's steering wheel are only ever looked at.
-  if (game().options().headless) return;
+void VehicleController2017::ShowWheels() {
   for (size_t i = 0; i < Wheel_Colliders.size(); ++i) {
     WheelCollider* w = Wheel(i);
     if (!w || i >= Wheel_Transforms.size()) continue;
@@ -80,46 +89,45 @@ void VehicleController2017::EngineStep() {
   UpdateRevs();
   if (!canControll) return;
   if (Rigidbody* body = rigid.get()) body->drag = currentSpeed < maxSpeed ? 0.1f : 0.3f;
-  // Each wheel looked up once a step, not once for every value written to it.
-  WheelCollider* wheels[4];
-  for (size_t i = 0; i < 4; ++i)
-    wheels[i] = Wheel(i);
-
   float gearPower = gearsPower.empty()
                         ? 1.0f
                         : gearsPower[static_cast<size_t>(
                               std::clamp(currentGear, 0, static_cast<int>(gearsPower.size()) - 1))];
-  float torque =
+  const float torque =
       std::clamp(enginePower * throttleInput * gearPower, -0.5f * enginePower, enginePower);
-  for (size_t i : {size_t{2}, size_t{3}})
-    if (WheelCollider* w = wheels[i]) w->motorTorque = torque;
-
   // Tighter steering the faster the truck goes; below 10 mph the clamp is wider than the lock.
-  float limit = currentSpeed > 0 ? maxSteer / (currentSpeed / 10.0f) : INFINITY;
-  for (size_t i : {size_t{0}, size_t{1}})
-    if (WheelCollider* w = wheels[i])
-      w->steerAngle = std::clamp(maxSteer * steerInput, -limit, limit);
+  const float limit = currentSpeed > 0 ? maxSteer / (currentSpeed / 10.0f) : INFINITY;
+  const float steer = std::clamp(maxSteer * steerInput, -limit, limit);
 
   float amount = std::fabs(throttleInput);
   bool opposing = (throttleInput < 0 && !reversing) || (throttleInput > 0 && reversing);
-  auto brakes = [&](float front, float rear) {
-    for (size_t i = 0; i < 4; ++i)
-      if (WheelCollider* w = wheels[i]) w->brakeTorque = i < 2 ? front : rear;
-  };
-  // The lamps are lit once, as they end up: braking lights the brake lamps, backing up under
-  // throttle the reversing lamps instead.
-  float brakeLamps = 0;
+  // The handbrake holds the rear wheels and leaves the fronts as they were. The lamps are lit
+  // once, as they end up: braking lights the brake lamps, backing up under throttle the
+  // reversing lamps instead.
+  float front = 0, rear = 0, brakeLamps = 0;
+  bool frontBrakes = true;
   if (handBrake) {
-    for (size_t i : {size_t{2}, size_t{3}})
-      if (WheelCollider* w = wheels[i]) w->brakeTorque = brakePower;
+    rear = brakePower;
+    frontBrakes = false;
     brakeLamps = 1;
   } else if (amount <= 0.07f) {
-    brakes(brakePower / 5, brakePower / 5);
+    front = rear = brakePower / 5;
   } else if (opposing) {
-    brakes(brakePower * amount, brakePower * std::fabs(throttleInput * 0.5f));
+    front = brakePower * amount;
+    rear = brakePower * std::fabs(throttleInput * 0.5f);
     brakeLamps = 1;
-  } else {
-    brakes(0, 0);
+  }
+  // Each wheel looked up once a step, not once for every value written to it.
+  for (size_t i = 0; i < 4; ++i) {
+    WheelCollider* w = Wheel(i);
+    if (!w) continue;
+    if (i < 2) {
+      w->steerAngle = steer;
+      if (frontBrakes) w->brakeTorque = front;
+    } else {
+      w->motorTorque = torque;
+      w->brakeTorque = rear;
+    }
   }
   const bool backingUp = reversing && throttleInput < 0;
   LightIntensity(0, backingUp ? 0 : brakeLamps);
@@ -142,30 +150,54 @@ void VehicleController2017::SetEngineVolume(float v) {
     if (AudioSource* engine = audio->audioSource.get()) engine->volume = v;
 }
 
-Routine VehicleController2017::GearRoutine() {
-  for (;;) {
-    co_await WaitForSeconds(0.01f);
-    if (reversing) {
-      currentGear = 0;
-      continue;
+void VehicleController2017::WaitGears(GearWait kind, float seconds) {
+  gearWait_ = kind;
+  gearWaitFrame_ = time().frameCount;
+  gearWaitEnds_ = time().timeD + static_cast<double>(seconds);
+}
+
+void VehicleController2017::StepGears() {
+  if (!gearsRun_ || time().frameCount <= gearWaitFrame_) return;
+  const float n = static_cast<float>(numberOfGears);
+  switch (gearWait_) {
+    case GearWait::Look: {
+      if (time().timeD < gearWaitEnds_) return;
+      if (reversing) {
+        currentGear = 0;
+        WaitGears(GearWait::Look, 0.01f);
+        return;
+      }
+      const int g = currentGear;
+      const float f = std::fabs(currentSpeed / nextGearSpeed);
+      gearRatio_ = f;
+      gearUpAt_ = (g + 1) / n;
+      if (g >= 1 && f < g / n) {
+        SetEngineVolume(0.7f);
+        gearFrom_ = g;
+        // Over on the next frame, whatever the clock says.
+        gearWait_ = GearWait::DownShift;
+        gearWaitFrame_ = time().frameCount;
+        return;
+      }
+      break;
     }
-    float n = static_cast<float>(numberOfGears);
-    int g = currentGear;
-    float f = std::fabs(currentSpeed / nextGearSpeed);
-    float up = (g + 1) / n;
-    float down = g / n;
-    if (g >= 1 && f < down) {
-      SetEngineVolume(0.7f);
-      co_await NextFrame();
+    case GearWait::DownShift:
       SetEngineVolume(1);
-      currentGear = g - 1;
-    }
-    if (f > up && currentGear < numberOfGears - 1) {
-      SetEngineVolume(0.3f);
-      co_await WaitForSeconds(GearShiftDelay);
+      currentGear = gearFrom_ - 1;
+      break;
+    case GearWait::UpShift:
+      if (time().timeD < gearWaitEnds_) return;
       SetEngineVolume(1);
       currentGear = currentGear + 1;
-    }
+      WaitGears(GearWait::Look, 0.01f);
+      return;
+  }
+  // Up a gear, from the speed as it was looked at (before a down-shift, if one came first).
+  if (gearRatio_ > gearUpAt_ && currentGear < numberOfGears - 1) {
+    SetEngineVolume(0.3f);
+    WaitGears(GearWait::UpShift, GearShiftDelay);
+  } else {
+    WaitGears(GearWait::Look, 0.01f);
   }
 }
 

@@ -49,6 +49,7 @@ class VehicleController2017 : public Component {
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;
 
   void Move(float motor, float steer, bool hand);
   void LightIntensity(int type, float value);
@@ -58,7 +59,24 @@ class VehicleController2017 : public Component {
   void UpdateRevs();
   void SetEngineVolume(float v);
   WheelCollider* Wheel(size_t i) const;
-  Routine GearRoutine();
+  void ShowWheels();
+  void StepGears();
+
+  // The gearbox runs on game time at the end of every Update: a look at the speed every
+  // hundredth of a second (each frame at 60 a second), a down-shift that takes until the next
+  // frame, an up-shift that takes GearShiftDelay. Each wait ends once its time is reached, on a
+  // later frame than the one it began in, and stands still while the game clock does.
+  enum class GearWait : unsigned char { Look, DownShift, UpShift };
+  GearWait gearWait_ = GearWait::Look;
+  bool gearsRun_ = false;  // from Start until the object is put to sleep
+  uint64_t gearWaitFrame_ = 0;
+  double gearWaitEnds_ = 0;
+  // What the last look saw: speed over nextGearSpeed, the ratio above which to shift up and
+  // the gear it began in, which the up-shift after a down-shift still goes by.
+  float gearRatio_ = 0;
+  float gearUpAt_ = 0;
+  int gearFrom_ = 0;
+  void WaitGears(GearWait kind, float seconds);
 };
 
 }  // namespace hy

@@ -54,6 +54,10 @@ TEST_F(ManagerScene, ABrokenHoldStartsAgainFromThree) {
   EXPECT_EQ(Label("CountDownText"), "3");
   EXPECT_FALSE(Shown("TimerCountMen"));
   EXPECT_EQ(m->ParkRenderer->material().color, (Color{1, 1, 1, 1}));
+  // The "3" is written only over another text, but over any other text.
+  t().scene().FindIncludingInactive("CountDownText")->GetComponent<Text>()->text = "?";
+  t().Frames(1);
+  EXPECT_EQ(Label("CountDownText"), "3");
   Hold(true);
   t().Seconds(3.9f);
   EXPECT_FALSE(m->FinisheD());  // not 4 s after the first start

@@ -52,6 +52,51 @@ TEST_F(TruckOnGround, PullsAwaySlowlyThenShiftsUpWithTheEngineDippingAtEachShift
   EXPECT_NEAR(truck->currentGear, static_cast<int>(Speed() / band), 1);
 }
 
+// The gearbox waits on the game clock: an up-shift holds the engine's dip for GearShiftDelay of
+// game time (not a frame less, and not while the clock stands still), a down-shift for one frame.
+TEST_F(TruckOnGround, GearShiftsTakeTheirTimeOnTheGameClock) {
+  auto* engine = truck->audioTruck->audioSource.get();
+  GameTime& clock = t().game.time();
+  auto frame = [&](float throttle, bool hand) {
+    truck->Move(throttle, 0, hand);
+    t().game.Frame(1.0f / 60.0f);
+  };
+  // Full throttle until an up-shift begins.
+  int guard = 0;
+  while (engine->volume != 0.3f && ++guard < 60 * 20)
+    frame(1, false);
+  ASSERT_EQ(engine->volume, 0.3f);
+  const int from = truck->currentGear;
+  const double began = clock.timeD;
+  // Half the delay on, the clock stops for a while: nothing moves on until it runs again.
+  while (clock.timeD - began < truck->GearShiftDelay / 2)
+    frame(1, false);
+  clock.timeScale = 0;
+  for (int i = 0; i < 60; ++i) {
+    frame(1, false);
+    EXPECT_EQ(truck->currentGear, from) << i;
+    EXPECT_EQ(engine->volume, 0.3f) << i;
+  }
+  clock.timeScale = 1;
+  while (clock.timeD < began + static_cast<double>(truck->GearShiftDelay)) {
+    EXPECT_EQ(truck->currentGear, from);
+    EXPECT_EQ(engine->volume, 0.3f);
+    frame(1, false);
+  }
+  EXPECT_EQ(truck->currentGear, from + 1);
+  EXPECT_EQ(engine->volume, 1.0f);
+
+  // Braking hard: a down-shift dips the engine for the one frame before the gear drops.
+  guard = 0;
+  while (engine->volume != 0.7f && ++guard < 60 * 20)
+    frame(0, true);
+  ASSERT_EQ(engine->volume, 0.7f);
+  const int high = truck->currentGear;
+  frame(0, true);
+  EXPECT_EQ(truck->currentGear, high - 1);
+  EXPECT_EQ(engine->volume, 1.0f);
+}
+
 TEST_F(TruckOnGround, BrakesAndLampsByCase) {
   Drive(1, 0, false, 5);
   ASSERT_GT(Speed(), 5.0f);

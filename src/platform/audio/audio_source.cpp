@@ -81,31 +81,21 @@ void AudioSource::OnDisable() {
   Roster().Remove(*this);
 }
 
-bool AudioSource::Halted() {
-  if (paused_) return true;
-  if (ignoreListenerPause) return false;
-  // The roster knows the listener until one is enabled or disabled; asking it walks nothing.
-  AudioListener* heard = listener_.get();
-  if (!heard || !heard->isActiveAndEnabled()) {
-    heard = Roster().listener(scene());
-    if (heard != listener_.get()) listener_ = heard;
-  }
-  return heard && heard->pause;
-}
-
 void AudioSource::Update() {
   // A source with nothing to play leaves the update loop until something starts it again.
   if (!isPlaying()) {
     IdleUpdate();
     return;
   }
-  if (Halted()) return;
+  // The listener's pause halts the clocks. The roster knows the listener until one is enabled
+  // or disabled, and it is the one the front end hears through.
+  if (!ignoreListenerPause) {
+    const AudioListener* heard = Roster().listener(scene());
+    if (heard && heard->pause) return;
+  }
   const GameTime& clock = Component::time();
-  Advance(static_cast<double>(clock.unscaledDeltaTime) * std::fabs(pitch), clock.frameCount);
-}
-
-void AudioSource::Advance(double seconds, uint64_t frame) {
-  if (playing_ && frame != startFrame_) {
+  const double seconds = static_cast<double>(clock.unscaledDeltaTime) * std::fabs(pitch);
+  if (playing_ && clock.frameCount != startFrame_) {
     double length = clip_->length();
     position_ += seconds;
     if (position_ >= length) {
@@ -117,6 +107,10 @@ void AudioSource::Advance(double seconds, uint64_t frame) {
       }
     }
   }
+  if (!oneShots_.empty()) AdvanceOneShots(seconds, clock.frameCount);
+}
+
+void AudioSource::AdvanceOneShots(double seconds, uint64_t frame) {
   for (auto it = oneShots_.begin(); it != oneShots_.end();) {
     if (it->startFrame != frame) it->position += seconds;
     if (it->position >= it->clip->length())

@@ -72,8 +72,7 @@ class AudioSource : public Component {
   void Update() override;
 
  private:
-  bool Halted();
-  void Advance(double seconds, uint64_t frame);
+  void AdvanceOneShots(double seconds, uint64_t frame);
 
   std::shared_ptr<AudioClip> clip_;
   bool playing_ = false;
@@ -82,7 +81,6 @@ class AudioSource : public Component {
   uint64_t startFrame_ = 0;
   std::vector<Voice> oneShots_;
   std::vector<std::string> started_;
-  Ref<AudioListener> listener_;
   AudioRoster& Roster();
   AudioRoster* roster_ = nullptr;  // the scene's, once asked for (it lives as long)
 };

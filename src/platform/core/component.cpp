@@ -11,9 +11,6 @@ const std::string& Component::name() const {
 const std::string& Component::tag() const {
   return owner_->tag;
 }
-Scene& Component::scene() const {
-  return owner_->scene();
-}
 PrefStore& Component::prefs() const {
   return game_->prefs();
 }

@@ -114,6 +114,9 @@ T* Component::GetComponent() const {
 inline Transform& Component::transform() const {
   return owner_->transform;
 }
+inline Scene& Component::scene() const {
+  return owner_->scene();
+}
 inline bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyQueued_ && owner_->activeInHierarchy();
 }

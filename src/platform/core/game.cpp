@@ -103,7 +103,7 @@ void Game::Frame(float realSeconds) {
   // A pad runs the menus or drives; until one has been used there is nothing to do.
   if (input_.padSeen()) pad_->Step(*this);
   // The back key backs out of the frontmost panel that has a way back.
-  PressBackButton(*scene_, render_->resolution.size());
+  if (input_.backPressed()) PressBackButton(*scene_, render_->resolution.size());
 
   // 2. Fixed steps.
   fixedAccumulator_ += frameDelta;
@@ -134,6 +134,23 @@ void Game::Frame(float realSeconds) {
   // 8. Destruction, then a pending scene load.
   scene_->FlushDestroyed();
 
+  if (!pendingScene_.empty() || pendingAsync_) [[unlikely]]
+    LoadPending();
+
+  // The store's own persistence: unsaved writes are committed a short while later, always
+  // between frames, so the writes of one game action land together.
+  if (prefs_->HasUnsavedChanges()) {
+    if (dirtySince_ < 0)
+      dirtySince_ = time_.unscaledTime;
+    else if (time_.unscaledTime - dirtySince_ >= options_.autosaveSeconds)
+      Persist();
+  } else {
+    dirtySince_ = -1;
+  }
+}
+
+// Out of the frame's way: most frames load nothing.
+[[gnu::noinline]] void Game::LoadPending() {
   if (!pendingScene_.empty()) {
     std::string name = std::exchange(pendingScene_, {});
     pendingAsync_.reset();
@@ -149,17 +166,6 @@ void Game::Frame(float realSeconds) {
       op->progress = 1.0f;
       op->isDone = true;
     }
-  }
-
-  // The store's own persistence: unsaved writes are committed a short while later, always
-  // between frames, so the writes of one game action land together.
-  if (prefs_->HasUnsavedChanges()) {
-    if (dirtySince_ < 0)
-      dirtySince_ = time_.unscaledTime;
-    else if (time_.unscaledTime - dirtySince_ >= options_.autosaveSeconds)
-      Persist();
-  } else {
-    dirtySince_ = -1;
   }
 }
 

@@ -105,6 +105,7 @@ class Game {
   void Persist();
 
  private:
+  void LoadPending();
   void SwapScene(std::unique_ptr<Scene> next);
   std::unique_ptr<Scene> Build(const std::string& name);
 

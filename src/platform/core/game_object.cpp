@@ -11,6 +11,13 @@ GameObject::GameObject(Scene& scene, std::string n)
 
 GameObject::~GameObject() = default;
 
+TagField& TagField::operator=(std::string value) {
+  if (value == value_) return *this;
+  std::string old = std::exchange(value_, std::move(value));
+  owner_->scene().NoteRetag(*owner_, old);
+  return *this;
+}
+
 bool GameObject::WorkOutActive() const {
   const uint64_t epoch = activityEpoch_;
   bool active = true;

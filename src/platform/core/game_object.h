@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -17,6 +18,24 @@ class Component;
 class Game;
 class Scene;
 
+// An object's tag. It reads as its text; writing it tells the scene, which keeps its tagged
+// objects by tag, so a look-up by tag asks only the objects that carry it.
+class TagField {
+ public:
+  explicit TagField(GameObject& owner) : owner_(&owner) {}
+  TagField(const TagField&) = delete;
+  TagField& operator=(const TagField& other) { return *this = other.value_; }
+  TagField& operator=(std::string value);
+  TagField& operator=(const char* value) { return *this = std::string(value); }
+  operator const std::string&() const { return value_; }
+  const std::string& value() const { return value_; }
+  friend bool operator==(const TagField& a, std::string_view b) { return a.value_ == b; }
+
+ private:
+  std::string value_ = "Untagged";
+  GameObject* owner_;
+};
+
 // A scene object: a name, a tag, an active flag, a transform and its components.
 class GameObject : public Object {
  public:
@@ -24,7 +43,7 @@ class GameObject : public Object {
   ~GameObject() override;
 
   std::string name;
-  std::string tag = "Untagged";
+  TagField tag{*this};
   Transform transform{*this};
 
   bool activeSelf() const { return activeSelf_; }
@@ -33,6 +52,8 @@ class GameObject : public Object {
   }
   void SetActive(bool value);
   bool CompareTag(const std::string& t) const { return tag == t; }
+  // Creation order within the scene.
+  uint64_t order() const { return order_; }
 
   Scene& scene() const { return *scene_; }
   Game& game() const { return *game_; }
@@ -114,6 +135,7 @@ class GameObject : public Object {
 
   Scene* scene_;
   Game* game_;
+  uint64_t order_ = 0;
   bool activeSelf_ = true;
   // activeInHierarchy as it was at activity epoch `activeEpoch_` (0: never asked).
   mutable bool activeCached_ = false;

@@ -52,6 +52,7 @@ Scene::~Scene() {
 GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, name));
   GameObject* o = objects_.back().get();
+  o->order_ = nextObjectOrder_++;
   if (parent) {
     // Parent first, so a fresh child of an inactive parent does not wake up.
     o->transform.parent_ = parent;
@@ -103,16 +104,50 @@ bool Scene::Visible(const Component& c) const {
   return c.alive() && c.owner_->alive() && c.owner_->activeInHierarchy();
 }
 
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+}  // namespace
+
+void Scene::NoteRetag(GameObject& o, const std::string& from) {
+  if (from != kUntagged) Untag(o, from);
+  if (o.tag == kUntagged) return;
+  std::vector<GameObject*>& list = tagged_[o.tag.value()];
+  auto at = std::upper_bound(list.begin(), list.end(), o.order_,
+                             [](uint64_t order, const GameObject* g) { return order < g->order_; });
+  list.insert(at, &o);
+}
+
+void Scene::Untag(GameObject& o, const std::string& tag) {
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return;
+  std::erase(it->second, &o);
+  if (it->second.empty()) tagged_.erase(it);
+}
+
 GameObject* Scene::FindWithTag(const std::string& tag) const {
-  for (auto& o : objects_)
-    if (o->tag == tag && o->alive() && o->activeInHierarchy()) return o.get();
+  if (tag == kUntagged) {
+    for (auto& o : objects_)
+      if (o->tag == tag && o->alive() && o->activeInHierarchy()) return o.get();
+    return nullptr;
+  }
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return nullptr;
+  for (GameObject* o : it->second)
+    if (o->alive() && o->activeInHierarchy()) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
-  for (auto& o : objects_)
-    if (o->tag == tag && o->alive() && o->activeInHierarchy()) out.push_back(o.get());
+  if (tag == kUntagged) {
+    for (auto& o : objects_)
+      if (o->tag == tag && o->alive() && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+  }
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return out;
+  for (GameObject* o : it->second)
+    if (o->alive() && o->activeInHierarchy()) out.push_back(o);
   return out;
 }
 
@@ -189,9 +224,15 @@ void Scene::PutToSleep(GameObject& root) {
 void Scene::Register(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
-  auto [at, fresh] = bucketOf_.try_emplace(std::type_index(typeid(*c)), byType_.size());
-  if (fresh) byType_.emplace_back();
+  const std::type_index type(typeid(*c));
+  auto [at, fresh] = bucketOf_.try_emplace(type, byType_.size());
+  if (fresh) byType_.push_back({{}, KindOf(type)});
   byType_[at->second].members.push_back(c);
+}
+
+size_t Scene::KindOf(std::type_index type) {
+  static std::unordered_map<std::type_index, size_t> kinds;
+  return kinds.try_emplace(type, kinds.size()).first->second;
 }
 
 size_t Scene::OrderOf(const Component* c) {
@@ -396,6 +437,8 @@ void Scene::FlushNow() {
     comps.erase(std::remove_if(comps.begin(), comps.end(), [](auto& c) { return !c->alive(); }),
                 comps.end());
   }
+  for (auto& o : objects_)
+    if (!o->alive() && o->tag != kUntagged) Untag(*o, o->tag);
   objects_.erase(
       std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->alive(); }),
       objects_.end());
@@ -416,6 +459,7 @@ void Scene::Teardown() {
   updateRunning_.clear();
   lateRunning_.clear();
   rejoining_.clear();
+  tagged_.clear();
   objects_.clear();
   stepping_.clear();
   foundSystems_.clear();

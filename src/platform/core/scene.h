@@ -67,7 +67,7 @@ class Scene {
   T* FindObjectOfType() const {
     Component* first = nullptr;
     for (const TypeBucket& b : byType_) {
-      if (b.members.empty() || !dynamic_cast<T*>(b.members.front())) continue;
+      if (b.members.empty() || !IsA<T>(b)) continue;
       for (Component* c : b.members) {
         if (first && OrderOf(c) > OrderOf(first)) break;
         if (Visible(*c)) {
@@ -83,7 +83,7 @@ class Scene {
     std::vector<T*> out;
     int types = 0;
     for (const TypeBucket& b : byType_) {
-      if (b.members.empty() || !dynamic_cast<T*>(b.members.front())) continue;
+      if (b.members.empty() || !IsA<T>(b)) continue;
       ++types;
       for (Component* c : b.members)
         if (Visible(*c)) out.push_back(dynamic_cast<T*>(c));
@@ -153,6 +153,8 @@ class Scene {
   void NoteStartable() { ++startChanges_; }
   void QueueRejoin(Component* c) { rejoining_.push_back(c); }
   void DisableComponent(Component& c);
+  // An object's tag was written (it was `from`): its place among the tagged objects follows.
+  void NoteRetag(GameObject& o, const std::string& from);
 
  private:
   // An entry of a hook list carries what the loop needs to know, so that the loop reads one
@@ -183,7 +185,19 @@ class Scene {
   // The same components by their own (most derived) type, each list in scene order.
   struct TypeBucket {
     std::vector<Component*> members;
+    size_t kind;  // the members' type, numbered once for the whole program (KindOf)
   };
+  static size_t KindOf(std::type_index type);
+  // Whether the members of a bucket are `T`s: the answer is the type's, worked out once for
+  // the whole program rather than asked of a member in every look-up of every scene.
+  template <class T>
+  static bool IsA(const TypeBucket& b) {
+    static std::vector<signed char> known;  // by kind: -1 not yet asked, 0 no, 1 yes
+    if (b.kind >= known.size()) known.resize(b.kind + 1, -1);
+    signed char& k = known[b.kind];
+    if (k < 0) k = dynamic_cast<T*>(b.members.front()) != nullptr;
+    return k != 0;
+  }
   std::vector<TypeBucket> byType_;
   std::unordered_map<std::type_index, size_t> bucketOf_;
   static size_t OrderOf(const Component* c);
@@ -210,6 +224,11 @@ class Scene {
 
   friend class GameObject;
   friend class Component;
+  // The objects that carry a tag other than "Untagged", by tag, each list in creation order: a
+  // look-up by tag asks these instead of every object of the scene.
+  std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+  uint64_t nextObjectOrder_ = 0;
+  void Untag(GameObject& o, const std::string& tag);
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentQueue_;
   struct TimedDestroy {

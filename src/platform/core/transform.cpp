@@ -82,7 +82,12 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 }
 
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition.value();
+  if (!parent_) return localPosition;
+  // The parent's step of TransformPoint here, which is all there is for a child of a root (a
+  // wheel, a lamp, a sensor on a truck).
+  const Transform& up = *parent_;
+  Vec3 p = up.localRotation * Scale(up.localScale, localPosition) + up.localPosition;
+  return up.parent_ ? up.parent_->TransformPoint(p) : p;
 }
 
 void Transform::SetPosition(Vec3 world) {

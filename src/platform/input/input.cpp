@@ -180,7 +180,7 @@ bool Rest(float v) {
 void Input::Sample(float dt) {
   if (!fed_ && settled_) {
     // All the full pass below would do now: the keys and buttons stay as they are held.
-    EaseDrivingAxes(dt);
+    if (!axesAtRest_) EaseDrivingAxes(dt);
     return;
   }
   fed_ = false;
@@ -253,8 +253,12 @@ void Input::Sample(float dt) {
 }
 
 void Input::EaseDrivingAxes(float dt) {
-  horizontal_ = EaseAxis(horizontal_, RawDirection(Key::Left, Key::A, Key::Right, Key::D), dt);
-  vertical_ = EaseAxis(vertical_, RawDirection(Key::Down, Key::S, Key::Up, Key::W), dt);
+  const float h = RawDirection(Key::Left, Key::A, Key::Right, Key::D);
+  const float v = RawDirection(Key::Down, Key::S, Key::Up, Key::W);
+  horizontal_ = EaseAxis(horizontal_, h, dt);
+  vertical_ = EaseAxis(vertical_, v, dt);
+  // Eased toward 0 from +0, an axis stays +0 (the frame time is never negative).
+  axesAtRest_ = h == 0 && v == 0 && Rest(horizontal_) && Rest(vertical_);
 }
 
 float Input::RawDirection(Key negA, Key negB, Key posA, Key posB) const {

@@ -238,6 +238,9 @@ class Input {
   // next Sample has only the eased axes to move.
   bool fed_ = true;
   bool settled_ = false;
+  // The eased axes stand at +0 with none of their keys held: a Sample with nothing fed would
+  // leave them exactly so, and does not ease them.
+  bool axesAtRest_ = false;
   Vec3 acceleration_{0, 0, -1};
   float horizontal_ = 0, vertical_ = 0;
   // The two driving axes are fed and read every frame (a pad, the autopilot): they keep their

@@ -430,34 +430,38 @@ void LocalAdService::Frame() {
   float dt = game_->time().unscaledDeltaTime;
   now_ += dt;
   if (screen_ == Screen::None) play_ += dt;
-
-  // Timers due now, in the order they were set; their actions may set new ones. Most frames
-  // have none due (or none at all), and then nothing is moved.
-  auto waits = [&](const Timer& t) { return t.at > now_ + 1e-9; };
-  if (!std::all_of(timers_.begin(), timers_.end(), waits)) {
-    std::vector<Timer> due;
-    auto split = std::stable_partition(timers_.begin(), timers_.end(), waits);
-    due.assign(std::make_move_iterator(split), std::make_move_iterator(timers_.end()));
-    timers_.erase(split, timers_.end());
-    for (Timer& t : due)
-      t.action();
-  }
-
-  if (screen_ != Screen::None) {
-    // A scene that loaded under the advert gets the screen too, and starts paused under it.
-    if (!screenView_.get() || &screenView_.get()->scene() != game_->activeScene()) BuildScreen();
-    game_->time().timeScale = 0;
-    if (screen_ == Screen::RewardedVideo && !videoWatched_ &&
-        now_ - screenSince_ >= timing_.rewardedVideoSeconds) {
-      videoWatched_ = true;
-      events.rewardedVideoRewarded.Fire();
-    }
-    RefreshScreen();
-  }
+  // Most frames have no timer due (or none at all), no screen up and no notice: then the frame
+  // is the clocks and three looks.
+  if (!timers_.empty()) RunDueTimers();
+  if (screen_ != Screen::None) ScreenFrame();
   if (GameObject* n = noticeView_.get(); n && now_ >= noticeUntil_) {
     n->scene().Destroy(n);
     noticeView_.reset();
   }
+}
+
+// Timers due now, in the order they were set; their actions may set new ones.
+[[gnu::noinline]] void LocalAdService::RunDueTimers() {
+  auto waits = [&](const Timer& t) { return t.at > now_ + 1e-9; };
+  if (std::all_of(timers_.begin(), timers_.end(), waits)) return;
+  std::vector<Timer> due;
+  auto split = std::stable_partition(timers_.begin(), timers_.end(), waits);
+  due.assign(std::make_move_iterator(split), std::make_move_iterator(timers_.end()));
+  timers_.erase(split, timers_.end());
+  for (Timer& t : due)
+    t.action();
+}
+
+[[gnu::noinline]] void LocalAdService::ScreenFrame() {
+  // A scene that loaded under the advert gets the screen too, and starts paused under it.
+  if (!screenView_.get() || &screenView_.get()->scene() != game_->activeScene()) BuildScreen();
+  game_->time().timeScale = 0;
+  if (screen_ == Screen::RewardedVideo && !videoWatched_ &&
+      now_ - screenSince_ >= timing_.rewardedVideoSeconds) {
+    videoWatched_ = true;
+    events.rewardedVideoRewarded.Fire();
+  }
+  RefreshScreen();
 }
 
 }  // namespace hy

@@ -97,6 +97,8 @@ class LocalAdService : public AdService {
     std::function<void()> action;
   };
   std::vector<Timer> timers_;
+  void RunDueTimers();
+  void ScreenFrame();
 
   std::map<std::string, std::string> metaData_;
   std::set<std::string> units_;  // asked for in any initialisation so far

@@ -239,6 +239,15 @@ TEST(AudioSource, FollowsItsObjectsLifeAndTheListenersPause) {
   s.ignoreListenerPause = true;
   w.t.Frames(6);
   EXPECT_NEAR(s.time(), 0.2f, 1e-4f);
+  // The pause is the listener's the scene is heard through: with it disabled nothing halts the
+  // clock, and enabled again its pause holds it once more.
+  s.ignoreListenerPause = false;
+  w.listener->SetEnabled(false);
+  w.t.Frames(6);
+  EXPECT_NEAR(s.time(), 0.3f, 1e-4f);
+  w.listener->SetEnabled(true);
+  w.t.Frames(6);
+  EXPECT_NEAR(s.time(), 0.3f, 1e-4f);
 
   s.SetEnabled(false);
   EXPECT_FALSE(s.isPlaying());

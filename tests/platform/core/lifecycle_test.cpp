@@ -209,6 +209,59 @@ TEST(Lifecycle, LookupsSeeActiveObjectsOnly) {
   EXPECT_NE(s.FindObjectOfType<Recorder>(), nullptr);
 }
 
+// Look-ups by tag ask only the tagged objects: the answer follows every tag written (away, to
+// the same, back to "Untagged"), keeps creation order whatever order the tags were written in,
+// and forgets destroyed objects.
+TEST(Lifecycle, LookupsByTagFollowRetagsInCreationOrder) {
+  test::TestGame t;
+  GameObject *a = nullptr, *b = nullptr, *c = nullptr;
+  t.Open("S", [&](Scene& s) {
+    a = s.CreateObject("a");
+    b = s.CreateObject("b");
+    c = s.CreateObject("c");
+  });
+  Scene& s = t.scene();
+  auto names = [&](const std::string& tag) {
+    std::string out;
+    for (GameObject* o : s.FindGameObjectsWithTag(tag))
+      out += o->name;
+    return out;
+  };
+  auto first = [&](const std::string& tag) {
+    GameObject* o = s.FindWithTag(tag);
+    return o ? o->name : std::string("-");
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* all;    // FindGameObjectsWithTag("T")
+    const char* front;  // FindWithTag("T")
+  } steps[] = {
+      {"a later object first", [&] { c->tag = "T"; }, "c", "c"},
+      {"then an earlier one", [&] { a->tag = "T"; }, "ac", "a"},
+      {"the same tag again", [&] { a->tag = std::string("T"); }, "ac", "a"},
+      {"one tagged away", [&] { a->tag = "U"; }, "c", "c"},
+      {"one in between", [&] { b->tag = "T"; }, "bc", "b"},
+      {"hidden", [&] { b->SetActive(false); }, "c", "c"},
+      {"shown", [&] { b->SetActive(true); }, "bc", "b"},
+      {"back to untagged", [&] { c->tag = "Untagged"; }, "b", "b"},
+      {"destroyed",
+       [&] {
+         s.Destroy(b);
+         t.Frames(1);
+       },
+       "", "-"},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(names("T"), step.all) << step.what;
+    EXPECT_EQ(first("T"), step.front) << step.what;
+  }
+  EXPECT_EQ(names("U"), "a");
+  EXPECT_EQ(names("Untagged"), "c");
+  EXPECT_EQ(first("Untagged"), "c");
+}
+
 // Look-ups by type go by each component's own type: a base class finds every kind derived
 // from it, always in scene order whichever kind came first, and the answer follows
 // components added, hidden and destroyed after an earlier look-up.

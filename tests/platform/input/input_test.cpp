@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -130,6 +132,47 @@ TEST(Input, AxisNamesInTheCodeReadAsTheSameNamesGivenAsStrings) {
   }
   EXPECT_NE(byLiteral.GetAxis("Horizontal"), byLiteral.GetAxis("Vertical"));
   EXPECT_FLOAT_EQ(byLiteral.GetAxis("Throttle"), 0.2f);
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// The eased axes go on moving while nothing is fed (a key held, a key let go), and a frame with
+// nothing fed leaves them alone only once they stand at rest with none of their keys held.
+TEST(Input, EasedAxesMoveUntilTheyRestAndWakeWithTheirKeys) {
+  struct Case {
+    Key key;
+    const char* axis;
+    float sign;
+  } cases[] = {{Key::D, "Horizontal", 1},
+               {Key::Left, "Horizontal", -1},
+               {Key::W, "Vertical", 1},
+               {Key::S, "Vertical", -1}};
+  const float dt = 1.0f / 60, step = 3 * dt;  // the keys' sensitivity and gravity: 3 a second
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.axis + std::string(c.sign > 0 ? " +" : " -"));
+    Input in;
+    in.PressKey(c.key);
+    float expected = 0;
+    for (int frame = 0; frame < 10; ++frame) {  // held, with nothing new fed after the press
+      in.Sample(dt);
+      expected = mathf::MoveTowards(expected, c.sign, step);
+      EXPECT_EQ(in.GetAxis(c.axis), expected) << frame;
+    }
+    in.ReleaseKey(c.key);
+    for (int frame = 0; frame < 20; ++frame) {  // let go: back to rest, and at rest it stays
+      in.Sample(dt);
+      expected = mathf::MoveTowards(expected, 0, step);
+      EXPECT_EQ(in.GetAxis(c.axis), expected) << frame;
+    }
+    EXPECT_EQ(std::bit_cast<uint32_t>(in.GetAxis(c.axis)), 0u);  // +0, as it began
+    in.PressKey(c.key);
+    in.Sample(dt);
+    EXPECT_EQ(in.GetAxis(c.axis), c.sign * step);
+  }
 }
 
 }  // namespace
