@@ -16,13 +16,6 @@ namespace {
 // Under this, a reading shows as none: a player cannot place a truck finer.
 constexpr float kNoMetres = 0.05f;
 
-// Whole numbers as printf and nearbyint round them (to nearest, ties to even), for 0 <= x <
-// 2^51: adding 2^52 leaves no bits for a fraction. No call into the maths library on every
-// frame's reading.
-double RoundEven(double x) {
-  constexpr double k = 4503599627370496.0;
-  return (x + k) - k;
-}
 // Half away from zero, as lround, for 0 <= x < 2^24: a float plus a half is exact in a double.
 int RoundHalfUp(float x) {
   return static_cast<int>(static_cast<double>(x) + 0.5);

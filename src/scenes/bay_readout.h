@@ -107,4 +107,12 @@ std::string AngleText(float degrees);
 int64_t MetresKey(float metres);
 int64_t AngleKey(float degrees);
 
+// Whole numbers as printf and nearbyint round them (to nearest, ties to even), for 0 <= x <
+// 2^51: adding 2^52 leaves no bits for a fraction. No call into the maths library on every
+// frame's reading.
+inline double RoundEven(double x) {
+  constexpr double k = 4503599627370496.0;
+  return (x + k) - k;
+}
+
 }  // namespace hy

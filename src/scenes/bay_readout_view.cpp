@@ -46,9 +46,7 @@ float SecondsLeft(float hold) {
   return std::max(0.0f, (1 - hold) * ParkingManager::kHoldSeconds);
 }
 int64_t HoldTenths(float hold) {
-  // Under 2^51, so adding 2^52 and taking it away rounds as nearbyint does, with no call.
-  constexpr double k = 4503599627370496.0;
-  return static_cast<int64_t>((static_cast<double>(SecondsLeft(hold)) * 10 + k) - k);
+  return static_cast<int64_t>(RoundEven(static_cast<double>(SecondsLeft(hold)) * 10));
 }
 
 int MarkIndex(const BayCheckMark& c) {

@@ -194,7 +194,7 @@ btVector3 HalfOf(const ColliderRec& r) {
 bool OtherShapesOverlap(const ColliderRec& ra, const btTransform& poseA, const ColliderRec& rb,
                         const btTransform& poseB);
 
-// A box against a plane, from the plane's kept normal and point: the same sums as the general
+// A box against a plane, from the plane's kept normal and point: the same sums as the sphere's
 // test below makes from the plane's pose.
 bool BoxMeetsPlane(const ColliderRec& box, const btTransform& pose, const ColliderRec& plane) {
   const float *n = plane.planeNormal(), *p = plane.planePoint();
@@ -240,10 +240,9 @@ namespace {
   const btCollisionShape& a = *ra.shape;
   const btCollisionShape& b = *rb.shape;
   Kind ka = KindOf(a), kb = KindOf(b);
-  // One order of each pair of kinds is enough.
+  // One order of each pair of kinds is enough. Two boxes, and a box and a plane, never come
+  // here: ShapesOverlap takes them from the records.
   if (ka > kb) return OtherShapesOverlap(rb, poseB, ra, poseA);
-  if (ka == Kind::Box && kb == Kind::Box)
-    return PlainBoxesOverlap(BoxOf(HalfOf(ra), poseA), BoxOf(HalfOf(rb), poseB));
   if (ka == Kind::Box && kb == Kind::Sphere)
     return BoxSphereOverlap(BoxOf(HalfOf(ra), poseA), poseB.getOrigin(),
                             static_cast<const btSphereShape&>(b).getRadius());
@@ -257,13 +256,6 @@ namespace {
     btVector3 normal;
     btScalar d = PlaneDistance(plane, poseB, poseA.getOrigin(), normal);
     if (ka == Kind::Sphere) return d < static_cast<const btSphereShape&>(a).getRadius();
-    if (ka == Kind::Box) {
-      Box box = BoxOf(HalfOf(ra), poseA);
-      btScalar reach = 0;
-      for (int i = 0; i < 3; ++i)
-        reach += box.half[i] * std::fabs(normal.dot(box.axes.getColumn(i)));
-      return d < reach;
-    }
   }
   // Shapes the game does not make: their bounding boxes.
   btVector3 minA, maxA, minB, maxB;
